@@ -1,0 +1,50 @@
+# add_unit_test(<name> SOURCES <src...> [LIBS <lib...>] [DISPLAY] [POINTER]
+#               [TIMEOUT <seconds>])
+#
+# Builds one GoogleTest executable and registers each of its test cases with
+# CTest (listed when the tests run, so building never starts a test binary).
+#  DISPLAY  the tests need an X display: they run against the shared Xvfb
+#           server of the "xvfb" fixture and get the label "display"
+#           (the others get "unit").
+# Test sources see ORELANE_SOURCE_DIR and ORELANE_FIXTURES (tests/fixtures)
+# as string macros.
+#  POINTER  the tests move the pointer or the keyboard focus of that server:
+#           they run one at a time.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(add_unit_test name)
+  cmake_parse_arguments(T "DISPLAY;POINTER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  # Where the sources and the committed fixtures are, for tests that read
+  # files.
+  target_compile_definitions(${name} PRIVATE
+    ORELANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    ORELANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
+  if(T_DISPLAY)
+    target_link_libraries(${name} PRIVATE test_display_main)
+    set(label display)
+  else()
+    target_link_libraries(${name} PRIVATE test_main)
+    set(label unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  # gtest_discover_tests flattens list-valued properties: keep each to one
+  # value (one label; settings are compiled in rather than set through
+  # ENVIRONMENT).
+  set(props LABELS ${label} TIMEOUT ${T_TIMEOUT})
+  if(T_DISPLAY)
+    list(APPEND props FIXTURES_REQUIRED xvfb)
+  endif()
+  if(T_POINTER)
+    list(APPEND props RESOURCE_LOCK xvfb_pointer)
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds every deliverable (Release) and runs the
+# main job.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$jobs"
+echo
+echo "Built:"
+for f in build/terrov/terrov build/kinetrope/kinetrope build/libvraxo/libvraxo.so \
+         build/gfxutil/texlume.o build/gfxutil/chromafan.o; do
+  if [ -e "$f" ]; then echo "  $f"; else echo "  $f (not yet part of the build)"; fi
+done

@@ -36,6 +36,7 @@ Container readContainer(MVresourceFork* fork, MVstorage* storage, int64_t fileSi
                        static_cast<int>(table.size()), "unpack_asd_entries lseek"))
         return Container::Failed;
     bool haveFork = false;
+    int64_t copied = 0;
     for (int i = count - 1; i >= 0; --i) {
         const unsigned char* d = table.data() + 12 * i;
         MVasdEntry entry{byteorder::readBE32(d), byteorder::readBE32(d + 4),
@@ -49,6 +50,13 @@ Container readContainer(MVresourceFork* fork, MVstorage* storage, int64_t fileSi
             fork->_base = entry._offset;
             haveFork = entry._length > 0;
         } else if (entry._length > 0) {
+            // Entries of a well-formed container do not overlap: together they
+            // never hold more than the file.
+            copied += entry._length;
+            if (copied > fileSize) {
+                std::fprintf(stderr, "unpack_asd_entries: entries overlap\n");
+                return Container::Failed;
+            }
             entry._bytes.resize(entry._length);
             if (!__mvrs_ReadAt(fork->_handle, storage, entry._offset, entry._bytes.data(),
                                static_cast<int>(entry._length), "unpack_asd_entries lseek"))
@@ -87,12 +95,16 @@ bool readMap(MVresourceFork* fork, MVstorage* storage, int64_t fileSize)
         std::fprintf(stderr, "__mvopenrs: type list out of range\n");
         return false;
     }
+    // A well-formed map holds each reference entry once: more references than fit
+    // in the map mean lists that overlap.
+    uint64_t totalRefs = 0;
     for (int t = 0; t < types; ++t) {
         const unsigned char* te = map + typeList + 2 + 8 * t;
         MVresourceType type{byteorder::readBE32(te), 0, 0, {}};
         const int refs = static_cast<uint16_t>(byteorder::readBE16(te + 4) + 1);
         const uint32_t refList = typeList + byteorder::readBE16(te + 6);
-        if (refList + 12ull * refs > mapLength) {
+        totalRefs += refs;
+        if (refList + 12ull * refs > mapLength || 12 * totalRefs > mapLength) {
             std::fprintf(stderr, "__mvopenrs: reference list out of range\n");
             return false;
         }

@@ -74,8 +74,10 @@ int __mvAddAM_Dummy(void);
 int __mvAM_Fail(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
 //! The platform's file-control command `command` on a descriptor, mapped to
 //! this system's command of the same meaning; `who` names the caller in the
-//! detail text ("local_fcntl"). Result, or -1.
-int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who);
+//! detail text ("local_fcntl") and `refusal` is the detail format of a
+//! command that is not accepted (one %d). Result, or -1.
+int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who,
+                       const char* refusal);
 
 //! Reads exactly `count` bytes from a descriptor: the count, or -1 with the
 //! system error ("<who>(): read(): ...") or 2060 when the data ran out.

@@ -76,7 +76,9 @@ int FD_write(void* handle, const void* buffer, int count)
 int FD_fcntl(void* handle, int command, uintptr_t argument)
 {
     if (!handle) return nullHandle("FD_fcntl");
-    return __mvAM_SystemFcntl(static_cast<FDHandle*>(handle)->_fd, command, argument, "FD_fcntl");
+    // The refusal text is the platform's own, unbalanced quote included.
+    return __mvAM_SystemFcntl(static_cast<FDHandle*>(handle)->_fd, command, argument, "FD_fcntl",
+                              "FD_fcntl(): invalid value (%d) for 'cmd");
 }
 
 int FD_ftruncate(void* handle, int64_t length)

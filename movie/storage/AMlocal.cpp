@@ -89,7 +89,7 @@ int local_fcntl(void* handle, int command, uintptr_t argument)
 {
     if (!handle) return nullHandle("local_fcntl");
     return __mvAM_SystemFcntl(static_cast<LocalHandle*>(handle)->_fd, command, argument,
-                              "local_fcntl");
+                              "local_fcntl", "local_fcntl(): invalid value (%d) for 'cmd'");
 }
 
 int local_ftruncate(void* handle, int64_t length)

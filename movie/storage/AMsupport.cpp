@@ -45,7 +45,8 @@ const CommandMap kCommands[] = {
 
 }  // namespace
 
-int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who)
+int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who,
+                       const char* refusal)
 {
     for (const CommandMap& c : kCommands) {
         if (c.platform != command) continue;
@@ -56,7 +57,9 @@ int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who)
         }
         return result;
     }
-    return __mvAM_Fail(EINVAL, "%s(): invalid value (%d) for 'cmd'", who, command);
+    __mvAM_Fail(EINVAL, nullptr);
+    std::snprintf(__mvErrorDetail(), MV_ERROR_TEXT_SIZE, refusal, command);
+    return -1;
 }
 
 int __mvAM_ReadFully(int fd, void* buffer, int count, const char* who)

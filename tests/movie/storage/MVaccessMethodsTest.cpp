@@ -128,7 +128,7 @@ TEST(MVaccessMethods, FdCommandsOutsideThePlatformSetAreRefused)
     EXPECT_EQ(s->_fcntl(s->_methodHandle, 3, 0) & 3, O_RDONLY);
     EXPECT_EQ(s->_fcntl(s->_methodHandle, 99, 0), -1);
     EXPECT_EQ(mvGetErrno(), EINVAL);
-    EXPECT_STREQ(__mvErrorDetail(), "FD_fcntl(): invalid value (99) for 'cmd'");
+    EXPECT_STREQ(__mvErrorDetail(), "FD_fcntl(): invalid value (99) for 'cmd");
     __mvS_Destroy(s);
     ::close(fd);
 }

@@ -44,6 +44,20 @@ TEST_F(FileStorage, AccessModeComesFromTheOpenFile)
     }
 }
 
+TEST_F(FileStorage, PlatformCommandsMapToThisSystem)
+{
+    MVstorage* s = nullptr;
+    ASSERT_EQ(__mvS_CreateWithFile(path.c_str(), O_RDWR, &s), 0);
+    EXPECT_EQ(s->_fcntl(s->_methodHandle, 3, 0) & O_ACCMODE, O_RDWR);
+    EXPECT_EQ(s->_fcntl(s->_methodHandle, 2, FD_CLOEXEC), 0);  // set descriptor flags
+    EXPECT_EQ(s->_fcntl(s->_methodHandle, 1, 0), FD_CLOEXEC);
+    // Remote locks (20) have no counterpart here and are refused.
+    EXPECT_EQ(s->_fcntl(s->_methodHandle, 20, 0), -1);
+    EXPECT_EQ(mvGetErrno(), EINVAL);
+    EXPECT_STREQ(__mvErrorDetail(), "local_fcntl(): invalid value (20) for 'cmd'");
+    __mvS_Destroy(s);
+}
+
 TEST_F(FileStorage, FileUrlsOpenThePathBehindThem)
 {
     for (std::string name : {"file:" + path, "  FILE://localhost" + path}) {

@@ -14,6 +14,10 @@ void __mvUnregisterHandle(const void* record);
 //! The kind tag of a live record, or 0 for a null or unknown handle.
 int __mvHandleKind(MVid handle);
 
+//! The check of every public call that takes a handle: 0 when it names a
+//! live record of `kind`, else error 2001 and -1.
+int __mvCheckID(MVid handle, int kind);
+
 //! 1 when the handle names a live movie record, else 0.
 int __mvIsMovieID(MVid handle);
 //! 1 when the handle names a live track record, else 0.

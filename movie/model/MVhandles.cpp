@@ -58,6 +58,13 @@ int __mvHandleKind(MVid handle)
     return kind;
 }
 
+int __mvCheckID(MVid handle, int kind)
+{
+    if (__mvHandleKind(handle) == kind) return 0;
+    __mvSetErrno(MV_BAD_ID);
+    return -1;
+}
+
 int __mvIsMovieID(MVid handle)
 {
     return __mvHandleKind(handle) == MV_KIND_MOVIE;

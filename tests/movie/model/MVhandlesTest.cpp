@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "movie/api/MVerrors.h"
 #include "movie/internal/MVhandles.h"
 
 namespace {
@@ -28,6 +29,15 @@ TEST(MVhandles, KindTagsOfLiveRecords)
     EXPECT_EQ(__mvIsMovieID(idOf(&dir)), 0);
     EXPECT_EQ(__mvIsTrackID(idOf(&dir)), 0);
     EXPECT_EQ(__mvIsMovieID(0), 0);
+
+    mvClearErrno();
+    EXPECT_EQ(__mvCheckID(idOf(&track), MV_KIND_TRACK), 0);
+    EXPECT_EQ(mvGetErrno(), 0);
+    for (MVid bad : {MVid(0), idOf(&movie), idOf(&dir)}) {
+        mvClearErrno();
+        EXPECT_EQ(__mvCheckID(bad, MV_KIND_TRACK), -1);
+        EXPECT_EQ(mvGetErrno(), MV_BAD_ID);
+    }
     for (FakeRecord* r : {&movie, &track, &dir}) __mvUnregisterHandle(r);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,57 @@ TEST_F(Cache, TurningTheCacheOffKeepsReadsCorrect)
     EXPECT_EQ(s->_windowAPos, 0);  // the windows were not touched
     ASSERT_EQ(__mvS_CacheFile(s, 1), 0);
     expectRead(W - 3, 6);
+}
+
+// Counts what the cache reads from the file through the storage's read slot.
+int64_t gBytesRead = 0;
+MVamReadFn gRealRead = nullptr;
+
+int countingRead(void* handle, void* buffer, int count)
+{
+    int n = gRealRead(handle, buffer, count);
+    if (n > 0) gBytesRead += n;
+    return n;
+}
+
+TEST_F(Cache, ScansRereadAtMostOneWindowPerSlide)
+{
+    gRealRead = s->_read;
+    s->_read = countingRead;
+    for (int direction : {1, -1}) {
+        SCOPED_TRACE(direction > 0 ? "forward" : "backward");
+        gBytesRead = 0;
+        const int step = 1000;
+        for (int64_t i = 0; i + step <= kFileSize; i += step) {
+            int64_t offset = direction > 0 ? i : kFileSize - step - i;
+            expectRead(offset, step);
+        }
+        // Every byte of the file at most once, plus the windows of one refill.
+        EXPECT_LE(gBytesRead, kFileSize + 2 * W);
+    }
+    s->_read = gRealRead;
+}
+
+TEST_F(Cache, PositionedReadsFromSeveralThreadsAreOneStepEach)
+{
+    std::vector<std::thread> readers;
+    std::atomic<int> bad{0};
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            std::vector<unsigned char> got(700);
+            for (int i = 0; i < 400; ++i) {
+                int64_t offset = (int64_t(i) * 7919 * (t + 1)) % (kFileSize - 700);
+                if (__mvS_SeeknRead(s, offset, got.data(), 700) != 0) {
+                    ++bad;
+                    continue;
+                }
+                for (int k = 0; k < 700; k += 97)
+                    if (got[k] != patternAt(offset + k)) ++bad;
+            }
+        });
+    }
+    for (std::thread& r : readers) r.join();
+    EXPECT_EQ(bad.load(), 0);
 }
 
 TEST(CacheSmallFile, WindowsHoldOnlyWhatIsThere)

@@ -1,0 +1,22 @@
+// The storage's side of the OMF Interchange toolkit binding: trying a file as
+// OMF Interchange, and frame reads and writes of OMF storages.
+#ifndef MOVIE_INTERNAL_MVOMFI_H
+#define MOVIE_INTERNAL_MVOMFI_H
+
+#include <cstdint>
+
+struct MVstorage;
+
+//! Binds the toolkit and opens (mode 0) or creates (mode 2) `name` as OMF
+//! Interchange; 0 and the binding, or -1 with the error set.
+int __mvOMFI_Verify_Create(MVstorage* storage, const char* name, int mode, void** binding);
+//! Ends the session and frees the binding.
+void __mvOMFI_Release(void* binding);
+//! Reads frame `frame` of an OMF storage into the buffer. 0 or -1.
+int __mvOMFI_ReadFrame(MVstorage* storage, int32_t frame, void* buffer);
+//! Writes the buffer as frame `frame` of an OMF storage. 0 or -1.
+int __mvOMFI_WriteFrame(MVstorage* storage, int32_t frame, const void* buffer, int count);
+//! 1 when the storage works through the toolkit and it accepts the file.
+int __mvOMFI_isOMFIFile(MVstorage* storage);
+
+#endif

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "movie/api/MVerrors.h"
+#include "movie/internal/MVerrno.h"
+
+namespace {
+
+TEST(MVerror, LibraryTextsWithAndWithoutDetail)
+{
+    __mvSetErrorDetail("%s", "edts atom");
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {2001, "Bad movie or track ID"},
+        {2004, "Unable to allocate memory"},  // no "%s": the detail is not shown
+        {2007, "Unsupported QuickTime(tm) Feature: edts atom"},
+        {2024, "Values for user parameters must be strings: edts atom"},
+        {2049, "Different Q tables detected between frames. Not supported in OMFI files."},
+        {2054, "Cannot Save Edited Movie as VRL format.  Please flatten to single image/audio "
+               "tracks or save as another format."},
+        {2060, "Read from movie file failed (corrupted file)"},
+        {2000, "Unknown movie library error"},
+        {2056, "Unknown movie library error"},
+        {2061, "Unknown movie library error"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(mvGetErrorStr(c.code), c.text) << c.code;
+}
+
+TEST(MVerror, SystemNumbersGiveTheSystemText)
+{
+    EXPECT_STREQ(mvGetErrorStr(2), std::strerror(2));
+    EXPECT_STREQ(mvGetErrorStr(-5), std::strerror(-5));
+    // The message buffer is not touched by a system number.
+    const char* library = mvGetErrorStr(2001);
+    mvGetErrorStr(13);
+    EXPECT_STREQ(library, "Bad movie or track ID");
+}
+
+TEST(MVerror, LongDetailIsCutAt1023Characters)
+{
+    std::string detail(1023, 'x');
+    __mvSetErrorDetail("%s", detail.c_str());
+    const char* text = mvGetErrorStr(2022);
+    EXPECT_EQ(std::strlen(text), 1023u);
+    EXPECT_EQ(std::string(text).rfind("Error in compression library: ", 0), 0u);
+    // A detail with a conversion in it is shown as it is.
+    __mvSetErrorDetail("%s", "100%s done");
+    EXPECT_STREQ(mvGetErrorStr(2046), "Audio library error: 100%s done");
+}
+
+TEST(MVerror, ErrorNumberStaysUntilClearedAndIsPerThread)
+{
+    __mvSetErrno(2029);
+    EXPECT_EQ(mvGetErrno(), 2029);
+    EXPECT_EQ(__mvGetErrno(), 2029);
+    int seen = -1;
+    std::thread other([&] {
+        seen = mvGetErrno();
+        __mvSetErrno(2042);
+    });
+    other.join();
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(mvGetErrno(), 2029);  // the other thread's failure did not replace it
+    mvClearErrno();
+    EXPECT_EQ(mvGetErrno(), 0);
+}
+
+}  // namespace

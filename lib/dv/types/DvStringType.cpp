@@ -114,7 +114,14 @@ const char* DvStringType::stringValue(const void* cell, StringValueFlag, const c
 
 dvError DvStringType::setFromString(void* cell, const char* s, char backslashFlag) const
 {
-    char* copy = (backslashFlag && std::strchr(s, '\\')) ? backslashString(s) : strdup(s);
+    size_t n = std::strlen(s);
+    char* copy;
+    if (backslashFlag && std::memchr(s, '\\', n)) {
+        copy = backslashString(s);
+    } else {
+        copy = static_cast<char*>(std::malloc(n + 1));
+        if (copy) std::memcpy(copy, s, n + 1);
+    }
     if (copy == nullptr) return DVE_OUT_OF_MEMORY;
     setText(cell, copy);
     return DVE_NO_ERROR;

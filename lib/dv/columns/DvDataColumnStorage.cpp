@@ -1,0 +1,73 @@
+#include "lib/dv/columns/DvDataColumnStorage.h"
+
+#include <cstdlib>
+#include <cstring>
+
+DV_BASE_SOURCE(DvDataColumnStorage, DvColumnStorage, "DataColumnStorage")
+
+DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
+    : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100), _cells(nullptr)
+{
+    _cells = static_cast<char*>(std::malloc(size_t(_capacity) * type->size()));
+    FATAL_ASSERT(_cells != nullptr);
+}
+
+DvDataColumnStorage::~DvDataColumnStorage()
+{
+    std::free(_cells);
+}
+
+void* DvDataColumnStorage::datap(unsigned index)
+{
+    if (index < _nItems) return _cells + size_t(index) * _type->size();
+    FATAL_ASSERT(index == _nItems);
+    grow(_nItems + 1);
+    return _cells + size_t(index) * _type->size();
+}
+
+void DvDataColumnStorage::grow(unsigned n)
+{
+    if (n <= _nItems) return;
+    if (_capacity < n) {
+        unsigned long long room = 2ull * _capacity;
+        if (room < n) room = n + 1ull;
+        FATAL_ASSERT(room <= 0xFFFFFFFFull);
+        char* cells = static_cast<char*>(std::realloc(_cells, size_t(room) * _type->size()));
+        FATAL_ASSERT(cells != nullptr);
+        _cells = cells;
+        _capacity = static_cast<unsigned>(room);
+    }
+    _nItems = n;
+    _cache.clear();
+}
+
+const void* DvDataColumnStorage::min(dvCompareType ct)
+{
+    return _cache.get(ct, _cache.min, _type, [&] { return DvColumnStorage::min(ct); });
+}
+
+const void* DvDataColumnStorage::max(dvCompareType ct)
+{
+    return _cache.get(ct, _cache.max, _type, [&] { return DvColumnStorage::max(ct); });
+}
+
+void* DvDataColumnStorage::createArray()
+{
+    size_t bytes = size_t(_nItems) * _type->size();
+    if (getRefCount() == 1) {
+        // Only the converting holder holds us: hand the array over.
+        char* cells = _cells;
+        if (_capacity > _nItems) {
+            char* shrunk = static_cast<char*>(std::realloc(cells, bytes ? bytes : 1));
+            if (shrunk != nullptr) cells = shrunk;
+        }
+        _cells = nullptr;
+        _capacity = 0;
+        _cache.clear();
+        return cells;
+    }
+    char* copy = static_cast<char*>(std::malloc(bytes ? bytes : 1));
+    FATAL_ASSERT(copy != nullptr);
+    std::memcpy(copy, _cells, bytes);
+    return copy;
+}

@@ -1,0 +1,37 @@
+// A growable storage that readers fill row by row: it starts at 100 cells
+// and doubles.
+#ifndef LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
+#define LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
+
+#include "lib/dv/columns/DvCachedStorage.h"
+#include "lib/dv/columns/DvColumnStorage.h"
+
+//! Data column storage.
+class DvDataColumnStorage : public DvColumnStorage {
+    DV_BASE_HEADER(DvDataColumnStorage)
+
+public:
+    //! No cells, room for capacity (100 when 0).
+    DvDataColumnStorage(DvDataType* type, unsigned capacity);
+    ~DvDataColumnStorage() override;
+
+    unsigned nItems() const override { return _nItems; }
+    void* datap(unsigned index) override;
+    void grow(unsigned n) override;
+    Boolean canGrow() const override { return true; }
+    const void* min(dvCompareType ct) override;
+    const void* max(dvCompareType ct) override;
+    //! Hands over its own array when only the converting holder holds it.
+    void* createArray() override;
+
+    //! Room in cells.
+    unsigned capacity() const { return _capacity; }
+
+private:
+    unsigned _nItems;       //!< cells in use
+    unsigned _capacity;     //!< room in cells
+    char* _cells;           //!< owned, malloc'ed
+    DvExtremeCache _cache;  //!< cached extremes
+};
+
+#endif

@@ -226,6 +226,20 @@ TEST(DvVariableVectorType, ParsingAndOwnership)
     EXPECT_EQ(std::memcmp(t->zerop(), &cell, sizeof cell), 0);
     t->unref();
 
+    // In a TAB-delimited record the elements need a separator of their own.
+    DvVariableVectorType* list = held(new DvVariableVectorType(new DvIntType));
+    list->setInputSeparator(',');
+    std::string record = "1,2,3\tnext";
+    char* cursor = &record[0];
+    ASSERT_EQ(list->readFromString(&cell, cursor, '\t', 0), 0);
+    EXPECT_EQ(list->nElements(&cell), 3u);
+    EXPECT_EQ(*static_cast<int*>(list->element(&cell, 2)), 3);
+    EXPECT_EQ(*cursor, '\t');
+    list->setOutputSeparator(',');
+    EXPECT_STREQ(list->stringValue(&cell, DV_STRING_READABLE, nullptr), "1,2,3");
+    list->releaseElements(&cell);
+    list->unref();
+
     DvVariableVectorType* ints = held(new DvVariableVectorType(new DvIntType));
     EXPECT_EQ(ints->setFromString(&cell, "1\tx\t3", 0), DVE_BAD_INTEGER_FORMAT);
     ints->releaseElements(&cell);

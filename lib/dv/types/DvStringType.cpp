@@ -114,9 +114,10 @@ const char* DvStringType::stringValue(const void* cell, StringValueFlag, const c
 
 dvError DvStringType::setFromString(void* cell, const char* s, char backslashFlag) const
 {
-    size_t n = std::strlen(s);
+    // One pass finds both the length and whether there are escapes.
+    size_t n = backslashFlag ? std::strcspn(s, "\\") : std::strlen(s);
     char* copy;
-    if (backslashFlag && std::memchr(s, '\\', n)) {
+    if (s[n] != '\0') {
         copy = backslashString(s);
     } else {
         copy = static_cast<char*>(std::malloc(n + 1));

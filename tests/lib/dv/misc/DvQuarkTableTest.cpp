@@ -223,3 +223,28 @@ TEST(DvName, EqualTextsGiveEqualNames)
     EXPECT_TRUE(none == DvName());
     EXPECT_STREQ(na, "population");
 }
+
+TEST(DvQuarkTable, RandomDamageNeverReadsOutside)
+{
+    // Flipped bytes anywhere in a section: the load either succeeds with a
+    // usable table or fails cleanly; the sanitizers catch any stray read.
+    DvQuarkTable source;
+    for (int i = 0; i < 40; i++) source.add(textOf(i).c_str());
+    const std::vector<unsigned char> good = saveBytes(source);
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 500; round++) {
+        std::vector<unsigned char> bytes = good;
+        int flips = 1 + int(next() % 4);
+        for (int f = 0; f < flips; f++) bytes[next() % bytes.size()] ^= static_cast<unsigned char>(1u << (next() % 8));
+        std::FILE* f = fileOf(bytes);
+        DvQuarkTable table;
+        dvError err = table.load(f);
+        std::fclose(f);
+        EXPECT_TRUE(err == DVE_NO_ERROR || err == DVE_CORRUPT_BINARY_FILE);
+        if (err == DVE_NO_ERROR) {
+            for (int i = 0; i < 40; i++) EXPECT_NE(table.add(textOf(i).c_str()), nullptr);
+            EXPECT_GT(saveBytes(table).size(), 20u);
+        }
+    }
+}

@@ -103,7 +103,20 @@ TEST(DvTable, SearchOnTextKeys)
     key = "zz";
     p = key.c_str();
     EXPECT_EQ(t->search(&col, values, 1, true, DV_COMPARE_ORDER, DV_ASCENDING), NONE);
-    for (unsigned i = 0; i < s->nItems(); i++) type->freeData(s->datap(i));
+    // Over one plain array the search takes its tight path (the data
+    // storage s is gone: its cells moved to an array storage).
+    t->makeEfficient();
+    for (const char* k : {"ames", "chicago", "fresno", "boston", "erie"}) {
+        key = k;
+        p = key.c_str();
+        EXPECT_EQ(t->search(&col, values, 1, true, DV_COMPARE_ORDER, DV_ASCENDING),
+                  unsigned(k[0] - 'a')) << k;
+    }
+    key = "c";
+    p = key.c_str();
+    EXPECT_EQ(t->search(&col, values, 1, true, DV_COMPARE_ORDER, DV_ASCENDING), NONE);
+    DvColumnStorage* storage = t->column(0)->getColumnStorage();
+    for (unsigned i = 0; i < storage->nItems(); i++) type->freeData(storage->datap(i));
     t->unref();
 }
 

@@ -11,17 +11,18 @@
 namespace {
 
 // Arenas by name. The lock also guards each arena's join count, so a join
-// can never race with the detach that frees the arena.
+// can never race with the detach that frees the arena. Both are never
+// destroyed: exit handlers detach after static destructors may have run.
 std::mutex& registryLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 std::map<std::string, UsArena*>& registry()
 {
-    static std::map<std::string, UsArena*> arenas;
-    return arenas;
+    static auto* arenas = new std::map<std::string, UsArena*>;
+    return *arenas;
 }
 
 } // namespace

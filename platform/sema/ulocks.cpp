@@ -10,16 +10,17 @@
 
 namespace {
 
+// Never destroyed, like the arena registry, so exit handlers may still call.
 std::mutex& configLock()
 {
-    static std::mutex lock;
-    return lock;
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 
 std::map<int, long>& configValues()
 {
-    static std::map<int, long> values;
-    return values;
+    static auto* values = new std::map<int, long>;
+    return *values;
 }
 
 UsPollSemaphore* asPollable(usema_t* sema)

@@ -16,7 +16,7 @@
 //! Generous bound for things that must happen; never reached when correct.
 constexpr std::chrono::milliseconds kMustHappen{5000};
 //! Short look for things that must not happen.
-constexpr std::chrono::milliseconds kMustNot{20};
+constexpr std::chrono::milliseconds kMustNot{5};
 
 //! True when `fd` is readable within `timeoutMs` (0: just look).
 inline bool readable(int fd, int timeoutMs = 0)

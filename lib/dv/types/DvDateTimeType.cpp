@@ -114,6 +114,7 @@ dvError DvDateTimeType::setFromString(void* cell, const char* text, const char* 
 {
     long long seconds = 0;
     bool nullText = false;
+    if (format == nullptr) format = "%V1";  // as stringValue writes without one
     dvError err = DvDateTimeFormat::read(text, format, seconds, nullText);
     if (err != DVE_NO_ERROR) return err;
     put(cell, nullText ? INT64_MIN : seconds);

@@ -75,7 +75,8 @@ public:
     virtual Boolean supportsLongLongValue() const { return true; }  //!< longLongIntValue works
     //! The 64-bit count (the null pattern for null).
     virtual long long longLongIntValue(const void* cell) const;
-    //! Reads text under a directive format; the cell changes only on success.
+    //! Reads text under a directive format ("%V1" when none); the cell
+    //! changes only on success.
     virtual dvError setFromString(void* cell, const char* text, const char* format,
                                   char flag) const;
     virtual Boolean supportsSetFromLongLongInt() const { return true; }  //!< setFromLongLongInt works

@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <cstring>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -298,4 +300,42 @@ TEST(DvDateTimeFormat, RoundTrips)
     long long back = -1;
     ASSERT_EQ(t.setFromString(&back, text.c_str(), "%D-%3N-%2Y %h:%m:%s", 0), DVE_NO_ERROR);
     EXPECT_EQ(back, in1900s);
+}
+
+// Random texts and formats built from the language's own pieces: every read
+// ends in a code and a valid cell, every write in a text or null, and the
+// sanitizers see no access outside the texts.
+TEST(DvDateTimeFormat, RandomTextsAndFormatsStayWellBehaved)
+{
+    DvDateTimeType t;
+    const char* const formatPieces[] = {"%", "Y", "M", "Q", "D", "h", "m", "s", "N", "p", "1",
+                                        "2", "3", "9", "12", " ", "\t", "-", "/", "V1", "V2", "x"};
+    const char* const textPieces[] = {"0", "1", "2", "9", "12", "31", "1999", "/", ":", " ",
+                                      "\t", "-", "Jan", "sept", "May      ", "AM", "pm", "?", "x"};
+    std::mt19937 random(7);
+    auto build = [&random](const char* const* pieces, size_t n) {
+        std::string s;
+        for (int k = int(random() % 9); k > 0; k--) s += pieces[random() % n];
+        return s;
+    };
+    int accepted = 0;
+    for (int i = 0; i < 30000; i++) {
+        std::string format = build(formatPieces, sizeof formatPieces / sizeof *formatPieces);
+        std::string text = build(textPieces, sizeof textPieces / sizeof *textPieces);
+        long long cell = UNCHANGED;
+        dvError err = t.setFromString(&cell, text.c_str(), format.c_str(), 0);
+        ASSERT_TRUE(err == 0 || err == BAD || err == RANGE) << text << " under " << format;
+        if (err == 0) {
+            accepted++;
+            ASSERT_TRUE(cell >= 0 || cell == NUL) << text << " under " << format;
+        } else {
+            ASSERT_EQ(cell, UNCHANGED);
+        }
+        long long value = (long long)(random() % 400000000000ULL);
+        const char* written = t.stringValue(&value, DV_STRING_FORMAT, format.c_str());
+        if (written != nullptr) {
+            ASSERT_LT(std::strlen(written), 1024u);
+        }
+    }
+    EXPECT_GT(accepted, 100);
 }

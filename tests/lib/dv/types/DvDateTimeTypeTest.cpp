@@ -314,6 +314,8 @@ TEST(DvDateTimeType, PlainTextEntryReadsMonthDayYear)
     EXPECT_EQ(cell, secondsOf(2003, 3, 5, 14, 7, 9));
     EXPECT_EQ(t.setFromString(&cell, "2003-03-05", 1), DVE_BAD_DATA_FORMAT);
     EXPECT_EQ(cell, secondsOf(2003, 3, 5, 14, 7, 9));
+    EXPECT_EQ(t.setFromString(&cell, "12/25/1999", nullptr, 0), DVE_NO_ERROR);
+    EXPECT_EQ(cell, secondsOf(1999, 12, 25));
 
     // The shared field reader goes through the same entry.
     std::string record = "1/2/98\t?\tjunk";

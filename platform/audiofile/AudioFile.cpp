@@ -3,7 +3,10 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 struct AFfilehandleImpl {
     SNDFILE* file = nullptr;
@@ -88,6 +91,26 @@ int afSetVirtualSampleFormat(AFfilehandle file, int track, int format, int width
 int afReadFrames(AFfilehandle file, int track, void* buffer, int count)
 {
     if (!validTrack(file, track) || count < 0) return -1;
-    sf_count_t n = sf_readf_short(file->file, static_cast<short*>(buffer), count);
-    return static_cast<int>(n);
+    int sub = file->info.format & SF_FORMAT_SUBMASK;
+    if (sub != SF_FORMAT_FLOAT && sub != SF_FORMAT_DOUBLE)
+        return static_cast<int>(sf_readf_short(file->file, static_cast<short*>(buffer), count));
+    // Floating-point files hold -1.0..1.0; libsndfile would hand them out as
+    // shorts unscaled (all 0 and +-1), so they are scaled here.
+    short* out = static_cast<short*>(buffer);
+    const int chunkFrames = 4096;
+    std::vector<float> chunk(static_cast<size_t>(chunkFrames) * file->info.channels);
+    int done = 0;
+    while (done < count) {
+        int want = std::min(chunkFrames, count - done);
+        sf_count_t n = sf_readf_float(file->file, chunk.data(), want);
+        if (n <= 0) break;
+        for (sf_count_t i = 0; i < n * file->info.channels; ++i) {
+            float v = chunk[static_cast<size_t>(i)] * 32768.0f;
+            if (std::isnan(v)) v = 0.0f;
+            v = v < -32768.0f ? -32768.0f : (v > 32767.0f ? 32767.0f : v);
+            *out++ = static_cast<short>(std::lrint(v));
+        }
+        done += static_cast<int>(n);
+    }
+    return done;
 }

@@ -191,6 +191,8 @@ int VSound::sendSamples(float nSeconds, int serverRate, Sample* serverBuffer)
         byteorder::writeBE16(&_wire[static_cast<size_t>(i) * 2], static_cast<uint16_t>(serverBuffer[i]));
     unsigned char header[4];
     byteorder::writeBE32(header, static_cast<uint32_t>(serverRate));
+    // A send blocked on a slow peer must not hold up stopping the server.
+    trelDataObj->setAbortFD(server ? server->getStopFD() : -1);
     int err = trelDataObj->sendData(header, _wire.data(), nSamples * 2);
     if (err != 0) {
         std::fprintf(stderr, "sendData failed(%d).. ending transmission\n", err);

@@ -60,7 +60,6 @@ int VSoundInput::openPort(const char* name)
         closePort();
         return VRAXO_ERROR;
     }
-    if (server) alSetAbortFD(port, server->getStopFD());
     std::fprintf(stderr, "VSoundIntput::openPort - opened audio port\n");
     return 0;
 }
@@ -90,6 +89,7 @@ int VSoundInput::getSamples(float nSeconds, int serverRate, int serverChannels, 
         return VRAXO_ERROR;
     }
     sampleRate = rate;
+    alSetAbortFD(port, server ? server->getStopFD() : -1);
     if (sampleRate == serverRate && getPitchShift() == 1.0f) {
         int nSamples = static_cast<int>(nSeconds * static_cast<float>(serverRate) * static_cast<float>(serverChannels));
         std::fprintf(stderr, "before read: want:%d \t have:%d\n", nSamples / nChannels, alGetFilled(port));

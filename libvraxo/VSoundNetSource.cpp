@@ -40,7 +40,6 @@ int VSoundNetSource::setTrelRecvData(trelData* newObj)
     if (trelRecData) {
         trelRecData->setPrintReturnErr(1);
         trelRecData->setHeaderSize(4);
-        if (server) trelRecData->setAbortFD(server->getStopFD());
     }
     nChannels = 2;
     bufferSize = netBufferBytes;
@@ -76,6 +75,8 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
         if (handler) handler(userConnectLostData);
         return 1;
     }
+    // The wait for the next record ends when the server stops.
+    trelRecData->setAbortFD(server ? server->getStopFD() : -1);
     unsigned char header[4];
     int e = trelRecData->getHeader(header);
     if (e != 0) return connectionLost(e);

@@ -277,7 +277,10 @@ bool VraxoServer::waitWritable()
 
 int VraxoServer::runCycle()
 {
-    _cycleThread = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _cycleThread = std::this_thread::get_id();
+    }
     if (!_started) {
         _started = true;
         if (initializePort() == 0) setFillPoint();

@@ -269,4 +269,24 @@ TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedRead)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
+TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedSend)
+{
+    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ScriptedSound sender(constant(1));
+    sender.setTrelSendData(new trelData(sv[0]));
+    CaptureStderr();
+    sender.startTransmitting();
+    // Nobody reads: the socket fills within a few unpaced cycles and the
+    // server thread then waits inside the send.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto start = std::chrono::steady_clock::now();
+    VraxoServer::shutdownServer();
+    GetCapturedStderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    close(sv[0]);
+    close(sv[1]);
+}
+
 }  // namespace

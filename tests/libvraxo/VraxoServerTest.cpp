@@ -297,7 +297,7 @@ TEST_F(VraxoServerTest, ThreadedServerStopsCooperativelyWhileSourcesPlay)
         ScriptedSound a(constant(500));
         a.startPlaying();
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (MemoryAudio::outputFrames() < 2 * 8820 && std::chrono::steady_clock::now() < deadline)
+        while (a.calls < 2 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_GE(a.calls, 2);
     }  // destroyed while the thread runs: waits for the cycle to let go

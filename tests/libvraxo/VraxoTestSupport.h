@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -107,7 +108,7 @@ public:
     }
 
     std::function<void()> onCall;  //!< runs inside getSamples (the server's thread)
-    int calls = 0;
+    std::atomic<int> calls{0};  //!< read by the test while the server thread counts
     std::function<Sample(int)> _value;
     int _result;
 };

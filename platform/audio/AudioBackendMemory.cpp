@@ -19,6 +19,9 @@ bool AudioBackendMemory::open(const std::string& portName, const AudioFormat& fo
 long AudioBackendMemory::write(const int16_t* samples, long frames, int abortFd)
 {
     if (AbortableWait::aborted(abortFd)) return -1;
+    while (MemoryAudio::stallWrites()) {
+        if (!AbortableWait::sleepMs(abortFd, 20)) return -1;
+    }
     MemoryAudio::append(samples, frames, _format.channels);
     if (MemoryAudio::realTimePace() && _format.rate > 0) {
         if (!AbortableWait::sleepMs(abortFd, static_cast<int>(frames * 1000L / _format.rate)))

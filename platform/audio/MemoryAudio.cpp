@@ -13,6 +13,7 @@ struct State {
     std::deque<int16_t> feed;
     std::vector<MemoryAudio::PortRecord> ports;
     bool pace = false;
+    bool stall = false;
 };
 
 State& state()
@@ -46,6 +47,8 @@ void clear()
     state().frames = 0;
     state().feed.clear();
     state().ports.clear();
+    state().stall = false;
+    state().pace = false;
 }
 
 void feedInput(const std::vector<int16_t>& samples)
@@ -96,6 +99,18 @@ void noteClosed(int port)
 {
     std::lock_guard<std::mutex> lock(state().mutex);
     if (port >= 0 && port < static_cast<int>(state().ports.size())) state().ports[port].closed = true;
+}
+
+void setStallWrites(bool on)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().stall = on;
+}
+
+bool stallWrites()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().stall;
 }
 
 bool realTimePace()

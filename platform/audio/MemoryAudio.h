@@ -36,12 +36,15 @@ long inputAvailable();
 std::vector<PortRecord> ports();
 //! Paces writes: each write waits until its frames would have played (false: none).
 void setRealTimePace(bool on);
+//! Fault switch: writes never complete until the port's abort descriptor fires.
+void setStallWrites(bool on);
 
 // Used by the port layer.
 int openPort(const std::string& name, bool output, int channels, int rate, long queueSamples);
 void noteFillPoint(int port, long samples);
 void noteClosed(int port);
 bool realTimePace();
+bool stallWrites();
 void append(const int16_t* samples, long frames, int channels);
 long take(int16_t* samples, long count);
 

@@ -301,15 +301,14 @@ TEST_F(VraxoServerTest, ThreadedServerStopsCooperativelyWhileSourcesPlay)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_GE(a.calls, 2);
     }  // destroyed while the thread runs: waits for the cycle to let go
-    auto start = std::chrono::steady_clock::now();
+    // From now on the port write never completes by itself: only the stop
+    // can end it.
+    MemoryAudio::setStallWrites(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     VraxoServer::shutdownServer();
-    auto took = std::chrono::steady_clock::now() - start;
-    MemoryAudio::setRealTimePace(false);
     std::string err = GetCapturedStderr();
     EXPECT_NE(err.find("VraxoServer destroyed, killing serverPID\nVraxoServer destructor called\n"),
               std::string::npos) << err;
-    // The paced write is interrupted, not waited out.
-    EXPECT_LT(took, std::chrono::milliseconds(150));
 }
 
 }  // namespace

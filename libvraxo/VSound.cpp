@@ -160,7 +160,7 @@ int VSound::getSamples(float nSeconds, int serverRate, int serverChannels, Sampl
         Sample s = static_cast<Sample>(static_cast<uint16_t>(t & 0xffff));
         serverBuffer[i] = s;
         if (i + 1 < nSamples) serverBuffer[i + 1] = s;
-        ++curSample;
+        curSample = static_cast<int>(static_cast<unsigned>(curSample) + 1u);  // wraps, never overflows
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
+#include <cdio/paranoia/cdda.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 struct CDPLAYERImpl {
     CdIo_t* cdio = nullptr;
+    cdrom_drive_t* cdda = nullptr;  //!< digital audio reader, when the drive supports it
     int first = 0;       //!< first track number
     int last = -1;       //!< last track number
     lsn_t leadout = 0;   //!< first frame of the lead-out
@@ -43,6 +45,20 @@ int trackAt(const CDPLAYERImpl* cd, lsn_t pos)
     return track;
 }
 
+// One frame of audio at the read position, as little-endian samples.
+bool readAudio(CDPLAYERImpl* cd, unsigned char* audio)
+{
+    if (!cd->cdda) return cdio_read_audio_sector(cd->cdio, audio, cd->pos) == DRIVER_OP_SUCCESS;
+    int16_t samples[CDDA_NUMSAMPLES];  // host order from the extractor
+    if (cdio_cddap_read(cd->cdda, samples, cd->pos, 1) != 1) return false;
+    for (int i = 0; i < CDDA_NUMSAMPLES; ++i) {
+        uint16_t v = static_cast<uint16_t>(samples[i]);
+        audio[2 * i] = static_cast<unsigned char>(v);
+        audio[2 * i + 1] = static_cast<unsigned char>(v >> 8);
+    }
+    return true;
+}
+
 }  // namespace
 
 CDPLAYER* CDopen(const char* dev, const char* mode)
@@ -69,6 +85,13 @@ CDPLAYER* CDopen(const char* dev, const char* mode)
         cd->last = first + count - 1;
         cd->leadout = cdio_get_track_lsn(p, CDIO_CDROM_LEADOUT_TRACK);
         cd->pos = cdio_get_track_lsn(p, first);
+        // Digital audio extraction knows drive quirks; plain sector reads
+        // remain the fallback.
+        cd->cdda = cdio_cddap_identify_cdio(p, CDDA_MESSAGE_FORGETIT, nullptr);
+        if (cd->cdda && cdio_cddap_open(cd->cdda) != 0) {
+            cdio_cddap_close_no_free_cdio(cd->cdda);
+            cd->cdda = nullptr;
+        }
     }
     return cd;
 }
@@ -76,6 +99,7 @@ CDPLAYER* CDopen(const char* dev, const char* mode)
 int CDclose(CDPLAYER* cd)
 {
     if (!cd) return 0;
+    if (cd->cdda) cdio_cddap_close_no_free_cdio(cd->cdda);
     cdio_destroy(cd->cdio);
     delete cd;
     return 1;
@@ -116,7 +140,7 @@ int CDreadda(CDPLAYER* cd, CDFRAME* buf, int count)
             std::memset(f.audio, 0, sizeof f.audio);
             start = cd->leadout;
         } else {
-            if (cdio_read_audio_sector(cd->cdio, f.audio, cd->pos) != DRIVER_OP_SUCCESS) return i;
+            if (!readAudio(cd, f.audio)) return i;
             start = cdio_get_track_lsn(cd->cdio, static_cast<track_t>(track));
         }
         bool data = track != CD_LEADOUT_TRACK &&

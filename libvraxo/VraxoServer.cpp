@@ -42,6 +42,15 @@ VraxoServer::~VraxoServer()
         if (_thread.joinable()) _thread.join();
         serverPID = 0;
     }
+    // Sources outlive the server: they leave its list so that a later
+    // server can take them again.
+    while (sourceHead) {
+        VSound* s = sourceHead;
+        sourceHead = s->serverQueueNext;
+        s->serverQueueNext = nullptr;
+        s->_listed = false;
+    }
+    numSound = 0;
     std::fprintf(stderr, "VraxoServer destructor called\n");
     if (outPort) alClosePort(outPort);
     if (config) alFreeConfig(config);

@@ -288,6 +288,20 @@ TEST_F(VraxoServerTest, SourceDestroyedInTheServerThreadIsNeverTouchedAgain)
     a.stopPlaying();
 }
 
+TEST_F(VraxoServerTest, SourcesJoinANewServerAfterTheOldOneIsGone)
+{
+    ScriptedSound a(constant(800));
+    a.startPlaying();
+    VraxoServer::shutdownServer();
+    ScriptedSound b(constant(0));  // makes a new server
+    a.stopPlaying();               // not on the new list: only the not-found messages
+    a.startPlaying();
+    EXPECT_EQ(VSound::server->getNumSound(), 1);
+    runCycles(1);
+    EXPECT_EQ(MemoryAudio::output()[0], 800);
+    a.stopPlaying();
+}
+
 TEST_F(VraxoServerTest, ThreadedServerStopsCooperativelyWhileSourcesPlay)
 {
     VraxoServer::setStartMode(VraxoServer::StartMode::Thread);

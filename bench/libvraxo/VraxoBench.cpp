@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -72,6 +73,13 @@ std::string toneFile()
     return name;
 }
 
+double threadCpuSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 void BM_Cycle(benchmark::State& state)
 {
     std::vector<std::unique_ptr<VSoundFile>> sources;
@@ -88,12 +96,13 @@ void BM_Cycle(benchmark::State& state)
         }
         VSound::server->runCycle();  // opens the port
     }
+    double cpu = 0.0;
     for (auto _ : state) {
+        double before = threadCpuSeconds();
         if (VSound::server->runCycle() != 0) state.SkipWithError("cycle did not write");
+        cpu += threadCpuSeconds() - before;
     }
-    state.counters["rt_fraction"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 0.2,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["rt_fraction"] = cpu / (static_cast<double>(state.iterations()) * 0.2);
     QuietStderr quiet;
     sources.clear();
     VraxoServer::shutdownServer();

@@ -262,9 +262,14 @@ const SoEvent* SoXtRenderArea::translateEvent(XAnyEvent* event)
     return _translator.translate(event, getViewportRegion().getWindowSize());
 }
 
+SbBool SoXtRenderArea::invokeAppCB(XAnyEvent* event)
+{
+    return _appEventCB && _appEventCB(_appEventData, event);
+}
+
 void SoXtRenderArea::processEvent(XAnyEvent* event)
 {
-    if (_appEventCB && _appEventCB(_appEventData, event))
+    if (invokeAppCB(event))
         return;
     sendSoEvent(translateEvent(event));
 }

@@ -97,6 +97,8 @@ protected:
     void widgetChanged(Widget newWidget) override;
     void afterRealizeHook() override;
     const char* getDefaultWidgetName() const override { return "SoXtRenderArea"; }
+    //! Lets the application's event callback see the event; TRUE when it consumed it.
+    SbBool invokeAppCB(XAnyEvent* event);
     //! Translates an X event into a Coin event (null when it has none).
     const SoEvent* translateEvent(XAnyEvent* event);
 

@@ -66,7 +66,7 @@ struct ExaminerTest : ::testing::Test {
         root->addChild(cube);
         viewer->setSceneGraph(root);
         viewer->show();
-        XtRealizeWidget(shell);
+        realize(shell);
         ASSERT_TRUE(pumpUntil([&] { return viewer->getRenderCount() > 0 && viewer->getGlxSize()[0] > 0; }));
         pumpFor(50);
     }

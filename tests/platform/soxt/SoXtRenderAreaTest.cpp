@@ -69,7 +69,7 @@ struct RenderAreaTest : ::testing::Test {
     void showAndWait()
     {
         area->show();
-        XtRealizeWidget(shell);
+        realize(shell);
         ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > 0; }));
     }
     Window win() { return area->getNormalWindow(); }

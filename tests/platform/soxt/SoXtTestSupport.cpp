@@ -4,6 +4,7 @@
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <Xm/PushB.h>
 #include <Xm/Xm.h>
 
@@ -24,6 +25,14 @@ Widget makeShell(const char* name, int x, int y, int width, int height)
     initOnce();
     return XtVaAppCreateShell(name, "SoXtTest", topLevelShellWidgetClass, SoXt::getDisplay(),
                               XtNx, x, XtNy, y, XtNwidth, width, XtNheight, height, nullptr);
+}
+
+void realize(Widget shell)
+{
+    XtRealizeWidget(shell);
+    int event = 0, error = 0;
+    if (XCompositeQueryExtension(SoXt::getDisplay(), &event, &error))
+        XCompositeRedirectWindow(SoXt::getDisplay(), XtWindow(shell), CompositeRedirectAutomatic);
 }
 
 void pumpFor(int ms)
@@ -50,19 +59,6 @@ bool pumpUntil(const std::function<bool()>& pred, int ms)
 SbColor readPixel(Window window, int x, int y)
 {
     Display* dpy = SoXt::getDisplay();
-    // No window manager: other tests' windows may lie on top; ours goes up.
-    Window root, parent, *children = nullptr;
-    unsigned int n = 0;
-    Window top = window;
-    while (XQueryTree(dpy, top, &root, &parent, &children, &n) && parent != root) {
-        if (children)
-            XFree(children);
-        children = nullptr;
-        top = parent;
-    }
-    if (children)
-        XFree(children);
-    XRaiseWindow(dpy, top);
     XSync(dpy, False);
     XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image)

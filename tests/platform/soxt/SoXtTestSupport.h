@@ -16,6 +16,9 @@ namespace soxttest {
 Widget initOnce();
 //! A new top-level shell at (x, y) of the given size, not yet shown.
 Widget makeShell(const char* name, int x, int y, int width, int height);
+//! Realizes a shell with its contents kept off screen (Composite), so other
+//! tests' windows on the shared display never cover the pixels read back.
+void realize(Widget shell);
 //! Runs the Xt loop (events, time-outs, Coin sensors) for ms milliseconds.
 void pumpFor(int ms);
 //! Runs the Xt loop until pred holds or ms pass; returns pred().

@@ -18,6 +18,12 @@
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/engines/SoElapsedTime.h>
+#include <Inventor/events/SoKeyboardEvent.h>
+#include <Inventor/nodes/SoRotationXYZ.h>
+#include <Inventor/sensors/SoSensorManager.h>
+#include <X11/keysym.h>
 #include <X11/StringDefs.h>
 
 using namespace soxttest;
@@ -220,4 +226,56 @@ TEST_F(RenderAreaTest, SingleBufferedWidgetHasItsOwnWindowAndContext)
     EXPECT_NE(area->getNormalContext(), doubleContext);
     EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 0, 0)));
     area->setDoubleBuffer(TRUE);
+}
+
+TEST_F(RenderAreaTest, StaticSceneLeavesNoWorkArmedAndAnimationRunsTheRealTimeSensor)
+{
+    Scene scene;
+    area->setSceneGraph(scene.root);
+    showAndWait();
+    pumpFor(200);
+    // Idle: no Xt time-out for Coin, no timer or delay sensor due.
+    EXPECT_FALSE(SoXt::isSensorTimeOutArmed());
+    SbTime due;
+    EXPECT_FALSE(SoDB::getSensorManager()->isTimerSensorPending(due));
+    EXPECT_FALSE(SoDB::getSensorManager()->isDelaySensorPending());
+
+    // An engine reading the real time animates the scene.
+    auto* spin = new SoRotationXYZ;
+    spin->axis = SoRotationXYZ::Z;
+    scene.root->insertChild(spin, 3);
+    auto* clock = new SoElapsedTime;
+    spin->angle.connectFrom(&clock->timeOut);
+    unsigned long before = area->getRenderCount();
+    pumpFor(500);
+    EXPECT_GT(area->getRenderCount(), before + 2);
+    EXPECT_TRUE(SoXt::isSensorTimeOutArmed());
+
+    // Gone again: back to idle.
+    spin->angle.disconnect();
+    scene.root->removeChild(spin);
+    pumpFor(300);
+    EXPECT_FALSE(SoXt::isSensorTimeOutArmed());
+    unsigned long settled = area->getRenderCount();
+    pumpFor(300);
+    EXPECT_EQ(area->getRenderCount(), settled);
+}
+
+TEST_F(RenderAreaTest, KeysReachTheSceneAsKeyboardEvents)
+{
+    Scene scene;
+    auto* callback = new SoEventCallback;
+    int keys = 0;
+    callback->addEventCallback(
+        SoKeyboardEvent::getClassTypeId(),
+        [](void* data, SoEventCallback* cb) {
+            if (SO_KEY_PRESS_EVENT(cb->getEvent(), A))
+                ++*static_cast<int*>(data);
+        },
+        &keys);
+    scene.root->insertChild(callback, 0);
+    area->setSceneGraph(scene.root);
+    showAndWait();
+    sendKey(win(), XK_a);
+    ASSERT_TRUE(pumpUntil([&] { return keys == 1; }, 1000));
 }

@@ -46,7 +46,8 @@ bool pumpUntil(const std::function<bool()>& pred, int ms)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         XSync(SoXt::getDisplay(), False);
-        while (XtAppPending(app))
+        // An animated scene keeps work pending: the deadline bounds this too.
+        while (XtAppPending(app) && std::chrono::steady_clock::now() < deadline)
             XtAppProcessEvent(app, XtIMAll);
         if (pred())
             return true;

@@ -4,6 +4,8 @@
 
 #include <Inventor/SbTime.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/fields/SoField.h>
+#include <Inventor/lists/SoFieldList.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/sensors/SoSensorManager.h>
@@ -24,6 +26,23 @@ bool s_initialised = false;
 // The one Xt time-out that runs Coin's sensor queues; 0 when none is armed.
 XtIntervalId s_sensorTimer = 0;
 SbTime s_sensorDue;
+// Coin starts its 12 Hz real-time sensor whether or not anything reads the
+// "realTime" field; it runs here only while something is connected to it.
+bool s_realTimeSensorOn = true;
+bool s_inQueueChange = false;
+
+void updateRealTimeSensor()
+{
+    SoField* realTime = SoDB::getGlobalField("realTime");
+    if (!realTime)
+        return;
+    SoFieldList connections;
+    bool wanted = realTime->getForwardConnections(connections) > 0;
+    if (wanted != s_realTimeSensorOn) {
+        s_realTimeSensorOn = wanted;
+        SoDB::enableRealTimeSensor(wanted);
+    }
+}
 }
 
 Widget SoXt::init(const char* appName, const char* className)
@@ -68,8 +87,11 @@ void SoXt::commonInit()
 // otherwise), so an idle scene costs nothing.
 void SoXt::sensorQueueChanged(void*)
 {
-    if (!s_appContext)
+    if (!s_appContext || s_inQueueChange)
         return;
+    s_inQueueChange = true;
+    updateRealTimeSensor();
+    s_inQueueChange = false;
     SoSensorManager* sm = SoDB::getSensorManager();
     SbTime now = SbTime::getTimeOfDay();
     SbTime due;
@@ -138,6 +160,11 @@ void SoXt::processPending()
     XSync(s_display, False);
     while (XtAppPending(s_appContext))
         XtAppProcessEvent(s_appContext, XtIMAll);
+}
+
+SbBool SoXt::isSensorTimeOutArmed()
+{
+    return s_sensorTimer != 0;
 }
 
 XtAppContext SoXt::getAppContext() { return s_appContext; }

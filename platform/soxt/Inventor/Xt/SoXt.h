@@ -22,6 +22,9 @@ public:
     //! Runs whatever Xt input, timers and sensors are pending now, without blocking.
     static void processPending();
 
+    //! Whether the binding has an Xt time-out armed for Coin's sensors (idle: none).
+    static SbBool isSensorTimeOutArmed();
+
     //! The application context, display and top-level widget given to init.
     static XtAppContext getAppContext();
     static Display* getDisplay();

@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 #include <Xm/Form.h>
@@ -316,4 +317,91 @@ TEST_F(ExaminerTest, DecorationOffGivesTheRenderAreaTheWholeWindow)
     EXPECT_TRUE(near(centre(), kRed));
     viewer->setDecoration(TRUE);
     ASSERT_TRUE(pumpUntil([&] { return size() == decorated; }));
+}
+
+TEST_F(ExaminerTest, FlickKeepsSpinningUntilStopped)
+{
+    viewer->setAnimationEnabled(TRUE);
+    int w = size()[0], h = size()[1];
+    sendButton(win(), 1, true, w / 2, h / 2);
+    pumpFor(20);
+    for (int i = 1; i <= 4; i++) {
+        sendMotion(win(), w / 2 + 10 * i, h / 2, Button1Mask);
+        pumpFor(10);
+    }
+    // Released at once after moving: a flick.
+    sendButton(win(), 1, false, w / 2 + 40, h / 2, Button1Mask);
+    pumpFor(50);
+    ASSERT_TRUE(viewer->isAnimating());
+    EXPECT_TRUE(viewer->isInteractive());
+    SbRotation a = viewer->getCamera()->orientation.getValue();
+    pumpFor(200);
+    EXPECT_FALSE(viewer->getCamera()->orientation.getValue() == a);
+    viewer->stopAnimating();
+    EXPECT_FALSE(viewer->isAnimating());
+    EXPECT_FALSE(viewer->isInteractive());
+    SbRotation b = viewer->getCamera()->orientation.getValue();
+    pumpFor(200);
+    EXPECT_TRUE(viewer->getCamera()->orientation.getValue() == b);
+}
+
+TEST_F(ExaminerTest, AnimatedSeekArrivesAndEndsTheInteraction)
+{
+    viewer->setSeekTime(0.2f);
+    int w = size()[0], h = size()[1];
+    float focal = viewer->getCamera()->focalDistance.getValue();
+    viewer->setSeekMode(TRUE);
+    sendButton(win(), 1, true, w / 2, h / 2);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isSeekMode());
+    EXPECT_TRUE(viewer->isInteractive());
+    ASSERT_TRUE(pumpUntil([&] { return !viewer->isSeekMode(); }, 2000));
+    EXPECT_FALSE(viewer->isInteractive());
+    // Half way to the picked point on the front face (one unit before the centre).
+    EXPECT_NEAR(viewer->getCamera()->focalDistance.getValue(), (focal - 1.f) * 0.5f, 0.05f);
+}
+
+namespace {
+// A render action of the application's own, counting the scenes it draws.
+struct CountingRenderAction : SoGLRenderAction {
+    int applied = 0;
+    CountingRenderAction() : SoGLRenderAction(SbViewportRegion(1, 1)) {}
+    void apply(SoNode* node) override
+    {
+        applied++;
+        SoGLRenderAction::apply(node);
+    }
+    using SoGLRenderAction::apply;
+};
+} // namespace
+
+TEST_F(ExaminerTest, UsesTheApplicationsRenderActionAndRedrawsOnSelection)
+{
+    auto* selection = new SoSelection;
+    selection->ref();
+    selection->addChild(root);
+    viewer->setSceneGraph(selection);
+    auto* action = new CountingRenderAction;
+    viewer->setGLRenderAction(action);
+    viewer->redrawOnSelectionChange(selection);
+    settle();
+    EXPECT_EQ(viewer->getGLRenderAction(), action);
+    EXPECT_GT(action->applied, 0);
+    // Drawn through the application's action, in the viewer's viewport.
+    EXPECT_EQ(action->getViewportRegion().getWindowSize(), size());
+    EXPECT_TRUE(near(centre(), kRed));
+
+    int before = action->applied;
+    selection->select(cube);
+    settle();
+    EXPECT_GT(action->applied, before);
+
+    viewer->redrawOnSelectionChange(nullptr);
+    viewer->setSceneGraph(root);
+    selection->unref();
+    viewer->setGLRenderAction(nullptr);
+    EXPECT_NE(viewer->getGLRenderAction(), action);
+    delete action;
+    settle();
+    EXPECT_TRUE(near(centre(), kRed));
 }

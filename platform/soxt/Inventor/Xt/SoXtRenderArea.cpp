@@ -5,7 +5,6 @@
 
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/nodes/SoSelection.h>
-#include <Inventor/sensors/SoNodeSensor.h>
 #include <Xm/Xm.h>
 #include <cstdio>
 
@@ -30,6 +29,8 @@ void SoXtRenderArea::constructorCommon(SbBool getMouseInput, SbBool getKeyboardI
 {
     setClassName("SoXtRenderArea");
     _sceneManager = new SoSceneManager;
+    _defaultAction = new SoGLRenderAction(SbViewportRegion(400, 400));
+    _sceneManager->setGLRenderAction(_defaultAction);
     _sceneManager->setRenderCallback(renderCB, this);
     _overlayAction = new SoXtOverlayRenderAction(SbViewportRegion(400, 400));
     _overlayManager = new SoSceneManager;
@@ -49,12 +50,13 @@ void SoXtRenderArea::constructorCommon(SbBool getMouseInput, SbBool getKeyboardI
 
 SoXtRenderArea::~SoXtRenderArea()
 {
-    delete _selectionSensor;
+    redrawOnSelectionChange(nullptr);
     // The managers release the scenes; Coin's caches of this window are
     // freed when the contexts go (base class).
     delete _sceneManager;
     delete _overlayManager;
     delete _overlayAction;
+    delete _defaultAction;
 }
 
 void SoXtRenderArea::setSceneGraph(SoNode* newScene)
@@ -152,17 +154,18 @@ void SoXtRenderArea::scheduleRedraw()
 
 void SoXtRenderArea::redrawOnSelectionChange(SoSelection* s)
 {
-    if (!s) {
-        delete _selectionSensor;
-        _selectionSensor = nullptr;
-        return;
+    if (_selection) {
+        _selection->removeChangeCallback(selectionChangeCB, this);
+        _selection->unref();
     }
-    if (!_selectionSensor)
-        _selectionSensor = new SoNodeSensor(selectionChangeCB, this);
-    _selectionSensor->attach(s);
+    _selection = s;
+    if (_selection) {
+        _selection->ref();
+        _selection->addChangeCallback(selectionChangeCB, this);
+    }
 }
 
-void SoXtRenderArea::selectionChangeCB(void* user, SoSensor*)
+void SoXtRenderArea::selectionChangeCB(void* user, SoSelection*)
 {
     static_cast<SoXtRenderArea*>(user)->scheduleRedraw();
 }
@@ -187,6 +190,10 @@ void SoXtRenderArea::setSceneManager(SoSceneManager* manager)
 
 void SoXtRenderArea::setGLRenderAction(SoGLRenderAction* action)
 {
+    // Null goes back to the render area's own action; another action stays
+    // the application's to delete.
+    if (!action)
+        action = _defaultAction;
     SbViewportRegion region = _sceneManager->getViewportRegion();
     _sceneManager->setGLRenderAction(action);
     if (action)

@@ -15,8 +15,6 @@ class SoNode;
 class SoSceneManager;
 class SoSelection;
 class SoXtOverlayRenderAction;
-class SoNodeSensor;
-class SoSensor;
 
 //! Application hook that sees every X event first; TRUE consumes it.
 typedef SbBool SoXtRenderAreaEventCB(void* userData, XAnyEvent* event);
@@ -73,7 +71,8 @@ public:
     void setSceneManager(SoSceneManager* manager);
     SoSceneManager* getSceneManager() const { return _sceneManager; }
     SoSceneManager* getOverlaySceneManager() const { return _overlayManager; }
-    //! The render action of the main scene (the render area keeps ownership of its own).
+    //! The render action of the main scene; null restores the render area's own.
+    //! An application's action stays the application's to delete.
     void setGLRenderAction(SoGLRenderAction* action);
     SoGLRenderAction* getGLRenderAction() const;
     SoGLRenderAction* getOverlayGLRenderAction() const;
@@ -105,7 +104,7 @@ protected:
 private:
     void constructorCommon(SbBool getMouseInput, SbBool getKeyboardInput, SbBool buildNow);
     static void renderCB(void* user, SoSceneManager* manager);
-    static void selectionChangeCB(void* user, SoSensor* sensor);
+    static void selectionChangeCB(void* user, SoSelection* selection);
 
     SoSceneManager* _sceneManager = nullptr;
     SoSceneManager* _overlayManager = nullptr;
@@ -117,7 +116,7 @@ private:
     SoXtRenderAreaEventCB* _appEventCB = nullptr;
     void* _appEventData = nullptr;
     SoXtEventTranslator _translator;
-    SoNodeSensor* _selectionSensor = nullptr;
+    SoSelection* _selection = nullptr;
     unsigned long _renderCount = 0;
     bool _inRedraw = false;
 };

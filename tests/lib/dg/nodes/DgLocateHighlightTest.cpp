@@ -157,6 +157,13 @@ struct LocateHighlightTest : ::testing::Test {
         if (DgLocateHighlight::getClassTypeId() == SoType::badType())
             DgLocateHighlight::initClass();
     }
+    void SetUp() override
+    {
+        // Enter and leave are sent by the tests; the real pointer stays away.
+        Display* dpy = SoXt::getDisplay();
+        XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 5, 1000);
+        XSync(dpy, False);
+    }
     void move(const Window2& w, int x, int y)
     {
         sendMotion(w.win(), x, y);

@@ -18,6 +18,10 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoColorIndex.h>
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoText2.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
 #include <Xm/Form.h>
@@ -402,6 +406,47 @@ TEST_F(ExaminerTest, UsesTheApplicationsRenderActionAndRedrawsOnSelection)
     viewer->setGLRenderAction(nullptr);
     EXPECT_NE(viewer->getGLRenderAction(), action);
     delete action;
+    settle();
+    EXPECT_TRUE(near(centre(), kRed));
+}
+
+TEST_F(ExaminerTest, OverlayTextInColourIndexOneIsDrawnWhiteOverTheScene)
+{
+    // The map viewer's in-scene message: orthographic camera, colour index 1,
+    // a text line near the top, over a white overlay colour map.
+    auto* overlay = new SoSeparator;
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->nearDistance = 1;
+    camera->farDistance = 10;
+    camera->height = 10;
+    overlay->addChild(camera);
+    auto* index = new SoColorIndex;
+    index->index = 1;
+    overlay->addChild(index);
+    auto* move = new SoTranslation;
+    move->translation.setValue(0, 0, 0);
+    overlay->addChild(move);
+    auto* font = new SoFont;
+    font->name = "Helvetica";
+    font->size = 14;
+    overlay->addChild(font);
+    auto* text = new SoText2;
+    text->string = "MMMMMMMM";
+    text->justification = SoText2::CENTER;
+    overlay->addChild(text);
+    const SbColor white(1, 1, 1);
+    viewer->setOverlayColorMap(1, 1, &white);
+    viewer->setOverlaySceneGraph(overlay);
+    settle();
+    // The text sits over the red cube in the middle of the window.
+    int w = size()[0], h = size()[1], whites = 0;
+    for (int y = h / 2 - 14; y < h / 2 + 4; y++)
+        for (int x = w / 2 - 40; x < w / 2 + 40; x += 2)
+            if (near(readPixel(win(), x, y), white, 0.2f))
+                whites++;
+    EXPECT_GT(whites, 20);
+    viewer->setOverlaySceneGraph(nullptr);
     settle();
     EXPECT_TRUE(near(centre(), kRed));
 }

@@ -1,0 +1,158 @@
+// The geography node drawn and picked: pixels through the EGL offscreen
+// renderer (no display), and pick paths whose switch index is the data row.
+#include "tests/lib/dg/nodes/DgGeographyTestUtil.h"
+
+#include <Inventor/SbLinear.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+
+#include "tests/lib/dg/support/DgTestOffscreen.h"
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+std::vector<DgTestGfxObject> threeRegions()
+{
+    return {{"west", dgTestSquare(-0.3f, -0.1f, 0.2f), "", {}},
+            {"east", dgTestSquare(0.3f, -0.1f, 0.2f), "", {}},
+            {"north", dgTestSquare(0.0f, 0.25f, 0.2f), "ccwise", {}}};
+}
+
+std::vector<DgTestDataRow> threeRows(double eastHeight)
+{
+    return {{"west", 0.2, {1, 0, 0}}, {"east", eastHeight, {0, 1, 0}}, {"north", 0.3, {0, 0, 1}}};
+}
+
+}  // namespace
+
+class DgGeographyRender : public DgGeographyTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        DgGeographyTest::SetUpTestSuite();
+        _haveEgl = DgTestOffscreen::init();
+    }
+
+    void SetUp() override
+    {
+        if (!_haveEgl) GTEST_SKIP() << "no EGL surfaceless display";
+        _root = new SoSeparator;
+        _root->ref();
+        _camera = new SoPerspectiveCamera;
+        _camera->position.setValue(0.0f, -1.0f, 1.4f);
+        _camera->pointAt(SbVec3f(0, 0, 0), SbVec3f(0, 0, 1));
+        _camera->nearDistance = 0.1f;
+        _camera->farDistance = 10.0f;
+        _root->addChild(_camera);
+        SoLightModel* flat = new SoLightModel;
+        flat->model = SoLightModel::BASE_COLOR;  // exact colours
+        _root->addChild(flat);
+    }
+
+    void TearDown() override
+    {
+        if (_root) _root->unref();
+        DgGeographyTest::TearDown();
+    }
+
+    //! The pixel that world point p lands on.
+    void pixelOf(const SbVec3f& p, int& x, int& y) const
+    {
+        SbViewVolume vv = _camera->getViewVolume(float(kWidth) / kHeight);
+        SbVec3f s;
+        vv.projectToScreen(p, s);
+        x = int(s[0] * kWidth);
+        y = int(s[1] * kHeight);
+    }
+
+    DgTestImage render(double eastHeight)
+    {
+        std::vector<DgTestDataRow> data = threeRows(eastHeight);
+        if (_geo) {
+            _root->removeChild(_geo);
+            _geo->unref();
+            _geo = nullptr;
+        }
+        build(threeRegions(), &data);
+        _geo->touch();
+        _root->addChild(_geo);
+        DgTestImage image;
+        EXPECT_TRUE(DgTestOffscreen::render(_root, kWidth, kHeight, image));
+        return image;
+    }
+
+    static bool _haveEgl;
+    SoSeparator* _root = nullptr;
+    SoPerspectiveCamera* _camera = nullptr;
+};
+
+bool DgGeographyRender::_haveEgl = false;
+
+TEST_F(DgGeographyRender, EachRegionShowsItsColourOnItsTop)
+{
+    DgTestImage image = render(0.1);
+    ASSERT_EQ(image.width, kWidth);
+    struct Case {
+        SbVec3f top;
+        uint32_t color;
+    };
+    const Case cases[] = {{SbVec3f(-0.3f, -0.1f, 0.2f), 0xFF0000}, {SbVec3f(0.3f, -0.1f, 0.1f), 0x00FF00},
+                          {SbVec3f(0.0f, 0.25f, 0.3f), 0x0000FF}, {SbVec3f(0.0f, -0.4f, 0.0f), 0x000000}};
+    for (const Case& c : cases) {
+        int x, y;
+        pixelOf(c.top, x, y);
+        EXPECT_EQ(image.at(x, y), c.color) << x << "," << y;
+    }
+    if (HasFailure()) image.savePpm("DgGeographyRender.ppm");
+}
+
+TEST_F(DgGeographyRender, ATallerBlockCoversMorePixels)
+{
+    const int low = render(0.1).count(0x00FF00);
+    const int high = render(0.4).count(0x00FF00);
+    EXPECT_GT(low, 50);
+    EXPECT_GT(high, low + low / 4) << low << " " << high;
+    // The other regions do not change.
+    EXPECT_EQ(render(0.1).count(0xFF0000), render(0.4).count(0xFF0000));
+}
+
+TEST_F(DgGeographyRender, HiddenBranchesAreNotDrawn)
+{
+    render(0.1);
+    std::vector<DgTestDataRow> filtered = {threeRows(0.1)[2]};
+    _geo->setDataTable(dgTestDataTable(filtered));
+    _geo->touch();
+    DgTestImage image;
+    ASSERT_TRUE(DgTestOffscreen::render(_root, kWidth, kHeight, image));
+    EXPECT_EQ(image.count(0xFF0000), 0);
+    EXPECT_EQ(image.count(0x00FF00), 0);
+    EXPECT_GT(image.count(0x0000FF), 50);
+}
+
+TEST_F(DgGeographyRender, PickPathIndexIsTheDataRow)
+{
+    render(0.1);
+    // The viewer's pick: a pixel through the camera, here the top centres.
+    const SbVec3f tops[] = {SbVec3f(-0.3f, -0.1f, 0.2f), SbVec3f(0.3f, -0.1f, 0.1f), SbVec3f(0.0f, 0.25f, 0.3f)};
+    for (int r = 0; r < 3; r++) {
+        int x, y;
+        pixelOf(tops[r], x, y);
+        SoRayPickAction pick(SbViewportRegion(kWidth, kHeight));
+        pick.setPoint(SbVec2s(short(x), short(y)));
+        pick.apply(_root);
+        SoPickedPoint* point = pick.getPickedPoint();
+        ASSERT_NE(point, nullptr) << r;
+        // The branches are hidden children (the node is not a group): the
+        // public length ends at the node, the full path goes on through them.
+        const SoPath* path = point->getPath();
+        EXPECT_EQ(path->getLength(), 2);
+        const int at = path->findNode(_geo);
+        ASSERT_EQ(at, 1);
+        EXPECT_TRUE(path->getNode(at + 1)->isOfType(SoSwitch::getClassTypeId()));
+        EXPECT_EQ(path->getIndex(at + 1), r);
+        EXPECT_NEAR(point->getPoint()[2], tops[r][2], 1e-4f);
+    }
+}

@@ -6,10 +6,12 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoOffscreenRenderer.h>
+#include <Inventor/errors/SoDebugError.h>
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -98,6 +100,19 @@ void pinGLDrivers()
         dlopen(path, RTLD_LAZY | RTLD_GLOBAL | RTLD_NODELETE);
 }
 
+// Coin asks GLX whether its context renders directly; with EGL contexts
+// there is none, and the warning it prints on every render says nothing.
+SoErrorCB* coinHandler = nullptr;
+void* coinHandlerData = nullptr;
+
+void quietGlxWarning(const SoError* error, void* data)
+{
+    if (std::strstr(error->getDebugString().getString(), "glxglue_isdirect") != nullptr) return;
+    if (coinHandler != nullptr) coinHandler(error, coinHandlerData);
+    else std::fprintf(stderr, "%s\n", error->getDebugString().getString());
+    (void)data;
+}
+
 }  // namespace
 
 uint32_t DgTestImage::at(int x, int y) const
@@ -135,6 +150,9 @@ bool DgTestOffscreen::init()
         SoDB::init();
         if (eglDisplay() == EGL_NO_DISPLAY) return false;
         cc_glglue_context_set_offscreen_cb_functions(&eglFunctions);
+        coinHandler = SoDebugError::getHandlerCallback();
+        coinHandlerData = SoDebugError::getHandlerData();
+        SoDebugError::setHandlerCallback(quietGlxWarning, nullptr);
         return true;
     }();
     return ok;
@@ -152,6 +170,11 @@ bool DgTestOffscreen::render(SoNode* root, int width, int height, DgTestImage& i
     image.height = height;
     const unsigned char* buffer = renderer.getBuffer();
     image.rgb.assign(buffer, buffer + size_t(width) * height * 3);
+    // To look at what a test drew: DG_TEST_SAVE_DIR=/tmp/x keeps every render.
+    if (const char* dir = std::getenv("DG_TEST_SAVE_DIR")) {
+        static int n = 0;
+        image.savePpm(std::string(dir) + "/render" + std::to_string(n++) + ".ppm");
+    }
     return true;
 }
 

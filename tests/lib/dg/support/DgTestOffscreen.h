@@ -31,7 +31,8 @@ public:
     //! Initialises Coin (SoDB::init) and installs the EGL context functions
     //! once per process; false when no EGL surfaceless display is available.
     static bool init();
-    //! Renders root into a width x height image through SoOffscreenRenderer.
+    //! Renders root into a width x height image through SoOffscreenRenderer
+    //! (each also saved as a PPM into $DG_TEST_SAVE_DIR when that is set).
     static bool render(SoNode* root, int width, int height, DgTestImage& image,
                        const SbColor& background = SbColor(0.0f, 0.0f, 0.0f));
 };

@@ -79,14 +79,15 @@ Widget VkDialogManager::dialogFor(Widget parentShell)
     if (!d) return nullptr;
     XtAddCallback(d, XmNdestroyCallback, dialogDestroyed, this);
     if (XtIsSubclass(d, xmMessageBoxWidgetClass) || XtIsSubclass(d, xmSelectionBoxWidgetClass)) {
+        // The manager takes the dialog down itself, after it has recorded
+        // the answer.
+        XtVaSetValues(d, XmNautoUnmanage, False, nullptr);
         XtAddCallback(d, XmNokCallback, okCallback, this);
         XtAddCallback(d, XmNcancelCallback, cancelCallback, this);
         if (XtIsSubclass(d, xmSelectionBoxWidgetClass)) {
             XtAddCallback(d, XmNapplyCallback, applyCallback, this);
         }
     }
-    // Closing the dialog's shell counts as Cancel.
-    XtAddCallback(XtParent(d), XmNpopdownCallback, cancelCallback, this);
     _dialogs[parentShell] = d;
     return d;
 }
@@ -226,7 +227,11 @@ int VkDialogManager::postAndWait(const char* msg, Boolean ok, Boolean cancel, Bo
     }
     // A nested loop: the dialog answers through answer(), which writes result.
     XtAppContext app = XtWidgetToApplicationContext(d);
-    while (result == NONE) XtAppProcessEvent(app, XtIMAll);
+    while (result == NONE) {
+        XtAppProcessEvent(app, XtIMAll);
+        // Taken down without an answer (closed by the window manager): Cancel.
+        if (result == NONE && !XtIsManaged(d)) result = CANCEL;
+    }
     if (_waitResult == &result) _waitResult = outer;
     return result;
 }
@@ -286,12 +291,6 @@ void VkDialogManager::okCallback(Widget w, XtPointer clientData, XtPointer callD
 void VkDialogManager::cancelCallback(Widget w, XtPointer clientData, XtPointer callData)
 {
     VkDialogManager* m = static_cast<VkDialogManager*>(clientData);
-    // The popdown callback comes from the shell after OK as well: it only
-    // counts when nothing answered yet.
-    if (XtIsShell(w)) {
-        if (m->_waitResult && *m->_waitResult == NONE) m->answer(CANCEL);
-        return;
-    }
     vkGuard("dialog Cancel", [&] {
         m->answer(CANCEL);
         if (XtIsManaged(w)) XtUnmanageChild(w);

@@ -75,7 +75,10 @@ void runFor(int ms)
 
 bool isViewable(Widget w)
 {
-    if (!w || !XtIsRealized(w)) return false;
+    if (!w) return false;
+    // Gadgets have no window: their parent's tells.
+    if (!XtIsWidget(w)) return XtIsManaged(w) && isViewable(XtParent(w));
+    if (!XtIsRealized(w)) return false;
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs)) return false;
     return attrs.map_state == IsViewable;
@@ -83,11 +86,18 @@ bool isViewable(Widget w)
 
 void clickWidget(Widget w, unsigned button)
 {
-    Display* dpy = XtDisplay(w);
+    Display* dpy = XtDisplayOfObject(w);
     Dimension width = 0, height = 0;
+    Position gx = 0, gy = 0;
     XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    Widget holder = w;
+    if (!XtIsWidget(w)) {
+        XtVaGetValues(w, XmNx, &gx, XmNy, &gy, nullptr);
+        holder = XtParent(w);
+    }
     Position x = 0, y = 0;
-    XtTranslateCoords(w, static_cast<Position>(width / 2), static_cast<Position>(height / 2), &x, &y);
+    XtTranslateCoords(holder, static_cast<Position>(gx + width / 2),
+                      static_cast<Position>(gy + height / 2), &x, &y);
     XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(dpy, button, True, CurrentTime);
     XTestFakeButtonEvent(dpy, button, False, CurrentTime);
@@ -99,8 +109,17 @@ std::string compoundText(Widget w, const char* resource)
     XmString s = nullptr;
     XtVaGetValues(w, resource, &s, nullptr);
     if (!s) return std::string();
+    // Separators come back as new-lines.
+    XmString separator = XmStringSeparatorCreate();
+    Arg args[3];
+    XtSetArg(args[0], XmNincludeStatus, XmINSERT);
+    XtSetArg(args[1], XmNsubstitute, separator);
+    XtSetArg(args[2], XmNpattern, "\n");
+    XmParseMapping mapping = XmParseMappingCreate(args, 3);
+    XmStringFree(separator);
     char* text = static_cast<char*>(
-        XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+        XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, &mapping, 1, XmOUTPUT_ALL));
+    XmParseMappingFree(mapping);
     XmStringFree(s);
     std::string result = text ? text : "";
     XtFree(text);

@@ -55,16 +55,20 @@ const char* lookup(XrmDatabase db, std::vector<XrmQuark> names, std::vector<XrmQ
     return value.addr;
 }
 
-XtPointer convert(Widget w, const char* text, const char* type)
+// A converted value may be 0 (False, 0, black): success is told apart.
+bool convert(Widget w, const char* text, const char* type, XtPointer* result)
 {
-    if (!text) return nullptr;
-    if (!type || strcmp(type, XtRString) == 0) return const_cast<char*>(text);
+    *result = nullptr;
+    if (!text) return false;
+    if (!type || strcmp(type, XtRString) == 0) {
+        *result = const_cast<char*>(text);
+        return true;
+    }
     XrmValue from{static_cast<unsigned int>(strlen(text) + 1), const_cast<char*>(text)};
     XrmValue to{0, nullptr};
-    if (!XtConvertAndStore(w, XtRString, &from, type, &to) || !to.addr) return nullptr;
-    XtPointer result = nullptr;
-    memcpy(&result, to.addr, to.size < sizeof result ? to.size : sizeof result);
-    return result;
+    if (!XtConvertAndStore(w, XtRString, &from, type, &to) || !to.addr) return false;
+    memcpy(result, to.addr, to.size < sizeof *result ? to.size : sizeof *result);
+    return true;
 }
 
 }  // namespace
@@ -79,8 +83,8 @@ XtPointer VkGetResource(Widget w, const char* name, const char* className, const
     appendComponents(className ? className : name, classes);
     XrmRepresentation repType = NULLQUARK;
     const char* text = lookup(XtScreenDatabase(XtScreen(w)), names, classes, &repType);
-    XtPointer value = convert(w, text, type);
-    if (!value && defaultValue) value = convert(w, defaultValue, type);
+    XtPointer value = nullptr;
+    if (!convert(w, text, type, &value) && defaultValue) convert(w, defaultValue, type, &value);
     return value;
 }
 

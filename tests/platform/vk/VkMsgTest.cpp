@@ -218,6 +218,7 @@ TEST(VkMsg, NoticeReachesEveryRegisteredProcess)
 
 TEST(VkMsg, WindowsOfEndedProcessesArePruned)
 {
+    testApp();
     VkMsgService* service = theMessageService;
     ASSERT_NE(service, nullptr);
     Display* dpy = testApp()->display();

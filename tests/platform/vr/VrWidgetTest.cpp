@@ -1,0 +1,183 @@
+// The extension widgets on a real display: spring box geometry, a drawing
+// area in a visual of its own, locate pixels and the stipples.
+#include <gtest/gtest.h>
+
+#include <X11/Shell.h>
+#include <X11/Xutil.h>
+#include <Xm/Label.h>
+#include <Xm/Scale.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include "Vr/VrLocate.h"
+#include "Vr/VrSpringBox.h"
+#include "Vr/VrVisualDrawingArea.h"
+
+namespace {
+
+class VrWidgetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static char arg0[] = "vrtest";
+        static char* argv[] = {arg0, nullptr};
+        int argc = 1;
+        XtToolkitInitialize();
+        app = XtCreateApplicationContext();
+        display = XtOpenDisplay(app, nullptr, "vrtest", "VrTest", nullptr, 0, &argc, argv);
+        ASSERT_NE(display, nullptr);
+    }
+    void SetUp() override
+    {
+        shell = XtVaAppCreateShell("vrtest", "VrTest", topLevelShellWidgetClass, display, nullptr);
+    }
+    void TearDown() override { XtDestroyWidget(shell); }
+
+    void settle()
+    {
+        XSync(display, False);
+        for (int i = 0; i < 50; ++i) {
+            while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
+            usleep(2000);
+        }
+    }
+    static void geometry(Widget w, Position* x, Position* y, Dimension* width, Dimension* height)
+    {
+        XtVaGetValues(w, XmNx, x, XmNy, y, XmNwidth, width, XmNheight, height, nullptr);
+    }
+
+    static XtAppContext app;
+    static Display* display;
+    Widget shell = nullptr;
+};
+
+XtAppContext VrWidgetTest::app = nullptr;
+Display* VrWidgetTest::display = nullptr;
+
+TEST_F(VrWidgetTest, SpringBoxStretchesAndCentresByItsSprings)
+{
+    Widget box = XtVaCreateManagedWidget("heightSlider", vrSpringBoxWidgetClass, shell,
+                                         XmNorientation, XmVERTICAL, XmNminSpacing, 2, nullptr);
+    Widget scale = XtVaCreateManagedWidget(
+        "scale", xmScaleWidgetClass, box, XmNorientation, XmVERTICAL, XmNscaleWidth, 20,
+        XmNscaleHeight, 130, XmNleftSpring, 50, XmNrightSpring, 50, XmNtopSpring, 0,
+        XmNbottomSpring, 0, XmNverticalSpring, 100, XmNhorizontalSpring, 0, nullptr);
+    Widget label = XtVaCreateManagedWidget(
+        "label", xmLabelWidgetClass, box, XmNleftSpring, 50, XmNrightSpring, 50, XmNtopSpring, -1,
+        XmNbottomSpring, -1, XmNverticalSpring, -1, XmNhorizontalSpring, -1, nullptr);
+    XtRealizeWidget(shell);
+    settle();
+    Position sx, sy, lx, ly;
+    Dimension sw, sh, lw, lh, bw, bh;
+    geometry(scale, &sx, &sy, &sw, &sh);
+    geometry(label, &lx, &ly, &lw, &lh);
+    // At its preferred size the box stacks the two with 2 pixels between.
+    EXPECT_EQ(sy, 0);
+    EXPECT_EQ(ly, sy + sh + 2);
+
+    XtVaSetValues(shell, XmNwidth, 200, XmNheight, 400, nullptr);
+    settle();
+    XtVaGetValues(box, XmNwidth, &bw, XmNheight, &bh, nullptr);
+    ASSERT_EQ(bw, 200);
+    ASSERT_EQ(bh, 400);
+    Dimension sh2, lh2;
+    geometry(scale, &sx, &sy, &sw, &sh2);
+    geometry(label, &lx, &ly, &lw, &lh2);
+    EXPECT_EQ(sh2, sh + (400 - (sh + lh + 2)));  // the scale takes all the height
+    EXPECT_EQ(lh2, lh);
+    EXPECT_EQ(ly + lh2, 400);
+    EXPECT_NEAR(sx + sw / 2, 100, 1);  // both centred across
+    EXPECT_NEAR(lx + lw / 2, 100, 1);
+
+    XtVaSetValues(box, XmNorientation, XmHORIZONTAL, nullptr);
+    settle();
+    geometry(scale, &sx, &sy, &sw, &sh);
+    geometry(label, &lx, &ly, &lw, &lh);
+    EXPECT_EQ(sx, 0);
+    EXPECT_GT(lx, sx + static_cast<Position>(sw));
+}
+
+TEST_F(VrWidgetTest, VisualDrawingAreaUsesItsOwnVisualAndColormap)
+{
+    XVisualInfo tmpl{};
+    tmpl.screen = DefaultScreen(display);
+    tmpl.c_class = TrueColor;
+    int n = 0;
+    XVisualInfo* infos = XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &tmpl, &n);
+    ASSERT_GT(n, 0);
+    XVisualInfo* chosen = &infos[0];
+    for (int i = 0; i < n; ++i) {
+        if (infos[i].visual != DefaultVisual(display, DefaultScreen(display))) chosen = &infos[i];
+    }
+    Colormap cmap = XCreateColormap(display, RootWindow(display, DefaultScreen(display)),
+                                    chosen->visual, AllocNone);
+    XColor red{};
+    red.red = 0xffff;
+    red.flags = DoRed | DoGreen | DoBlue;
+    ASSERT_TRUE(XAllocColor(display, cmap, &red));
+    Widget area = XtVaCreateManagedWidget(
+        "logo", vrVisualDrawingAreaWidgetClass, shell, XmNwidth, 64, XmNheight, 64, XmNvisual,
+        chosen->visual, XmNcolormap, cmap, XmNdepth, chosen->depth, XmNbackground, red.pixel,
+        XmNinstallColormap, True, XmNditherBackground, True, nullptr);
+    XtRealizeWidget(shell);
+    settle();
+    XWindowAttributes attrs;
+    XGetWindowAttributes(display, XtWindow(area), &attrs);
+    EXPECT_EQ(XVisualIDFromVisual(attrs.visual), chosen->visualid);
+    EXPECT_EQ(attrs.colormap, cmap);
+    EXPECT_EQ(attrs.depth, chosen->depth);
+    Window* windows = nullptr;
+    int count = 0;
+    ASSERT_TRUE(XGetWMColormapWindows(display, XtWindow(shell), &windows, &count));
+    ASSERT_GE(count, 1);
+    EXPECT_EQ(windows[0], XtWindow(area));
+    XFree(windows);
+    Boolean dither = False;
+    XtVaGetValues(area, XmNditherBackground, &dither, nullptr);
+    EXPECT_TRUE(dither);
+    // The background is drawn in the area's own visual.
+    XClearWindow(display, XtWindow(area));
+    XImage* image = XGetImage(display, XtWindow(area), 32, 32, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & chosen->red_mask, chosen->red_mask);
+    EXPECT_EQ(XGetPixel(image, 0, 0) & chosen->green_mask, 0u);
+    XDestroyImage(image);
+    XFree(infos);
+}
+
+TEST_F(VrWidgetTest, LocatePixelIsALighterBackgroundAndStipplesAlternate)
+{
+    XtRealizeWidget(shell);
+    Colormap cmap = DefaultColormap(display, DefaultScreen(display));
+    XColor grey{};
+    grey.red = grey.green = grey.blue = 0x8000;
+    grey.flags = DoRed | DoGreen | DoBlue;
+    ASSERT_TRUE(XAllocColor(display, cmap, &grey));
+    Pixel locate = VrGetLocatePixel(shell, grey.pixel);
+    EXPECT_EQ(VrGetLocatePixel(shell, grey.pixel), locate);
+    XColor got{};
+    got.pixel = locate;
+    XQueryColor(display, cmap, &got);
+    EXPECT_GT(got.red, grey.red);
+    EXPECT_NEAR(got.red, 0x8000 + (0xffff - 0x8000) * 3 / 10, 0x200);
+    EXPECT_EQ(got.red, got.blue);
+
+    Screen* screen = DefaultScreenOfDisplay(display);
+    Pixel fg = BlackPixelOfScreen(screen), bg = WhitePixelOfScreen(screen);
+    Pixmap stipple = VrGetStipplePixmap(screen, "50_foreground", fg, bg, DefaultDepthOfScreen(screen));
+    ASSERT_NE(stipple, XmUNSPECIFIED_PIXMAP);
+    XImage* image = XGetImage(display, stipple, 0, 0, 4, 4, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(XGetPixel(image, x, y), XGetPixel(image, (x + 1) % 4, (y + 1) % 4));
+            EXPECT_NE(XGetPixel(image, x, y), XGetPixel(image, (x + 1) % 4, y));
+        }
+    }
+    XDestroyImage(image);
+    XmDestroyPixmap(screen, stipple);
+    EXPECT_EQ(VrGetStipplePixmap(screen, "no_such_image", fg, bg, DefaultDepthOfScreen(screen)),
+              XmUNSPECIFIED_PIXMAP);
+}
+
+}  // namespace

@@ -9,6 +9,12 @@
 #include <Xm/Xm.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
+#include <X11/extensions/XTest.h>
+
+#include "Vr/VrDial.h"
 #include "Vr/VrLocate.h"
 #include "Vr/VrSpringBox.h"
 #include "Vr/VrVisualDrawingArea.h"
@@ -178,6 +184,49 @@ TEST_F(VrWidgetTest, LocatePixelIsALighterBackgroundAndStipplesAlternate)
     XmDestroyPixmap(screen, stipple);
     EXPECT_EQ(VrGetStipplePixmap(screen, "no_such_image", fg, bg, DefaultDepthOfScreen(screen)),
               XmUNSPECIFIED_PIXMAP);
+}
+
+void recordDial(Widget, XtPointer clientData, XtPointer callData)
+{
+    auto* log = static_cast<std::vector<std::pair<int, int>>*>(clientData);
+    auto* cbs = static_cast<VrDialCallbackStruct*>(callData);
+    log->push_back({cbs->reason, cbs->value});
+}
+
+TEST_F(VrWidgetTest, DialTurnsToWhereButtonOneDragsIt)
+{
+    Widget d = XtVaCreateManagedWidget("volumeDial", vrDialWidgetClass, shell, XmNwidth, 80,
+                                       XmNheight, 80, XmNminimum, 270, XmNmaximum, 360,
+                                       XmNvalue, 300, XmNstartAngle, 225, XmNangleRange, 270,
+                                       XmNdialMarkers, 2, XmNmarkerLength, 2, XmNdialVisual, 0,
+                                       XmNhighlightThickness, 0, XmNshadowThickness, 0, nullptr);
+    std::vector<std::pair<int, int>> log;
+    XtAddCallback(d, XmNdragCallback, recordDial, &log);
+    XtAddCallback(d, XmNvalueChangedCallback, recordDial, &log);
+    XtVaSetValues(d, XmNvalue, 999, nullptr);  // clamped to the maximum
+    int value = 0;
+    XtVaGetValues(d, XmNvalue, &value, nullptr);
+    EXPECT_EQ(value, 360);
+    XtRealizeWidget(shell);
+    settle();
+    Position rx, ry;
+    XtTranslateCoords(d, 40, 40, &rx, &ry);
+    XTestFakeMotionEvent(display, -1, rx, ry - 30, CurrentTime);  // straight up
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeMotionEvent(display, -1, rx - 30, ry, CurrentTime);  // to the left
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    settle();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], std::make_pair(static_cast<int>(XmCR_DRAG), 315));
+    EXPECT_EQ(log.back(), std::make_pair(static_cast<int>(XmCR_VALUE_CHANGED), 285));
+    XtVaGetValues(d, XmNvalue, &value, nullptr);
+    EXPECT_EQ(value, 285);
+    // The pointer is drawn: the knob is not one colour.
+    XImage* image = XGetImage(display, XtWindow(d), 0, 0, 80, 80, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    unsigned long centre = XGetPixel(image, 40, 40), side = XGetPixel(image, 60, 40);
+    EXPECT_NE(centre, side);
+    XDestroyImage(image);
 }
 
 }  // namespace

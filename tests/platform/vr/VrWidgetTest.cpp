@@ -16,6 +16,7 @@
 
 #include "Vr/VrDial.h"
 #include "Vr/VrLocate.h"
+#include "Vr/VrToggleButton.h"
 #include "Vr/VrSpringBox.h"
 #include "Vr/VrVisualDrawingArea.h"
 
@@ -227,6 +228,66 @@ TEST_F(VrWidgetTest, DialTurnsToWhereButtonOneDragsIt)
     unsigned long centre = XGetPixel(image, 40, 40), side = XGetPixel(image, 60, 40);
     EXPECT_NE(centre, side);
     XDestroyImage(image);
+}
+
+Pixmap solid(Display* dpy, Window w, const char* colour, int depth)
+{
+    Colormap cmap = DefaultColormap(dpy, DefaultScreen(dpy));
+    XColor c, exact;
+    XAllocNamedColor(dpy, cmap, colour, &c, &exact);
+    Pixmap p = XCreatePixmap(dpy, w, 16, 16, static_cast<unsigned>(depth));
+    GC gc = XCreateGC(dpy, p, 0, nullptr);
+    XSetForeground(dpy, gc, c.pixel);
+    XFillRectangle(dpy, p, gc, 0, 0, 16, 16);
+    XFreeGC(dpy, gc);
+    return p;
+}
+
+TEST_F(VrWidgetTest, ToggleShowsItsLocatePixmapsWhileThePointerIsOverIt)
+{
+    XTestFakeMotionEvent(display, -1, 1000, 1000, CurrentTime);
+    int depth = DefaultDepth(display, DefaultScreen(display));
+    Window root = DefaultRootWindow(display);
+    Pixmap released = solid(display, root, "red", depth), pressed = solid(display, root, "blue", depth);
+    Pixmap locate = solid(display, root, "green", depth), locateArm = solid(display, root, "yellow", depth);
+    Pixmap later = solid(display, root, "white", depth);
+    Widget t = XtVaCreateManagedWidget(
+        "tool", vrToggleButtonWidgetClass, shell, XmNlabelType, XmPIXMAP, XmNlabelPixmap, released,
+        XmNselectPixmap, pressed, XmNindicatorOn, False, XmNlocatePixmap, locate,
+        XmNlocateArmPixmap, locateArm, XmNpixmapLocateHighlight, True, XmNwidth, 30,
+        XmNheight, 30, nullptr);
+    XtRealizeWidget(shell);
+    settle();
+    auto shown = [&] {
+        Pixmap p = 0;
+        XtVaGetValues(t, XmNlabelPixmap, &p, nullptr);
+        return p;
+    };
+    EXPECT_EQ(shown(), released);
+    Position rx, ry;
+    XtTranslateCoords(t, 15, 15, &rx, &ry);
+    XTestFakeMotionEvent(display, -1, rx, ry, CurrentTime);
+    settle();
+    EXPECT_EQ(shown(), locate);
+    XImage* image = XGetImage(display, XtWindow(t), 15, 15, 1, 1, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    XColor c;
+    c.pixel = XGetPixel(image, 0, 0);
+    XQueryColor(display, DefaultColormap(display, DefaultScreen(display)), &c);
+    EXPECT_EQ(c.green, 0xffff);
+    EXPECT_EQ(c.red, 0);
+    XDestroyImage(image);
+    // The owner changes its pixmap meanwhile: shown after the pointer leaves.
+    XtVaSetValues(t, XmNlabelPixmap, later, nullptr);
+    EXPECT_EQ(shown(), locate);
+    XTestFakeMotionEvent(display, -1, 1000, 1000, CurrentTime);
+    settle();
+    EXPECT_EQ(shown(), later);
+    Pixmap select = 0;
+    XtVaGetValues(t, XmNselectPixmap, &select, nullptr);
+    EXPECT_EQ(select, pressed);
+    XtDestroyWidget(t);
+    for (Pixmap p : {released, pressed, locate, locateArm, later}) XFreePixmap(display, p);
 }
 
 }  // namespace

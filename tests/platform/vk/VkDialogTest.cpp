@@ -24,6 +24,9 @@
 #include "Vk/VkMsgApp.h"
 #include "Vk/VkQuestionDialog.h"
 #include "Vk/VkSimpleWindow.h"
+#include "Vk/VkSubMenu.h"
+#include "Vk/VkMenuAction.h"
+#include "Vk/VkWindow.h"
 #include "Vk/VkWarningDialog.h"
 #include "VkTestSupport.h"
 
@@ -220,13 +223,29 @@ TEST_F(VkDialogTest, HelpAnswersWithResourceTextsOrSaysThereIsNone)
     getTheInfoDialog()->unpost();
 }
 
-// A posted dialog over a window has its text drawn; with VK_SCREENSHOT set
-// the screen is saved there for a person to look at.
-TEST_F(VkDialogTest, PostedDialogIsDrawnOverTheWindow)
+// A posted dialog over a menu window has its text drawn; with VK_SCREENSHOT
+// set the screen is saved there for a person to look at.
+TEST(VkDialogLook, PostedDialogIsDrawnOverAMenuWindow)
 {
+    testApp()->setVersionString("Orelane Terrov 2.0");
+    VkWindow window("mapWindow");
+    VkSubMenu* file = window.addMenuPane("filePane");
+    file->addAction("openButton");
+    window.addMenuPane("adjustPane");
+    Widget label = XmCreateLabel(window.mainWindowWidget(), const_cast<char*>("mapArea"), nullptr, 0);
+    XmString text = XmStringCreateLocalized(const_cast<char*>("(map view)"));
+    XtVaSetValues(label, XmNlabelString, text, nullptr);
+    XmStringFree(text);
+    window.addView(label);
+    XtVaSetValues(window.baseWidget(), XmNwidth, 640, XmNheight, 440, XmNx, 20, XmNy, 20, nullptr);
+    window.setTitle("Orelane Terrov 2.0: usa.west");
+    window.show();
+    ASSERT_TRUE(runUntil([&] { return isViewable(window.baseWidget()); }));
+
     VkErrorDialog* error = getTheErrorDialog();
     error->setTitle("Cannot open file");
-    error->post("The configuration file \"usa.west.terrov\" could not be opened:\nNo such file or directory", window);
+    error->post("The configuration file \"usa.west.terrov\" could not be opened:\nNo such file or directory",
+                &window);
     Widget d = error->lastPosted();
     ASSERT_TRUE(runUntil([&] { return isViewable(d); }));
     runFor(300);
@@ -245,7 +264,8 @@ TEST_F(VkDialogTest, PostedDialogIsDrawnOverTheWindow)
         XSync(XtDisplay(d), False);
         pid_t pid = fork();
         if (pid == 0) {
-            execlp("import", "import", "-window", "root", path, static_cast<char*>(nullptr));
+            execlp("import", "import", "-window", "root", "-crop", "700x520+0+0", path,
+                   static_cast<char*>(nullptr));
             _exit(127);
         }
         int status = 0;

@@ -27,7 +27,8 @@ const char* const kResources =
     "VkTest.noHelpAvailable: Nothing about %s here.\n"
     "VkTest*overriddenLabel.labelString: From app defaults\n"
     "VkTest*filePane.labelString: File\n"
-    "VkTest*openButton.labelString: Open...\n";
+    "VkTest*openButton.labelString: Open...\n"
+    "VkTest*adjustPane.labelString: Adjust\n";
 }  // namespace
 
 VkMsgApp* testApp()

@@ -76,9 +76,7 @@ VkMsgService::VkMsgService(Widget parent)
 
 VkMsgService::~VkMsgService()
 {
-    std::vector<VkMsgClient*> clients = _clients;
     _clients.clear();
-    (void)clients;
     pruneRegistry({_window});
     XtDestroyWidget(_shell);
     if (theMessageService == this) theMessageService = nullptr;

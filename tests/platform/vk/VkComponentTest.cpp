@@ -115,6 +115,44 @@ TEST(VkSimpleWindow, TitleHookAndQuitFollowTheWindows)
     app->run();  // returns at once: quitting was granted
 }
 
+// What a window manager sends when the user closes a window.
+void sendWmDelete(Widget shell)
+{
+    Display* dpy = XtDisplay(shell);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = XtWindow(shell);
+    ev.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, XtWindow(shell), False, NoEventMask, &ev);
+    XFlush(dpy);
+}
+
+class CountingWindow : public RefusingWindow {
+public:
+    using RefusingWindow::RefusingWindow;
+    ~CountingWindow() override { *deleted = true; }
+    bool* deleted = nullptr;
+};
+
+TEST(VkSimpleWindow, WindowManagerDeleteClosesOnlyAWindowThatAgrees)
+{
+    testApp();
+    bool deleted = false;
+    auto* w = new CountingWindow("closingWindow");
+    w->deleted = &deleted;
+    w->show();
+    ASSERT_TRUE(runUntil([&] { return isViewable(w->baseWidget()); }));
+    sendWmDelete(w->baseWidget());
+    runFor(200);
+    EXPECT_FALSE(deleted);  // okToQuit said no
+    w->allow = true;
+    sendWmDelete(w->baseWidget());
+    EXPECT_TRUE(runUntil([&] { return deleted; }));
+}
+
 TEST(VkConfigureWM, WritesTheMotifHints)
 {
     testApp();

@@ -161,6 +161,31 @@ TEST_F(VkMenuWindowTest, OptionMenuSetsAndReportsTheChosenEntry)
     delete option;
 }
 
+TEST_F(VkMenuWindowTest, PanesAreBuiltFromStaticDescriptions)
+{
+    static VkMenuDesc sub[] = {
+        {ACTION, "subAction", actionCB, nullptr, nullptr, nullptr},
+        {END, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    static VkMenuDesc desc[] = {
+        {ACTION, "descAction", actionCB, nullptr, nullptr, nullptr},
+        {TOGGLE, "descToggle", toggleCB, nullptr, nullptr, nullptr},
+        {SEPARATOR, nullptr, nullptr, nullptr, nullptr, nullptr},
+        {LABEL, "descLabel", nullptr, nullptr, nullptr, nullptr},
+        {SUBMENU, "descSub", nullptr, sub, nullptr, nullptr},
+        {END, nullptr, nullptr, nullptr, nullptr, nullptr},
+    };
+    VkSubMenu* pane = window->addMenuPane("descPane", desc);
+    ASSERT_EQ(pane->numItems(), 5);
+    EXPECT_EQ((*pane)[0]->menuType(), ACTION);
+    EXPECT_EQ((*pane)[1]->menuType(), TOGGLE);
+    EXPECT_EQ((*pane)[2]->menuType(), SEPARATOR);
+    EXPECT_EQ((*pane)[3]->menuType(), LABEL);
+    EXPECT_EQ((*pane)[4]->menuType(), SUBMENU);
+    EXPECT_NE(pane->findNamedItem("subAction"), nullptr);
+    EXPECT_EQ(window->menu()->getItemPosition(pane), 2);  // still before Help
+}
+
 TEST_F(VkMenuWindowTest, RemovingAnItemTakesItOutOfTheMenu)
 {
     EXPECT_EQ(file->numItems(), 4);

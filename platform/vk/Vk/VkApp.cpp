@@ -109,12 +109,28 @@ void VkApp::quitYourself()
         if (std::find(_windows.begin(), _windows.end(), *it) != _windows.end()) delete *it;
     }
     _quit = True;
+    wakeLoop();
 }
 
 void VkApp::terminate(int status)
 {
     _exitStatus = status;
     _quit = True;
+    wakeLoop();
+}
+
+void VkApp::wakeLoop()
+{
+    // The loop waits for X events only; a quit asked for from a timer or an
+    // input callback must not wait for the next one to arrive.
+    if (!_running || !_baseWidget || !XtIsRealized(_baseWidget)) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = XtWindow(_baseWidget);
+    ev.xclient.message_type = XInternAtom(_display, "_VK_WAKE", False);
+    ev.xclient.format = 32;
+    XSendEvent(_display, XtWindow(_baseWidget), False, NoEventMask, &ev);
+    XFlush(_display);
 }
 
 void VkApp::handleRawEvent(XEvent*) {}
@@ -126,7 +142,10 @@ void VkApp::unregisterWindow(VkSimpleWindow* w)
     auto it = std::find(_windows.begin(), _windows.end(), w);
     if (it != _windows.end()) _windows.erase(it);
     // Closing the last window ends a running application.
-    if (_windows.empty() && _running) _quit = True;
+    if (_windows.empty() && _running) {
+        _quit = True;
+        wakeLoop();
+    }
 }
 
 void VkApp::showBusyCursor(Boolean on)

@@ -74,6 +74,7 @@ public:
 
 private:
     void showBusyCursor(Boolean on);
+    void wakeLoop();
 
     char* _appName;
     char* _appClassName;

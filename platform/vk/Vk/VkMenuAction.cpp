@@ -30,5 +30,6 @@ void VkMenuAction::activateCallback(Widget w, XtPointer clientData, XtPointer ca
     if (!isComponent(item) || !item->_func) return;
     XtCallbackProc func = item->_func;
     XtPointer data = item->_clientData;
-    vkGuard(item->_name, [&] { func(w, data, callData); });
+    // The callback may delete the item: nothing of it is used afterwards.
+    vkGuard("menu callback", [&] { func(w, data, callData); });
 }

@@ -153,6 +153,18 @@ TEST(VkSimpleWindow, WindowManagerDeleteClosesOnlyAWindowThatAgrees)
     EXPECT_TRUE(runUntil([&] { return deleted; }));
 }
 
+void terminateFromTimer(XtPointer, XtIntervalId*) { testApp()->terminate(3); }
+
+TEST(VkApp, TerminateFromATimerEndsTheLoopWithoutWaitingForAnEvent)
+{
+    VkApp* app = testApp();
+    if (app->quitRequested()) GTEST_SKIP() << "quitting was already granted in this process";
+    XtAppAddTimeOut(app->appContext(), 50, terminateFromTimer, nullptr);
+    app->run();
+    EXPECT_TRUE(app->quitRequested());
+    EXPECT_EQ(app->exitStatus(), 3);
+}
+
 TEST(VkConfigureWM, WritesTheMotifHints)
 {
     testApp();

@@ -173,28 +173,53 @@ void VkApp::setBusyDialog(VkBusyDialog* dialog)
 void VkApp::busy(const char* msg, VkSimpleWindow* parent)
 {
     if (++_busyCount == 1) showBusyCursor(True);
-    if (msg && *msg) {
-        if (!_busyDialog) {
-            _busyDialog = new VkBusyDialog("busyDialog");
-            _ownBusyDialog = True;
-        }
-        _busyDialog->post(msg, parent);
-        XmUpdateDisplay(_baseWidget);
+    _busyMessages.push_back(msg ? msg : "");
+    _busyParents.push_back(parent);
+    if (msg && *msg) showBusyMessage(msg, parent);
+}
+
+void VkApp::showBusyMessage(const char* msg, VkSimpleWindow* parent)
+{
+    if (!_busyDialog) {
+        _busyDialog = new VkBusyDialog("busyDialog");
+        _ownBusyDialog = True;
     }
+    _busyDialog->post(msg, parent);
+    XmUpdateDisplay(_baseWidget);
 }
 
 void VkApp::notBusy()
 {
     if (_busyCount == 0) return;
-    if (--_busyCount == 0) {
+    --_busyCount;
+    if (!_busyMessages.empty()) {
+        _busyMessages.pop_back();
+        _busyParents.pop_back();
+    }
+    if (_busyCount == 0) {
         showBusyCursor(False);
         if (_busyDialog) _busyDialog->unpost();
+        return;
     }
+    // An inner busy level ended: the text of the nearest outer one that had
+    // a text shows again.
+    for (size_t i = _busyMessages.size(); i-- > 0;) {
+        if (!_busyMessages[i].empty()) {
+            if (_busyDialog && (!_busyDialog->lastMessage() || _busyMessages[i] != _busyDialog->lastMessage())) {
+                showBusyMessage(_busyMessages[i].c_str(), _busyParents[i]);
+            }
+            return;
+        }
+    }
+    if (_busyDialog) _busyDialog->unpost();
 }
 
 void VkApp::progressing(const char* msg)
 {
-    if (msg && *msg && _busyDialog && _busyDialog->isPosted()) _busyDialog->post(msg);
+    if (msg && *msg && _busyCount > 0) {
+        _busyMessages.back() = msg;
+        showBusyMessage(msg, _busyParents.back());
+    }
     XmUpdateDisplay(_baseWidget);
 }
 

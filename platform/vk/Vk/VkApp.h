@@ -5,6 +5,7 @@
 
 #include <X11/Intrinsic.h>
 
+#include <string>
 #include <vector>
 
 #include "Vk/VkComponent.h"
@@ -68,12 +69,14 @@ public:
     //! The top-level windows, in creation order.
     const std::vector<VkSimpleWindow*>& windows() const { return _windows; }
 
-    //! Called by windows as they are made and deleted.
+    //! Called by a window as it is made.
     void registerWindow(VkSimpleWindow* w);
+    //! Called by a window as it is deleted; the last one ends a running loop.
     void unregisterWindow(VkSimpleWindow* w);
 
 private:
     void showBusyCursor(Boolean on);
+    void showBusyMessage(const char* msg, VkSimpleWindow* parent);
     void wakeLoop();
 
     char* _appName;
@@ -91,6 +94,8 @@ private:
     VkBusyDialog* _busyDialog;
     Boolean _ownBusyDialog;
     std::vector<VkSimpleWindow*> _windows;
+    std::vector<std::string> _busyMessages;  // one per busy level ("" for none)
+    std::vector<VkSimpleWindow*> _busyParents;
 };
 
 //! The process's application object (NULL before it is made).

@@ -34,7 +34,9 @@ public:
     //! Frames received that could not be decoded (for diagnostics and tests).
     int droppedCount() const { return _dropped; }
 
+    //! Called by a client as it is made.
     void addClient(VkMsgClient* client);
+    //! Called by a client as it is deleted.
     void removeClient(VkMsgClient* client);
 
 private:

@@ -159,6 +159,15 @@ TEST_F(VkDialogTest, BusyDialogShowsTheMessageWhileBusy)
     EXPECT_STREQ(busy.lastMessage(), "The text of testMessage");
     testApp()->progressing("step two");
     EXPECT_STREQ(busy.lastMessage(), "step two");
+    // Nested levels: an inner text shows, and the outer one returns after it.
+    testApp()->busy(nullptr, window);
+    EXPECT_STREQ(busy.lastMessage(), "step two");
+    testApp()->busy("inner work", window);
+    EXPECT_STREQ(busy.lastMessage(), "inner work");
+    testApp()->notBusy();
+    testApp()->notBusy();
+    EXPECT_TRUE(busy.isPosted());
+    EXPECT_STREQ(busy.lastMessage(), "step two");
     testApp()->notBusy();
     EXPECT_FALSE(busy.isPosted());
     testApp()->setBusyDialog(nullptr);

@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "Vk/VkResource.h"
+#include "Vr/VrEnhancedFileSelection.h"
 
 VkFileSelectionDialog::VkFileSelectionDialog(const char* name)
     : VkDialogManager(name),
@@ -26,7 +30,14 @@ const char* VkFileSelectionDialog::className() { return "VkFileSelectionDialog";
 
 Widget VkFileSelectionDialog::createDialog(Widget parent)
 {
-    Widget d = XmCreateFileSelectionDialog(parent, _name, nullptr, 0);
+    // The resource "useEnhancedFSB" of the dialog asks for the platform's
+    // enhanced box (finder with history, filter dialog, completion).
+    std::string name = std::string(_name) + ".useEnhancedFSB";
+    std::string cls = std::string(_name) + ".UseEnhancedFSB";
+    XtPointer enhanced = VkGetResource(parent, name.c_str(), cls.c_str(), XmRBoolean, "False");
+    Widget d = static_cast<Boolean>(reinterpret_cast<long>(enhanced))
+                   ? VrCreateEnhancedFileSelectionDialog(parent, _name, nullptr, 0)
+                   : XmCreateFileSelectionDialog(parent, _name, nullptr, 0);
     XtUnmanageChild(XmFileSelectionBoxGetChild(d, XmDIALOG_HELP_BUTTON));
     return d;
 }

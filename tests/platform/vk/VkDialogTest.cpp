@@ -28,6 +28,7 @@
 #include "Vk/VkMenuAction.h"
 #include "Vk/VkWindow.h"
 #include "Vk/VkWarningDialog.h"
+#include "Vr/VrEnhancedFileSelection.h"
 #include "VkTestSupport.h"
 
 namespace {
@@ -216,6 +217,18 @@ TEST_F(VkDialogTest, FileSelectionListsTheDirectoryThroughTheRememberedPattern)
     unlink(wanted.c_str());
     unlink((std::string(dir) + "/other.txt").c_str());
     rmdir(dir);
+}
+
+TEST_F(VkDialogTest, UseEnhancedFSBGivesTheBoxWithAFinder)
+{
+    VkFileSelectionDialog enhanced("enhancedDialog");
+    enhanced.post(nullptr, window);
+    EXPECT_NE(VrFileSelectionBoxGetFinder(enhanced.fileSelectionWidget()), nullptr);
+    enhanced.unpost();
+    VkFileSelectionDialog plain("plainDialog");
+    plain.post(nullptr, window);
+    EXPECT_EQ(VrFileSelectionBoxGetFinder(plain.fileSelectionWidget()), nullptr);
+    plain.unpost();
 }
 
 TEST_F(VkDialogTest, HelpAnswersWithResourceTextsOrSaysThereIsNone)

@@ -28,7 +28,8 @@ const char* const kResources =
     "VkTest*overriddenLabel.labelString: From app defaults\n"
     "VkTest*filePane.labelString: File\n"
     "VkTest*openButton.labelString: Open...\n"
-    "VkTest*adjustPane.labelString: Adjust\n";
+    "VkTest*adjustPane.labelString: Adjust\n"
+    "VkTest*enhancedDialog.useEnhancedFSB: True\n";
 }  // namespace
 
 VkMsgApp* testApp()

@@ -14,7 +14,18 @@
 
 #include <X11/extensions/XTest.h>
 
+#include <Xm/List.h>
+#include <Xm/PushB.h>
+#include <Xm/SelectioB.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <fstream>
+#include <string>
+
 #include "Vr/VrDial.h"
+#include "Vr/VrEnhancedFileSelection.h"
+#include "Vr/VrHistoryList.h"
 #include "Vr/VrLocate.h"
 #include "Vr/VrToggleButton.h"
 #include "Vr/VrSpringBox.h"
@@ -288,6 +299,94 @@ TEST_F(VrWidgetTest, ToggleShowsItsLocatePixmapsWhileThePointerIsOverIt)
     EXPECT_EQ(select, pressed);
     XtDestroyWidget(t);
     for (Pixmap p : {released, pressed, locate, locateArm, later}) XFreePixmap(display, p);
+}
+
+std::vector<std::string> historyItems(Widget list)
+{
+    String* items = nullptr;
+    int count = 0;
+    XtVaGetValues(list, XmNhistoryListItems, &items, XmNhistoryListItemCount, &count, nullptr);
+    std::vector<std::string> out;
+    for (int i = 0; i < count; ++i) out.emplace_back(items[i]);
+    return out;
+}
+
+int listedFiles(Widget fsb)
+{
+    int n = 0;
+    XtVaGetValues(XmFileSelectionBoxGetChild(fsb, XmDIALOG_LIST), XmNitemCount, &n, nullptr);
+    return n;
+}
+
+TEST_F(VrWidgetTest, EnhancedFileSelectionKeepsHistoryHidesDotFilesAndCompletes)
+{
+    char dir[] = "/tmp/vrfsbXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::string d = dir;
+    for (const char* f : {"/clip.mov", "/credits.mov", "/.hidden.mov", "/notes.txt"}) std::ofstream(d + f) << "x";
+
+    Widget plain = XmCreateFileSelectionDialog(shell, const_cast<char*>("plain"), nullptr, 0);
+    EXPECT_EQ(VrFileSelectionBoxGetFinder(plain), nullptr);
+    Widget fsb = VrCreateEnhancedFileSelectionDialog(shell, "openFileDialog", nullptr, 0);
+    Widget finder = VrFileSelectionBoxGetFinder(fsb);
+    ASSERT_NE(finder, nullptr);
+    Widget history = VrFinderGetHistoryList(finder);
+    ASSERT_NE(history, nullptr);
+
+    VrFinderAddHistoryItem(finder, "/usr/movies");
+    VrFinderAddHistoryItem(finder, "/tmp");
+    VrFinderAddHistoryItem(finder, "/usr/movies");  // moves to the top, once
+    EXPECT_EQ(historyItems(history), (std::vector<std::string>{"/usr/movies", "/tmp"}));
+    int shown = 0;
+    XtVaGetValues(history, XmNitemCount, &shown, nullptr);
+    EXPECT_EQ(shown, 2);
+    String set[] = {const_cast<String>("/a"), const_cast<String>("/b"), const_cast<String>("/c")};
+    XtVaSetValues(history, XmNhistoryListItems, set, XmNhistoryListItemCount, 3, nullptr);
+    EXPECT_EQ(historyItems(history), (std::vector<std::string>{"/a", "/b", "/c"}));
+    VrFinderClearHistory(finder);
+    EXPECT_TRUE(historyItems(history).empty());
+
+    VrFinderGoTo(finder, dir);
+    EXPECT_EQ(historyItems(history), std::vector<std::string>{d});
+    XmString all = XmStringCreateLocalized(const_cast<char*>("*"));
+    XtVaSetValues(fsb, XmNpattern, all, nullptr);
+    XmStringFree(all);
+    XmFileSelectionDoSearch(fsb, nullptr);
+    EXPECT_EQ(listedFiles(fsb), 4);
+    VrFileSelectionBoxSetFileTypeMask(fsb, VR_FSB_HIDE_HIDDEN);
+    EXPECT_EQ(listedFiles(fsb), 3);
+    EXPECT_EQ(VrFileSelectionBoxGetFileTypeMask(fsb), VR_FSB_HIDE_HIDDEN);
+    VrFileSelectionBoxSetFileTypeMask(fsb, 0);
+    EXPECT_EQ(listedFiles(fsb), 4);
+
+    // File-name completion against the box's directory.
+    Widget text = XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT);
+    XmTextFieldSetString(text, const_cast<char*>((d + "/cl").c_str()));
+    String exact[] = {const_cast<String>("exact")};
+    XtCallActionProc(text, "AttemptCompletion", nullptr, exact, 1);
+    char* got = XmTextFieldGetString(text);
+    EXPECT_EQ(std::string(got), d + "/clip.mov");
+    XtFree(got);
+
+    // The Filter button opens the filter dialog; its OK applies the pattern.
+    XtManageChild(fsb);
+    XmPushButtonCallbackStruct press{};
+    press.reason = XmCR_ACTIVATE;
+    press.click_count = 1;
+    XtCallCallbacks(XmFileSelectionBoxGetChild(fsb, XmDIALOG_APPLY_BUTTON), XmNactivateCallback, &press);
+    Widget filter = VrFileSelectionBoxGetFilterDialog(fsb);
+    ASSERT_TRUE(XtIsManaged(filter));
+    XmTextFieldSetString(XmSelectionBoxGetChild(filter, XmDIALOG_TEXT), const_cast<char*>("*.mov"));
+    XmToggleButtonSetState(XtNameToWidget(filter, "showHiddenFiles"), False, False);
+    XmSelectionBoxCallbackStruct cbs{};
+    cbs.reason = XmCR_OK;
+    XtCallCallbacks(filter, XmNokCallback, &cbs);
+    EXPECT_FALSE(XtIsManaged(filter));
+    EXPECT_EQ(listedFiles(fsb), 2);  // clip.mov and credits.mov
+    EXPECT_EQ(VrFileSelectionBoxGetFileTypeMask(fsb), VR_FSB_HIDE_HIDDEN);
+
+    for (const char* f : {"/clip.mov", "/credits.mov", "/.hidden.mov", "/notes.txt"}) unlink((d + f).c_str());
+    rmdir(dir);
 }
 
 }  // namespace

@@ -217,6 +217,10 @@ TEST(VkGetResource, ConvertsResourcesAndDefaults)
     EXPECT_EQ(VkGetResource(shell, "unsetInt", "UnsetInt", XmRInt, nullptr), nullptr);
     EXPECT_STREQ(static_cast<char*>(VkGetResource(shell, "configPath", "ConfigPath", XmRString, nullptr)), "/a:/b");
 
+    // Font lists convert from core font names (the components' bold label font).
+    XmFontList fixed = static_cast<XmFontList>(VkGetResource(shell, "boldLabelFont", "BoldLabelFont", XmRFontList, "fixed"));
+    EXPECT_NE(fixed, nullptr);
+
     // Resources of a widget are found along its path.
     VkSimpleWindow window("resWindow");
     Widget form = XmCreateForm(window.mainWindowWidget(), const_cast<char*>("resForm"), nullptr, 0);

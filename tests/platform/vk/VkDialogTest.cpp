@@ -240,6 +240,13 @@ TEST_F(VkDialogTest, HelpAnswersWithResourceTextsOrSaysThereIsNone)
     EXPECT_TRUE(VkHelpMsg("testHelp", "Orelane_UG"));
     EXPECT_STREQ(getTheInfoDialog()->lastMessage(), "Help for the test key.");
     EXPECT_STREQ(getTheInfoDialog()->lastTitle(), "Help: Orelane_UG");
+    // Context help: the nearest widget from the picked one up that has a text.
+    Widget outer = XmCreateLabel(window->mainWindowWidget(), const_cast<char*>("testHelp"), nullptr, 0);
+    EXPECT_TRUE(VkHelpAnswerForWidget(outer));
+    EXPECT_STREQ(getTheInfoDialog()->lastMessage(), "Help for the test key.");
+    EXPECT_FALSE(VkHelpAnswerForWidget(window->mainWindowWidget()));
+    EXPECT_STREQ(getTheInfoDialog()->lastMessage(), "Nothing about mainWindow here.");
+    XtDestroyWidget(outer);
     EXPECT_FALSE(VkHelpMsg("unknownKey"));
     EXPECT_STREQ(getTheInfoDialog()->lastMessage(), "Nothing about unknownKey here.");
     getTheInfoDialog()->unpost();

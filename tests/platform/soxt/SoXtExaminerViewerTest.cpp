@@ -450,3 +450,20 @@ TEST_F(ExaminerTest, OverlayTextInColourIndexOneIsDrawnWhiteOverTheScene)
     settle();
     EXPECT_TRUE(near(centre(), kRed));
 }
+
+TEST_F(ExaminerTest, PopupMenuItemsActOnTheViewer)
+{
+    viewer->setPopupMenuEnabled(TRUE);
+    Widget viewing = XtNameToWidget(viewer->getWidget(), "*popupMenu.Viewing");
+    Widget decoration = XtNameToWidget(viewer->getWidget(), "*popupMenu.Decoration");
+    ASSERT_NE(viewing, nullptr);
+    ASSERT_NE(decoration, nullptr);
+    activate(viewing);
+    EXPECT_FALSE(viewer->isViewing());
+    activate(viewing);
+    EXPECT_TRUE(viewer->isViewing());
+    activate(decoration);
+    EXPECT_FALSE(viewer->isDecoration());
+    // The pop-up is no child of the base form: the counts hold.
+    EXPECT_EQ(childCount(viewer->getWidget()), 4);
+}

@@ -375,3 +375,37 @@ TEST_F(LocateHighlightTest, DestroyingATrackedWidgetStopsTrackingIt)
     EXPECT_EQ(scene.highlights, 1);
     EXPECT_TRUE(isHighlighted(readPixel(a->win(), 50, 100)));
 }
+
+TEST_F(LocateHighlightTest, RealPointerEnteringMovingAndLeavingTheWindow)
+{
+    HighlightScene scene;
+    Window2 w(640, 420, scene.root);
+    Display* dpy = SoXt::getDisplay();
+    // Into the red cube: the parent sees the enter, the GL window the motion.
+    XWarpPointer(dpy, None, w.win(), 0, 0, 0, 0, 50, 100);
+    XSync(dpy, False);
+    pumpUntil([&] { return scene.highlights > 0; }, 2000);
+    EXPECT_EQ(scene.highlights, 1);
+    EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getNormalWidget());
+    EXPECT_TRUE(isHighlighted(readPixel(w.win(), 50, 100)));
+    // Out of the window altogether: the leave removes the highlight.
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 5, 1000);
+    XSync(dpy, False);
+    pumpUntil([&] { return scene.unhighlights > 0; }, 2000);
+    EXPECT_EQ(scene.unhighlights, 1);
+    EXPECT_TRUE(isPlainRed(readPixel(w.win(), 50, 100)));
+}
+
+TEST_F(LocateHighlightTest, HighlightInARenderAreaWithoutAWindowIsABrokenPrecondition)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            HighlightScene scene;
+            Widget shell = makeShell("unrealized", 0, 0, 50, 50);
+            SoXtRenderArea area(shell);
+            SoPathList paths;
+            scene.highlight->highlight(&paths, &area);
+        },
+        "Assertion failed: index >= 0");
+}

@@ -21,6 +21,7 @@
 #include <Inventor/nodes/SoColorIndex.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoText2.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
@@ -466,4 +467,61 @@ TEST_F(ExaminerTest, PopupMenuItemsActOnTheViewer)
     EXPECT_FALSE(viewer->isDecoration());
     // The pop-up is no child of the base form: the counts hold.
     EXPECT_EQ(childCount(viewer->getWidget()), 4);
+}
+
+TEST_F(ExaminerTest, ThumbWheelsTurnAndDollyTheCamera)
+{
+    Widget bottomTrim = viewer->getBottomTrimForm();
+    Widget rightTrim = viewer->getRightTrimForm();
+    Widget bottomWheel = XtNameToWidget(bottomTrim, "bottomWheel");
+    Widget rightWheel = XtNameToWidget(rightTrim, "rightWheel");
+    ASSERT_NE(bottomWheel, nullptr);
+    ASSERT_NE(rightWheel, nullptr);
+    SbRotation before = viewer->getCamera()->orientation.getValue();
+    drag(XtWindow(bottomWheel), 1, 10, 9, 60, 9);
+    settle();
+    SbVec3f axis;
+    float angle = 0;
+    (before.inverse() * viewer->getCamera()->orientation.getValue()).getValue(axis, angle);
+    EXPECT_NEAR(angle, 1.0, 0.05); // 50 pixels at 0.02 radians each
+    EXPECT_NEAR(std::fabs(axis[1]), 1.0, 0.01);
+    EXPECT_FALSE(viewer->isInteractive());
+
+    float focal = viewer->getCamera()->focalDistance.getValue();
+    drag(XtWindow(rightWheel), 1, 9, 60, 9, 30);
+    settle();
+    EXPECT_NE(viewer->getCamera()->focalDistance.getValue(), focal);
+}
+
+TEST_F(ExaminerTest, InteractiveBufferingSwitchesToDoubleWhileMoving)
+{
+    viewer->setBufferingType(SoXtViewer::BUFFER_INTERACTIVE);
+    EXPECT_FALSE(viewer->isDoubleBuffer());
+    settle();
+    EXPECT_TRUE(near(centre(), kRed));
+    int w = size()[0], h = size()[1];
+    sendButton(win(), 2, true, w / 2, h / 2);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isDoubleBuffer());
+    sendButton(viewer->getNormalWindow(), 2, false, w / 2, h / 2, Button2Mask);
+    pumpFor(50);
+    EXPECT_FALSE(viewer->isDoubleBuffer());
+    viewer->setBufferingType(SoXtViewer::BUFFER_DOUBLE);
+    EXPECT_TRUE(viewer->isDoubleBuffer());
+}
+
+TEST_F(ExaminerTest, CameraButtonSwitchesBetweenPerspectiveAndOrthographic)
+{
+    Widget camera = child(child(child(viewer->getWidget(), 3), 1), 7);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_STREQ(XtName(camera), "camera");
+    ASSERT_TRUE(viewer->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    activate(camera);
+    settle();
+    EXPECT_TRUE(viewer->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()));
+    EXPECT_TRUE(near(centre(), kRed));
+    activate(camera);
+    settle();
+    EXPECT_TRUE(viewer->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    EXPECT_TRUE(near(centre(), kRed));
 }

@@ -525,3 +525,38 @@ TEST_F(ExaminerTest, CameraButtonSwitchesBetweenPerspectiveAndOrthographic)
     EXPECT_TRUE(viewer->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
     EXPECT_TRUE(near(centre(), kRed));
 }
+
+TEST_F(ExaminerTest, KeysOfTheViewer)
+{
+    // Alt held in pick mode views until it is released.
+    viewer->setViewing(FALSE);
+    Display* dpy = SoXt::getDisplay();
+    XEvent ev{};
+    ev.type = KeyPress;
+    ev.xkey.display = dpy;
+    ev.xkey.window = win();
+    ev.xkey.send_event = True;
+    ev.xkey.root = DefaultRootWindow(dpy);
+    ev.xkey.keycode = XKeysymToKeycode(dpy, XK_Alt_L);
+    ev.xkey.same_screen = True;
+    XSendEvent(dpy, win(), False, KeyPressMask, &ev);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isViewing());
+    ev.type = KeyRelease;
+    XSendEvent(dpy, win(), False, KeyReleaseMask, &ev);
+    pumpFor(50);
+    EXPECT_FALSE(viewer->isViewing());
+
+    // While viewing: arrows move the view, Home goes back, s starts a seek.
+    viewer->setViewing(TRUE);
+    SbVec3f home = viewer->getCamera()->position.getValue();
+    sendKey(win(), XK_Left);
+    pumpFor(50);
+    EXPECT_GT(viewer->getCamera()->position.getValue()[0], home[0]);
+    sendKey(win(), XK_Home);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->getCamera()->position.getValue().equals(home, 1e-5f));
+    sendKey(win(), XK_s);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isSeekMode());
+}

@@ -441,12 +441,8 @@ TEST_F(ExaminerTest, OverlayTextInColourIndexOneIsDrawnWhiteOverTheScene)
     viewer->setOverlaySceneGraph(overlay);
     settle();
     // The text sits over the red cube in the middle of the window.
-    int w = size()[0], h = size()[1], whites = 0;
-    for (int y = h / 2 - 14; y < h / 2 + 4; y++)
-        for (int x = w / 2 - 40; x < w / 2 + 40; x += 2)
-            if (near(readPixel(win(), x, y), white, 0.2f))
-                whites++;
-    EXPECT_GT(whites, 20);
+    int w = size()[0], h = size()[1];
+    EXPECT_GT(countPixels(win(), w / 2 - 40, h / 2 - 14, 80, 18, white), 20);
     viewer->setOverlaySceneGraph(nullptr);
     settle();
     EXPECT_TRUE(near(centre(), kRed));
@@ -559,4 +555,35 @@ TEST_F(ExaminerTest, KeysOfTheViewer)
     sendKey(win(), XK_s);
     pumpFor(50);
     EXPECT_TRUE(viewer->isSeekMode());
+}
+
+TEST_F(ExaminerTest, HiddenLineHidesTheEdgesBehindFaces)
+{
+    // A small green cube straight behind the red one.
+    auto* behind = new SoSeparator;
+    auto* move = new SoTranslation;
+    move->translation.setValue(0, 0, -4);
+    behind->addChild(move);
+    auto* green = new SoBaseColor;
+    green->rgb.setValue(0, 1, 0);
+    behind->addChild(green);
+    auto* small = new SoCube;
+    small->width = small->height = small->depth = 0.5f;
+    behind->addChild(small);
+    root->addChild(behind);
+    viewer->viewAll();
+    int w = size()[0], h = size()[1];
+    auto count = [&](const SbColor& c) { return countPixels(win(), w / 4, h / 4, w / 2, h / 2, c); };
+    viewer->setDrawStyle(SoXtViewer::STILL, SoXtViewer::VIEW_LINE);
+    settle();
+    EXPECT_GT(count(SbColor(0, 1, 0)), 0);
+    viewer->setDrawStyle(SoXtViewer::STILL, SoXtViewer::VIEW_HIDDEN_LINE);
+    settle();
+    EXPECT_EQ(count(SbColor(0, 1, 0)), 0);
+    EXPECT_GT(count(kRed), 0);
+    EXPECT_TRUE(near(centre(), kBlack));
+    // Two passes per frame, and still no redraw loop.
+    unsigned long settled = viewer->getRenderCount();
+    pumpFor(300);
+    EXPECT_EQ(viewer->getRenderCount(), settled);
 }

@@ -514,5 +514,14 @@ void SoXtViewer::adjustClipping()
 void SoXtViewer::actualRedraw()
 {
     adjustClipping();
+    bool interacting = _interactiveCount > 0 && _interactiveStyle != VIEW_SAME_AS_STILL;
+    if ((interacting ? _interactiveStyle : _stillStyle) != VIEW_HIDDEN_LINE) {
+        SoXtRenderArea::actualRedraw();
+        return;
+    }
+    // Faces in the background colour hide the lines behind them.
+    _drawStyle->setHiddenLinePass(1, getBackgroundColor());
     SoXtRenderArea::actualRedraw();
+    _drawStyle->setHiddenLinePass(2, getBackgroundColor());
+    renderScene(FALSE, FALSE);
 }

@@ -21,6 +21,7 @@
 #include <Inventor/nodes/SoColorIndex.h>
 #include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoText2.h>
 #include <X11/StringDefs.h>
 #include <X11/keysym.h>
@@ -440,13 +441,149 @@ TEST_F(ExaminerTest, OverlayTextInColourIndexOneIsDrawnWhiteOverTheScene)
     viewer->setOverlaySceneGraph(overlay);
     settle();
     // The text sits over the red cube in the middle of the window.
-    int w = size()[0], h = size()[1], whites = 0;
-    for (int y = h / 2 - 14; y < h / 2 + 4; y++)
-        for (int x = w / 2 - 40; x < w / 2 + 40; x += 2)
-            if (near(readPixel(win(), x, y), white, 0.2f))
-                whites++;
-    EXPECT_GT(whites, 20);
+    int w = size()[0], h = size()[1];
+    EXPECT_GT(countPixels(win(), w / 2 - 40, h / 2 - 14, 80, 18, white), 20);
     viewer->setOverlaySceneGraph(nullptr);
     settle();
     EXPECT_TRUE(near(centre(), kRed));
+}
+
+TEST_F(ExaminerTest, PopupMenuItemsActOnTheViewer)
+{
+    viewer->setPopupMenuEnabled(TRUE);
+    Widget viewing = XtNameToWidget(viewer->getWidget(), "*popupMenu.Viewing");
+    Widget decoration = XtNameToWidget(viewer->getWidget(), "*popupMenu.Decoration");
+    ASSERT_NE(viewing, nullptr);
+    ASSERT_NE(decoration, nullptr);
+    activate(viewing);
+    EXPECT_FALSE(viewer->isViewing());
+    activate(viewing);
+    EXPECT_TRUE(viewer->isViewing());
+    activate(decoration);
+    EXPECT_FALSE(viewer->isDecoration());
+    // The pop-up is no child of the base form: the counts hold.
+    EXPECT_EQ(childCount(viewer->getWidget()), 4);
+}
+
+TEST_F(ExaminerTest, ThumbWheelsTurnAndDollyTheCamera)
+{
+    Widget bottomTrim = viewer->getBottomTrimForm();
+    Widget rightTrim = viewer->getRightTrimForm();
+    Widget bottomWheel = XtNameToWidget(bottomTrim, "bottomWheel");
+    Widget rightWheel = XtNameToWidget(rightTrim, "rightWheel");
+    ASSERT_NE(bottomWheel, nullptr);
+    ASSERT_NE(rightWheel, nullptr);
+    SbRotation before = viewer->getCamera()->orientation.getValue();
+    drag(XtWindow(bottomWheel), 1, 10, 9, 60, 9);
+    settle();
+    SbVec3f axis;
+    float angle = 0;
+    (before.inverse() * viewer->getCamera()->orientation.getValue()).getValue(axis, angle);
+    EXPECT_NEAR(angle, 1.0, 0.05); // 50 pixels at 0.02 radians each
+    EXPECT_NEAR(std::fabs(axis[1]), 1.0, 0.01);
+    EXPECT_FALSE(viewer->isInteractive());
+
+    float focal = viewer->getCamera()->focalDistance.getValue();
+    drag(XtWindow(rightWheel), 1, 9, 60, 9, 30);
+    settle();
+    EXPECT_NE(viewer->getCamera()->focalDistance.getValue(), focal);
+}
+
+TEST_F(ExaminerTest, InteractiveBufferingSwitchesToDoubleWhileMoving)
+{
+    viewer->setBufferingType(SoXtViewer::BUFFER_INTERACTIVE);
+    EXPECT_FALSE(viewer->isDoubleBuffer());
+    settle();
+    EXPECT_TRUE(near(centre(), kRed));
+    int w = size()[0], h = size()[1];
+    sendButton(win(), 2, true, w / 2, h / 2);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isDoubleBuffer());
+    sendButton(viewer->getNormalWindow(), 2, false, w / 2, h / 2, Button2Mask);
+    pumpFor(50);
+    EXPECT_FALSE(viewer->isDoubleBuffer());
+    viewer->setBufferingType(SoXtViewer::BUFFER_DOUBLE);
+    EXPECT_TRUE(viewer->isDoubleBuffer());
+}
+
+TEST_F(ExaminerTest, CameraButtonSwitchesBetweenPerspectiveAndOrthographic)
+{
+    Widget camera = child(child(child(viewer->getWidget(), 3), 1), 7);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_STREQ(XtName(camera), "camera");
+    ASSERT_TRUE(viewer->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    activate(camera);
+    settle();
+    EXPECT_TRUE(viewer->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()));
+    EXPECT_TRUE(near(centre(), kRed));
+    activate(camera);
+    settle();
+    EXPECT_TRUE(viewer->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    EXPECT_TRUE(near(centre(), kRed));
+}
+
+TEST_F(ExaminerTest, KeysOfTheViewer)
+{
+    // Alt held in pick mode views until it is released.
+    viewer->setViewing(FALSE);
+    Display* dpy = SoXt::getDisplay();
+    XEvent ev{};
+    ev.type = KeyPress;
+    ev.xkey.display = dpy;
+    ev.xkey.window = win();
+    ev.xkey.send_event = True;
+    ev.xkey.root = DefaultRootWindow(dpy);
+    ev.xkey.keycode = XKeysymToKeycode(dpy, XK_Alt_L);
+    ev.xkey.same_screen = True;
+    XSendEvent(dpy, win(), False, KeyPressMask, &ev);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isViewing());
+    ev.type = KeyRelease;
+    XSendEvent(dpy, win(), False, KeyReleaseMask, &ev);
+    pumpFor(50);
+    EXPECT_FALSE(viewer->isViewing());
+
+    // While viewing: arrows move the view, Home goes back, s starts a seek.
+    viewer->setViewing(TRUE);
+    SbVec3f home = viewer->getCamera()->position.getValue();
+    sendKey(win(), XK_Left);
+    pumpFor(50);
+    EXPECT_GT(viewer->getCamera()->position.getValue()[0], home[0]);
+    sendKey(win(), XK_Home);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->getCamera()->position.getValue().equals(home, 1e-5f));
+    sendKey(win(), XK_s);
+    pumpFor(50);
+    EXPECT_TRUE(viewer->isSeekMode());
+}
+
+TEST_F(ExaminerTest, HiddenLineHidesTheEdgesBehindFaces)
+{
+    // A small green cube straight behind the red one.
+    auto* behind = new SoSeparator;
+    auto* move = new SoTranslation;
+    move->translation.setValue(0, 0, -4);
+    behind->addChild(move);
+    auto* green = new SoBaseColor;
+    green->rgb.setValue(0, 1, 0);
+    behind->addChild(green);
+    auto* small = new SoCube;
+    small->width = small->height = small->depth = 0.5f;
+    behind->addChild(small);
+    root->addChild(behind);
+    viewer->viewAll();
+    int w = size()[0], h = size()[1];
+    auto count = [&](const SbColor& c) { return countPixels(win(), w / 4, h / 4, w / 2, h / 2, c); };
+    viewer->setDrawStyle(SoXtViewer::STILL, SoXtViewer::VIEW_LINE);
+    settle();
+    EXPECT_GT(count(SbColor(0, 1, 0)), 0);
+    viewer->setDrawStyle(SoXtViewer::STILL, SoXtViewer::VIEW_HIDDEN_LINE);
+    settle();
+    EXPECT_EQ(count(SbColor(0, 1, 0)), 0);
+    EXPECT_GT(count(kRed), 0);
+    EXPECT_TRUE(near(centre(), kBlack));
+    // Two passes per frame, and still no redraw loop.
+    unsigned long settled = viewer->getRenderCount();
+    pumpFor(300);
+    EXPECT_EQ(viewer->getRenderCount(), settled);
 }

@@ -279,3 +279,29 @@ TEST_F(RenderAreaTest, KeysReachTheSceneAsKeyboardEvents)
     sendKey(win(), XK_a);
     ASSERT_TRUE(pumpUntil([&] { return keys == 1; }, 1000));
 }
+
+TEST(RenderAreaOwnShell, WithoutAParentItBuildsAndShowsItsOwnShell)
+{
+    initOnce();
+    Scene scene;
+    auto* area = new SoXtRenderArea(nullptr, "ownShellArea");
+    EXPECT_TRUE(area->isTopLevelShell());
+    Widget shell = area->getShellWidget();
+    ASSERT_NE(shell, nullptr);
+    EXPECT_TRUE(XtIsShell(shell));
+    EXPECT_EQ(SoXtComponent::getComponent(area->getWidget()), area);
+    area->setTitle("Own shell");
+    EXPECT_STREQ(area->getTitle(), "Own shell");
+    area->setSize(SbVec2s(120, 90));
+    area->setSceneGraph(scene.root);
+    realize(shell);
+    area->show();
+    ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > 0; }));
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_TRUE(near(readPixel(area->getNormalWindow(), 60, 45), SbColor(1, 0, 0)));
+    area->hide();
+    pumpFor(50);
+    EXPECT_FALSE(area->isVisible());
+    delete area;
+    pumpFor(10);
+}

@@ -57,14 +57,10 @@ bool pumpUntil(const std::function<bool()>& pred, int ms)
     }
 }
 
-SbColor readPixel(Window window, int x, int y)
+namespace {
+SbColor pixelColor(XImage* image, int x, int y)
 {
-    Display* dpy = SoXt::getDisplay();
-    XSync(dpy, False);
-    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return SbColor(-1, -1, -1);
-    unsigned long p = XGetPixel(image, 0, 0);
+    unsigned long p = XGetPixel(image, x, y);
     auto channel = [p](unsigned long mask) {
         int shift = 0;
         while (mask && !(mask & 1)) {
@@ -73,7 +69,35 @@ SbColor readPixel(Window window, int x, int y)
         }
         return mask ? static_cast<float>((p >> shift) & mask) / static_cast<float>(mask) : 0.f;
     };
-    SbColor c(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+    return SbColor(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+}
+}
+
+int countPixels(Window window, int x, int y, int width, int height, const SbColor& color, float tol)
+{
+    Display* dpy = SoXt::getDisplay();
+    XSync(dpy, False);
+    XImage* image = XGetImage(dpy, window, x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return -1;
+    int n = 0;
+    for (int j = 0; j < height; j++)
+        for (int i = 0; i < width; i++)
+            if (near(pixelColor(image, i, j), color, tol))
+                n++;
+    XDestroyImage(image);
+    return n;
+}
+
+SbColor readPixel(Window window, int x, int y)
+{
+    Display* dpy = SoXt::getDisplay();
+    XSync(dpy, False);
+    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return SbColor(-1, -1, -1);
+    SbColor c = pixelColor(image, 0, 0);
     XDestroyImage(image);
     return c;
 }

@@ -25,6 +25,9 @@ void pumpFor(int ms);
 bool pumpUntil(const std::function<bool()>& pred, int ms = 3000);
 //! The colour of a window's pixel (x, y from the top left), read from the screen.
 SbColor readPixel(Window window, int x, int y);
+//! How many pixels of a window rectangle are near a colour (one read of the screen).
+int countPixels(Window window, int x, int y, int width, int height, const SbColor& color,
+                float tol = 0.2f);
 //! Whether two colours differ by at most tol in every component.
 bool near(const SbColor& a, const SbColor& b, float tol = 0.08f);
 //! Sends a synthetic button press or release at (x, y) of the window.

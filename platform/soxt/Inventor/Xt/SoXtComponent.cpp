@@ -1,6 +1,7 @@
 #include "Inventor/Xt/SoXtComponent.h"
 
 #include "Inventor/Xt/SoXt.h"
+#include "platform/base/FatalAssert.h"
 
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
@@ -30,6 +31,8 @@ SoXtComponent::SoXtComponent(Widget parent, const char* name, SbBool buildInside
     // An own shell: a transient-free top-level shell under the given widget
     // (or the application's), so several components can each have a window.
     Widget owner = parent ? parent : SoXt::getTopLevelWidget();
+    if (!owner)
+        FATAL_ASSERT_TEXT("SoXt::init must run before a component without a parent is made");
     _ownShell = XtVaCreatePopupShell(name ? name : "SoXtComponent", topLevelShellWidgetClass,
                                      owner, XmNdeleteResponse, XmDO_NOTHING, nullptr);
     Atom wmDelete = XmInternAtom(XtDisplay(_ownShell), const_cast<char*>("WM_DELETE_WINDOW"), False);

@@ -59,7 +59,9 @@ Widget SoXtGLWidget::buildWidget(Widget parent)
                                       xmFormWidgetClass, parent, nullptr);
     _doubleWidget = makeGLWidget(_glxMgr, true);
     _singleWidget = makeGLWidget(_glxMgr, false);
-    XtManageChild(_doubleBuffer ? _doubleWidget : _singleWidget);
+    // Without a GLX visual there is no GL widget: an empty area, after the error dialog.
+    if (Widget current = _doubleBuffer ? _doubleWidget : _singleWidget)
+        XtManageChild(current);
     return _glxMgr;
 }
 

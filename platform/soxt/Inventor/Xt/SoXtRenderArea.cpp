@@ -251,8 +251,13 @@ void SoXtRenderArea::redraw()
 
 void SoXtRenderArea::actualRedraw()
 {
+    renderScene(_clearBeforeRender, TRUE);
+}
+
+void SoXtRenderArea::renderScene(SbBool clearWindow, SbBool clearDepth)
+{
     _sceneManager->getGLRenderAction()->setCacheContext(getCacheContext());
-    _sceneManager->render(_clearBeforeRender, TRUE);
+    _sceneManager->render(clearWindow, clearDepth);
 }
 
 void SoXtRenderArea::actualOverlayRedraw()

@@ -88,6 +88,8 @@ protected:
     void redraw() override;
     //! Draws the scene with the scene manager (context already current).
     virtual void actualRedraw();
+    //! One pass of the scene manager's render, clearing what is asked.
+    void renderScene(SbBool clearWindow, SbBool clearDepth);
     //! Draws the overlay scene over the image (context already current).
     virtual void actualOverlayRedraw();
     void processEvent(XAnyEvent* event) override;

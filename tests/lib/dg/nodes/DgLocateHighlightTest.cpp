@@ -10,6 +10,7 @@
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/Xt/SoXt.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
+#include <Inventor/Xt/viewers/SoXtExaminerViewer.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/nodes/SoCube.h>
@@ -374,4 +375,78 @@ TEST_F(LocateHighlightTest, DestroyingATrackedWidgetStopsTrackingIt)
     move(*a, 50, 100);
     EXPECT_EQ(scene.highlights, 1);
     EXPECT_TRUE(isHighlighted(readPixel(a->win(), 50, 100)));
+}
+
+TEST_F(LocateHighlightTest, RealPointerEnteringMovingAndLeavingTheWindow)
+{
+    HighlightScene scene;
+    Window2 w(640, 420, scene.root);
+    Display* dpy = SoXt::getDisplay();
+    // Into the red cube: the parent sees the enter, the GL window the motion.
+    XWarpPointer(dpy, None, w.win(), 0, 0, 0, 0, 50, 100);
+    XSync(dpy, False);
+    pumpUntil([&] { return scene.highlights > 0; }, 2000);
+    EXPECT_EQ(scene.highlights, 1);
+    EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getNormalWidget());
+    EXPECT_TRUE(isHighlighted(readPixel(w.win(), 50, 100)));
+    // Out of the window altogether: the leave removes the highlight.
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 5, 1000);
+    XSync(dpy, False);
+    pumpUntil([&] { return scene.unhighlights > 0; }, 2000);
+    EXPECT_EQ(scene.unhighlights, 1);
+    EXPECT_TRUE(isPlainRed(readPixel(w.win(), 50, 100)));
+}
+
+TEST_F(LocateHighlightTest, HighlightInARenderAreaWithoutAWindowIsABrokenPrecondition)
+{
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_DEATH(
+        {
+            HighlightScene scene;
+            Widget shell = makeShell("unrealized", 0, 0, 50, 50);
+            SoXtRenderArea area(shell);
+            SoPathList paths;
+            scene.highlight->highlight(&paths, &area);
+        },
+        "Assertion failed: index >= 0");
+}
+
+TEST_F(LocateHighlightTest, WorksInsideAnExaminerViewerInPickMode)
+{
+    // As the map viewer uses it: the scene under the highlight node in an
+    // examiner viewer with decoration, viewing off.
+    HighlightScene scene;
+    scene.root->removeChild(0); // the viewer brings its camera and head light
+    Widget shell = makeShell("highlightViewer", 640, 420, 300, 300);
+    auto* viewer = new SoXtExaminerViewer(shell, "highlightExaminer", TRUE,
+                                          SoXtFullViewer::BUILD_DECORATION, SoXtViewer::BROWSER);
+    viewer->setSize(SbVec2s(300, 300));
+    viewer->setSceneGraph(scene.root);
+    viewer->setDrawToFrontBufferEnable(FALSE);
+    viewer->setViewing(FALSE);
+    viewer->show();
+    realize(shell);
+    ASSERT_TRUE(pumpUntil([&] { return viewer->getRenderCount() > 0; }));
+    pumpFor(50);
+    Window win = viewer->getNormalWindow();
+    SbVec2s size = viewer->getGlxSize();
+    // Find a pixel of the red cube on the middle row.
+    int redX = -1;
+    for (int x = 0; x < size[0] && redX < 0; x += 3)
+        if (isPlainRed(readPixel(win, x, size[1] / 2)))
+            redX = x;
+    ASSERT_GE(redX, 0);
+    sendMotion(win, redX + 3, size[1] / 2);
+    pumpFor(60);
+    EXPECT_EQ(scene.highlights, 1);
+    EXPECT_EQ(scene.lastPicked, scene.red);
+    EXPECT_TRUE(isHighlighted(readPixel(win, redX + 3, size[1] / 2)));
+    // Viewing on: motion turns the camera, the scene sees no motion.
+    viewer->setViewing(TRUE);
+    sendMotion(win, redX + 4, size[1] / 2);
+    pumpFor(60);
+    EXPECT_EQ(scene.highlights, 1);
+    delete viewer;
+    XtDestroyWidget(shell);
+    pumpFor(10);
 }

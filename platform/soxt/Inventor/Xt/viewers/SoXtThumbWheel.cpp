@@ -13,7 +13,7 @@ SoXtThumbWheel::SoXtThumbWheel(Widget parent, const char* name, bool horizontal)
                                       XmNmarginWidth, 0, XmNmarginHeight, 0, nullptr);
     XtAddCallback(_widget, XmNexposeCallback, exposeCB, this);
     XtAddCallback(_widget, XmNdestroyCallback, destroyedCB, this);
-    XtAddEventHandler(_widget, ButtonPressMask | ButtonReleaseMask | Button1MotionMask, False,
+    XtAddEventHandler(_widget, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, False,
                       inputEH, this);
 }
 

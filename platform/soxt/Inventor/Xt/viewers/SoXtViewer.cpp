@@ -430,14 +430,23 @@ void SoXtViewer::processEvent(XAnyEvent* event)
     if (invokeAppCB(event))
         return;
     XEvent* ev = reinterpret_cast<XEvent*>(event);
-    if (ev->type == KeyPress) {
+    if (ev->type == KeyPress || ev->type == KeyRelease) {
         KeySym sym = XLookupKeysym(&ev->xkey, 0);
-        if (sym == XK_Escape) {
-            setViewing(!isViewing());
-            return;
-        }
-        if (sym == XK_Home && isViewing()) {
-            resetToHomePosition();
+        bool alt = sym == XK_Alt_L || sym == XK_Alt_R;
+        if (ev->type == KeyPress) {
+            if (sym == XK_Escape) {
+                setViewing(!isViewing());
+                return;
+            }
+            // Holding Alt views for a moment from pick mode.
+            if (alt && !isViewing() && !(ev->xkey.state & (Button1Mask | Button2Mask))) {
+                _altSwitchBack = true;
+                setViewing(TRUE);
+                return;
+            }
+        } else if (alt && _altSwitchBack) {
+            _altSwitchBack = false;
+            setViewing(FALSE);
             return;
         }
     }
@@ -447,11 +456,26 @@ void SoXtViewer::processEvent(XAnyEvent* event)
                             static_cast<short>(size[1] - 1 - ev->xbutton.y)));
         return;
     }
-    if (_viewing) {
-        processViewerEvent(event);
+    if (!_viewing) {
+        sendSoEvent(translateEvent(event));
         return;
     }
-    sendSoEvent(translateEvent(event));
+    if (processViewerEvent(event) || ev->type != KeyPress || !_camera)
+        return;
+    // Keys common to every viewer while viewing.
+    KeySym sym = XLookupKeysym(&ev->xkey, 0);
+    SbVec2s size = getViewportRegion().getViewportSizePixels();
+    SbVec2s centre(static_cast<short>(size[0] / 2), static_cast<short>(size[1] / 2));
+    short dx = static_cast<short>(size[0] / 10), dy = static_cast<short>(size[1] / 10);
+    switch (sym) {
+    case XK_Home: resetToHomePosition(); break;
+    case XK_s: setSeekMode(!isSeekMode()); break;
+    case XK_Left: panCamera(centre, SbVec2s(static_cast<short>(centre[0] - dx), centre[1])); break;
+    case XK_Right: panCamera(centre, SbVec2s(static_cast<short>(centre[0] + dx), centre[1])); break;
+    case XK_Up: panCamera(centre, SbVec2s(centre[0], static_cast<short>(centre[1] + dy))); break;
+    case XK_Down: panCamera(centre, SbVec2s(centre[0], static_cast<short>(centre[1] - dy))); break;
+    default: break;
+    }
 }
 
 void SoXtViewer::adjustClipping()
@@ -490,5 +514,14 @@ void SoXtViewer::adjustClipping()
 void SoXtViewer::actualRedraw()
 {
     adjustClipping();
+    bool interacting = _interactiveCount > 0 && _interactiveStyle != VIEW_SAME_AS_STILL;
+    if ((interacting ? _interactiveStyle : _stillStyle) != VIEW_HIDDEN_LINE) {
+        SoXtRenderArea::actualRedraw();
+        return;
+    }
+    // Faces in the background colour hide the lines behind them.
+    _drawStyle->setHiddenLinePass(1, getBackgroundColor());
     SoXtRenderArea::actualRedraw();
+    _drawStyle->setHiddenLinePass(2, getBackgroundColor());
+    renderScene(FALSE, FALSE);
 }

@@ -143,6 +143,7 @@ private:
     SbBool _cursorEnabled = TRUE;
     SbBool _autoClipping = TRUE;
     SbBool _seekMode = FALSE;
+    bool _altSwitchBack = false;
     float _seekTime = 2.0f;
     int _interactiveCount = 0;
     SoCallbackList _startCallbacks;

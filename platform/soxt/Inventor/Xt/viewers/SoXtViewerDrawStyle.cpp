@@ -1,9 +1,11 @@
 #include "Inventor/Xt/viewers/SoXtViewerDrawStyle.h"
 
+#include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoPolygonOffset.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTexture2.h>
 
@@ -19,8 +21,11 @@ SoXtViewerDrawStyle::SoXtViewerDrawStyle()
     _lightModel = new SoLightModel;
     _complexity = new SoComplexity;
     _texture = new SoTexture2;
+    _baseColor = new SoBaseColor;
+    _polygonOffset = new SoPolygonOffset;
     for (SoNode* node : {static_cast<SoNode*>(_drawStyle), static_cast<SoNode*>(_lightModel),
-                         static_cast<SoNode*>(_complexity), static_cast<SoNode*>(_texture)}) {
+                         static_cast<SoNode*>(_complexity), static_cast<SoNode*>(_texture),
+                         static_cast<SoNode*>(_baseColor), static_cast<SoNode*>(_polygonOffset)}) {
         node->setOverride(TRUE);
         group->addChild(node);
     }
@@ -60,5 +65,27 @@ void SoXtViewerDrawStyle::apply(SoXtViewer::DrawStyle style)
     // An image-less override texture switches texturing off.
     _texture->filename.setIgnored(TRUE);
     _texture->image.setIgnored(!noTexture);
+    _baseColor->rgb.setIgnored(TRUE);
+    _polygonOffset->on = FALSE;
     _root->whichChild = any ? 0 : SO_SWITCH_NONE;
+}
+
+void SoXtViewerDrawStyle::setHiddenLinePass(int pass, const SbColor& background)
+{
+    SoNode* nodes[] = {_drawStyle, _baseColor, _polygonOffset};
+    SbBool notify[3];
+    for (int i = 0; i < 3; i++)
+        notify[i] = nodes[i]->enableNotify(FALSE);
+    if (pass == 1) {
+        _drawStyle->style = SoDrawStyle::FILLED;
+        _baseColor->rgb = background;
+        _baseColor->rgb.setIgnored(FALSE);
+        _polygonOffset->on = TRUE;
+    } else {
+        _drawStyle->style = SoDrawStyle::LINES;
+        _baseColor->rgb.setIgnored(TRUE);
+        _polygonOffset->on = FALSE;
+    }
+    for (int i = 0; i < 3; i++)
+        nodes[i]->enableNotify(notify[i]);
 }

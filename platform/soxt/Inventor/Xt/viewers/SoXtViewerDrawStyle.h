@@ -8,7 +8,9 @@
 
 class SoComplexity;
 class SoDrawStyle;
+class SoBaseColor;
 class SoLightModel;
+class SoPolygonOffset;
 class SoSwitch;
 class SoTexture2;
 
@@ -20,6 +22,9 @@ public:
     SoSwitch* getRoot() const { return _root; }
     //! Sets the nodes up for one draw style (VIEW_AS_IS switches them off).
     void apply(SoXtViewer::DrawStyle style);
+    //! Hidden lines take two passes: 1 fills the faces in the background
+    //! colour, pushed back in depth; 2 draws the lines. Changes notify nobody.
+    void setHiddenLinePass(int pass, const SbColor& background);
 
 private:
     SoSwitch* _root;
@@ -27,6 +32,8 @@ private:
     SoLightModel* _lightModel;
     SoComplexity* _complexity;
     SoTexture2* _texture;
+    SoBaseColor* _baseColor;
+    SoPolygonOffset* _polygonOffset;
 };
 
 #endif

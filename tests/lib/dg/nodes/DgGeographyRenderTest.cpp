@@ -156,3 +156,23 @@ TEST_F(DgGeographyRender, PickPathIndexIsTheDataRow)
         EXPECT_NEAR(point->getPoint()[2], tops[r][2], 1e-4f);
     }
 }
+
+TEST_F(DgGeographyRender, RenderingAPickedPathDrawsOnlyThatBranch)
+{
+    // The locate highlight redraws picked paths: only the picked region.
+    render(0.1);
+    int x, y;
+    pixelOf(SbVec3f(0.3f, -0.1f, 0.1f), x, y);
+    SoRayPickAction pick(SbViewportRegion(kWidth, kHeight));
+    pick.setPoint(SbVec2s(short(x), short(y)));
+    pick.apply(_root);
+    ASSERT_NE(pick.getPickedPoint(), nullptr);
+    SoPath* path = pick.getPickedPoint()->getPath()->copy();
+    path->ref();
+    DgTestImage image;
+    ASSERT_TRUE(DgTestOffscreen::render(path, kWidth, kHeight, image));
+    EXPECT_GT(image.count(0x00FF00), 50);
+    EXPECT_EQ(image.count(0xFF0000), 0);
+    EXPECT_EQ(image.count(0x0000FF), 0);
+    path->unref();
+}

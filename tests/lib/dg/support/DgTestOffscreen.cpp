@@ -158,14 +158,16 @@ bool DgTestOffscreen::init()
     return ok;
 }
 
-bool DgTestOffscreen::render(SoNode* root, int width, int height, DgTestImage& image,
-                             const SbColor& background)
+namespace {
+
+template <typename Scene>
+bool renderScene(Scene* scene, int width, int height, DgTestImage& image, const SbColor& background)
 {
-    if (!init()) return false;
+    if (!DgTestOffscreen::init()) return false;
     SoOffscreenRenderer renderer{SbViewportRegion(short(width), short(height))};
     renderer.setComponents(SoOffscreenRenderer::RGB);
     renderer.setBackgroundColor(background);
-    if (!renderer.render(root)) return false;
+    if (!renderer.render(scene)) return false;
     image.width = width;
     image.height = height;
     const unsigned char* buffer = renderer.getBuffer();
@@ -176,6 +178,20 @@ bool DgTestOffscreen::render(SoNode* root, int width, int height, DgTestImage& i
         image.savePpm(std::string(dir) + "/render" + std::to_string(n++) + ".ppm");
     }
     return true;
+}
+
+}  // namespace
+
+bool DgTestOffscreen::render(SoNode* root, int width, int height, DgTestImage& image,
+                             const SbColor& background)
+{
+    return renderScene(root, width, height, image, background);
+}
+
+bool DgTestOffscreen::render(SoPath* path, int width, int height, DgTestImage& image,
+                             const SbColor& background)
+{
+    return renderScene(path, width, height, image, background);
 }
 
 DgTestGLContext::DgTestGLContext(unsigned width, unsigned height) : _context(nullptr)

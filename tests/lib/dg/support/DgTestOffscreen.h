@@ -11,6 +11,7 @@
 #include <vector>
 
 class SoNode;
+class SoPath;
 
 //! An RGB image read back from a render; (0, 0) is the bottom-left pixel.
 struct DgTestImage {
@@ -34,6 +35,9 @@ public:
     //! Renders root into a width x height image through SoOffscreenRenderer
     //! (each also saved as a PPM into $DG_TEST_SAVE_DIR when that is set).
     static bool render(SoNode* root, int width, int height, DgTestImage& image,
+                       const SbColor& background = SbColor(0.0f, 0.0f, 0.0f));
+    //! Renders only what a path leads to (and what sets state on the way).
+    static bool render(SoPath* path, int width, int height, DgTestImage& image,
                        const SbColor& background = SbColor(0.0f, 0.0f, 0.0f));
 };
 

@@ -59,8 +59,9 @@ void DgGeography::modifyChildren()
         _dataColorsColIndex != DV_SEARCH_NO_MATCH ? _dataTable->column(_dataColorsColIndex) : nullptr;
     DvDataType* keywordType = keywords->type();
     DvDataType* heightType = heights ? heights->type() : nullptr;
+    // Colours are vectors of red, green and blue.
+    if (colors != nullptr) FATAL_ASSERT(colors->type()->isSubClass(DvVectorType::getClassTypeId()));
     DvVectorType* colorType = colors ? static_cast<DvVectorType*>(colors->type()) : nullptr;
-    if (colorType != nullptr) FATAL_ASSERT(colorType->isSubClass(DvVectorType::getClassTypeId()));
 
     const SbBool notify = enableNotify(FALSE);
     const unsigned nBuilt = unsigned(_children->getLength());

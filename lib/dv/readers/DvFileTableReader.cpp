@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
@@ -50,6 +51,52 @@ FILE* openPath(const char* path, int& lastErrno)
         return nullptr;
     }
     return fp;
+}
+
+// Sizes the cell arrays of a big file once from the length of its first
+// records, instead of doubling them (and copying them) again and again.
+class RowEstimate {
+public:
+    explicit RowEstimate(FILE* fp)
+    {
+        struct stat st;
+        long position = std::ftell(fp);
+        if (position >= 0 && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > position)
+            _remaining = st.st_size - position;
+    }
+    //! Counts a record; true once, when the estimate is worth using.
+    bool count(int length)
+    {
+        if (_remaining <= 0) return false;
+        _bytes += length;
+        if (++_records < SAMPLE) return false;
+        _remaining = 0 - _remaining;  // once only
+        return true;
+    }
+    //! Rows the file probably holds, with a little to spare.
+    unsigned rows() const
+    {
+        double perRecord = double(_bytes) / _records;
+        double rows = double(-_remaining) / perRecord * 1.05 + 64;
+        return rows < 4.0e9 ? unsigned(rows) : 4000000000u;
+    }
+
+private:
+    static constexpr long SAMPLE = 1024;
+    long long _remaining = 0;
+    long long _bytes = 0;
+    long _records = 0;
+};
+
+// Empties a cell; the common sizes without a call.
+inline void clearCell(void* cell, size_t size)
+{
+    switch (size) {
+    case 4: std::memset(cell, 0, 4); break;
+    case 8: std::memset(cell, 0, 8); break;
+    case 16: std::memset(cell, 0, 16); break;
+    default: std::memset(cell, 0, size); break;
+    }
 }
 
 }  // namespace
@@ -250,7 +297,13 @@ void DvFileTableReader::readText(DvTable* table)
     int record = 0;
     int length = 0;
     dvError err;
+    RowEstimate estimate(_fd);
     while ((err = getNextInputRecord(&record, &length)) == DVE_NO_ERROR && length > 0) {
+        if (estimate.count(length)) {
+            unsigned rows = estimate.rows();
+            for (unsigned i = 0; i < nColumns; i++)
+                static_cast<DvDataColumnStorage*>(targets[i].storage)->reserve(rows);
+        }
         char* line = _line;
         if (line[length - 1] == '\n') line[--length] = '\0';
         if (_endString != nullptr && std::strcmp(line, _endString) == 0) break;
@@ -265,7 +318,7 @@ void DvFileTableReader::readText(DvTable* table)
                 void* cell = targets[i].storage->datap(row);
                 // A failed parse may leave the cell half written: start
                 // from an empty cell so that dropping the table is safe.
-                std::memset(cell, 0, targets[i].size);
+                clearCell(cell, targets[i].size);
                 fieldErr = targets[i].type->readFromString(cell, cursor, separator, backslashes);
                 if (fieldErr == DVE_NO_ERROR) {
                     if (*cursor == separator) {

@@ -227,6 +227,27 @@ TEST_F(DvFileTableReaderTest, LineBufferGrowsInSteps)
     dropTable(t);
 }
 
+TEST_F(DvFileTableReaderTest, BigFilesGetTheirRoomFromAnEstimate)
+{
+    // Long first records make the estimate too small, short ones too big:
+    // both must still give every row exactly once.
+    for (bool longFirst : {true, false}) {
+        std::string text;
+        for (int r = 0; r < 5000; r++) {
+            bool isLong = (r < 1500) == longFirst;
+            text += std::to_string(r) + "\t" + (isLong ? std::string(200, 'w') : "s") + "\n";
+        }
+        DvFileTableReader* reader = new DvFileTableReader(2);
+        reader->addColumn("n", new DvIntType);
+        reader->addColumn("s", new DvStringType);
+        DvTable* t = readWith(reader, writeFile("big.txt", text));
+        ASSERT_EQ(t->nRows(), 5000u);
+        for (unsigned r = 0; r < 5000; r += 7) ASSERT_EQ(intAt(t, 0, r), int(r));
+        EXPECT_EQ(cellText(t, 1, 4999), longFirst ? "s" : std::string(200, 'w'));
+        dropTable(t);
+    }
+}
+
 TEST_F(DvFileTableReaderTest, ZeroByteAtLineStartSkipsTheLine)
 {
     std::string text("a\n", 2);

@@ -222,6 +222,7 @@ DvTable* DvFileTableReader::read(const char* name)
 {
     FATAL_ASSERT(_fileName || _fd);
     FATAL_ASSERT(!(_fileName && _fd));
+    FATAL_ASSERT(_separator != '\0');
     if (_fileName != nullptr) openFile();
     for (unsigned i = 0; i < _nColumns; i++)
         if (!_columns[i].type->supportsSetFromString())

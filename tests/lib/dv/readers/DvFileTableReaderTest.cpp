@@ -282,6 +282,24 @@ TEST_F(DvFileTableReaderTest, StreamIsReadAndClosed)
     t->unref();
 }
 
+TEST_F(DvFileTableReaderTest, PipeIsReadAsText)
+{
+    // A pipe cannot be put back after the look for the binary magic.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const char text[] = "first\nsecond\n";
+    ASSERT_EQ(write(fds[1], text, sizeof text - 1), ssize_t(sizeof text - 1));
+    close(fds[1]);
+    DvFileTableReader* reader = stringReader(1);
+    reader->ref();
+    reader->setFile(fdopen(fds[0], "r"));
+    DvTable* t = reader->read(nullptr);
+    t->ref();
+    reader->unref();
+    EXPECT_EQ(column(t, 0), (std::vector<std::string>{"first", "second"}));
+    dropTable(t);
+}
+
 TEST_F(DvFileTableReaderTest, FileIsFoundThroughTheSearchDirectories)
 {
     writeFile("one/data.txt", "one\n");

@@ -2,7 +2,6 @@
 // row's scale, colour and draw style, and the shapes of each outline kind.
 #include "tests/lib/dg/nodes/DgGeographyTestUtil.h"
 
-#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -13,7 +12,6 @@
 #include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTranslation.h>
-#include <Inventor/SoPrimitiveVertex.h>
 
 namespace {
 
@@ -41,20 +39,6 @@ T* childAs(SoGroup* g, int i)
     SoNode* n = g->getChild(i);
     EXPECT_TRUE(n->isOfType(T::getClassTypeId())) << n->getTypeId().getName().getString();
     return n->isOfType(T::getClassTypeId()) ? static_cast<T*>(n) : nullptr;
-}
-
-int countTriangles(SoNode* node)
-{
-    int n = 0;
-    SoCallbackAction action;
-    action.addTriangleCallback(SoShape::getClassTypeId(),
-                               [](void* data, SoCallbackAction*, const SoPrimitiveVertex*,
-                                  const SoPrimitiveVertex*, const SoPrimitiveVertex*) {
-                                   ++*static_cast<int*>(data);
-                               },
-                               &n);
-    action.apply(node);
-    return n;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The geography node drawn and picked: pixels through the EGL offscreen
-// renderer (no display), and pick paths whose switch index is the data row.
+// renderer (no display), from tables made in code and from an outline file
+// and a data file; pick paths whose switch index is the data row.
 #include "tests/lib/dg/nodes/DgGeographyTestUtil.h"
 
 #include <Inventor/SbLinear.h>
@@ -8,6 +9,11 @@
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 
+#include "lib/dv/readers/DvFileTableReader.h"
+#include "lib/dv/readers/DvGeoGfxTableReader.h"
+#include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvDoubleType.h"
+#include "lib/dv/types/DvUniqueStringType.h"
 #include "tests/lib/dg/support/DgTestOffscreen.h"
 
 namespace {
@@ -175,4 +181,82 @@ TEST_F(DgGeographyRender, RenderingAPickedPathDrawsOnlyThatBranch)
     EXPECT_EQ(image.count(0xFF0000), 0);
     EXPECT_EQ(image.count(0x0000FF), 0);
     path->unref();
+}
+
+namespace {
+
+DvTable* readOutlines(const std::string& path)
+{
+    DvGeoGfxTableReader* reader = new DvGeoGfxTableReader(0);
+    reader->ref();
+    reader->setFile(path.c_str());
+    DvTable* table = reader->read(path.c_str());
+    reader->unref();
+    return table;
+}
+
+DvTable* readData(const std::string& path)
+{
+    DvFileTableReader* reader = new DvFileTableReader(3);
+    reader->ref();
+    reader->addColumn("name", new DvUniqueStringType);
+    reader->addColumn("height", new DvDoubleType);
+    reader->addColumn("color", new DvColorVectorType);
+    reader->setFile(path.c_str());
+    DvTable* table = reader->read(path.c_str());
+    reader->unref();
+    return table;
+}
+
+}  // namespace
+
+class DgGeographyFiles : public DgGeographyRender {
+protected:
+    DgTestImage renderFiles(const char* dataFile)
+    {
+        if (_geo) {
+            _root->removeChild(_geo);
+            _geo->unref();
+        }
+        _geo = new DgGeography;
+        _geo->ref();
+        DvTableList* list = new DvTableList;
+        list->addTable(readOutlines(std::string(ORELANE_FIXTURES) + "/dg/threeRegions.gfx"));
+        _geo->setGfxTableList(list);
+        _geo->setDataKeywordsColumn(0);
+        _geo->setDataColorsColumn(2);
+        _geo->setDataHeightsColumn(1);
+        _geo->setDataTable(readData(std::string(ORELANE_FIXTURES) + "/dg/" + dataFile));
+        _geo->touch();
+        _root->addChild(_geo);
+        DgTestImage image;
+        EXPECT_TRUE(DgTestOffscreen::render(_root, kWidth, kHeight, image));
+        return image;
+    }
+};
+
+TEST_F(DgGeographyFiles, MapFromOutlineAndDataFiles)
+{
+    // The outline file spans 60 x 45 units around (0, 12.5): scaled by 1/60.
+    DgTestImage image = renderFiles("threeRegions.txt");
+    struct Case {
+        SbVec3f top;
+        uint32_t color;
+    };
+    const Case cases[] = {{SbVec3f(-1 / 3.f, -0.2083f, 0.2f), 0xFF0000},
+                          {SbVec3f(1 / 3.f, -0.2083f, 0.1f), 0x00FF00},
+                          {SbVec3f(0.0f, 0.2083f, 0.3f), 0x0000FF}};
+    for (const Case& c : cases) {
+        int x, y;
+        pixelOf(c.top, x, y);
+        EXPECT_EQ(image.at(x, y), c.color) << x << "," << y;
+    }
+    // The west outline repeats its first vertex: still a 4-sided prism.
+    ASSERT_EQ(_geo->getChildren()->getLength(), 3);
+    EXPECT_EQ(countTriangles((*_geo->getChildren())[0]), 12);
+
+    const int low = image.count(0x00FF00);
+    const int high = renderFiles("threeRegionsTallEast.txt").count(0x00FF00);
+    EXPECT_GT(low, 50);
+    EXPECT_GT(high, low + low / 4) << low << " " << high;
 }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <Inventor/SoDB.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/nodes/SoShape.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 
@@ -13,6 +16,21 @@
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "tests/lib/dg/support/DgTestTables.h"
+
+//! Triangles a callback action generates under node.
+inline int countTriangles(SoNode* node)
+{
+    int n = 0;
+    SoCallbackAction action;
+    action.addTriangleCallback(SoShape::getClassTypeId(),
+                               [](void* data, SoCallbackAction*, const SoPrimitiveVertex*,
+                                  const SoPrimitiveVertex*, const SoPrimitiveVertex*) {
+                                   ++*static_cast<int*>(data);
+                               },
+                               &n);
+    action.apply(node);
+    return n;
+}
 
 class DgGeographyTest : public testing::Test {
 protected:

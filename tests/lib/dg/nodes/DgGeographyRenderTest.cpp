@@ -183,6 +183,20 @@ TEST_F(DgGeographyRender, RenderingAPickedPathDrawsOnlyThatBranch)
     path->unref();
 }
 
+TEST_F(DgGeographyRender, OutlineNodeBuildsAtItsFirstRender)
+{
+    // Without a data table the node waits for its first render, then draws
+    // the outlines as flat lines in the current colour.
+    build(threeRegions(), nullptr);
+    _root->addChild(_geo);
+    EXPECT_EQ(_geo->getChildren()->getLength(), 0);
+    DgTestImage image;
+    ASSERT_TRUE(DgTestOffscreen::render(_root, kWidth, kHeight, image));
+    EXPECT_EQ(_geo->getChildren()->getLength(), 3);
+    EXPECT_GT(image.count(0xCCCCCC, 3), 30);
+    EXPECT_LT(image.count(0xCCCCCC, 3), kWidth * kHeight / 20);
+}
+
 namespace {
 
 DvTable* readOutlines(const std::string& path)

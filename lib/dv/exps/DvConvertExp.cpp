@@ -1,0 +1,28 @@
+#include "lib/dv/exps/DvConvertExp.h"
+
+DV_BASE_SOURCE(DvConvertExp, DvExp, "ConvertExp")
+
+DvConvertExp::DvConvertExp(DvExp* child, DvDataType* resultType, DvDataType::convFunc converter)
+    : _child(nullptr), _convertFunc(converter)
+{
+    FATAL_ASSERT(child);
+    FATAL_ASSERT(resultType);
+    setChild(_child, child);
+    setType(resultType);
+    if (_convertFunc == nullptr && child->type() != nullptr)
+        _convertFunc = resultType->convertFunc(child->type(), false);
+    if (_convertFunc == nullptr) _error = DVE_INCOMPATIBLE_TYPE;
+}
+
+DvConvertExp::~DvConvertExp()
+{
+    freeChild(_child);
+}
+
+void* DvConvertExp::evaluateInternal(DvEvalState* state)
+{
+    FATAL_ASSERT(!getError());
+    void* v = _child->evaluateInternal(state);
+    (_type->*_convertFunc)(v, _buf, _child->type());
+    return _buf;
+}

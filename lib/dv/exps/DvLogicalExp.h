@@ -1,0 +1,56 @@
+// Logical and, or and not with three-valued nulls: a null operand makes the
+// result null unless the other operand alone decides it. Both operands of
+// and/or are always evaluated, left first.
+#ifndef LIB_DV_EXPS_DVLOGICALEXP_H
+#define LIB_DV_EXPS_DVLOGICALEXP_H
+
+#include "lib/dv/exps/DvExp.h"
+
+//! Truth of one operand value.
+enum class DvTruth { FALSE_VALUE, TRUE_VALUE, NULL_VALUE };
+
+//! a and b
+class DvAndExp : public DvExp {
+    DV_BASE_HEADER(DvAndExp)
+
+public:
+    DvAndExp(DvExp* child1, DvExp* child2);  //!< child1 and child2
+    ~DvAndExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child1;  //!< left operand
+    DvExp* _child2;  //!< right operand
+};
+
+//! a or b
+class DvOrExp : public DvExp {
+    DV_BASE_HEADER(DvOrExp)
+
+public:
+    DvOrExp(DvExp* child1, DvExp* child2);  //!< child1 or child2
+    ~DvOrExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child1;  //!< left operand
+    DvExp* _child2;  //!< right operand
+};
+
+//! not a
+class DvNotExp : public DvExp {
+    DV_BASE_HEADER(DvNotExp)
+
+public:
+    explicit DvNotExp(DvExp* child);  //!< not child
+    ~DvNotExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child;  //!< operand
+};
+
+#endif

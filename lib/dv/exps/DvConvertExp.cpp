@@ -9,6 +9,7 @@ DvConvertExp::DvConvertExp(DvExp* child, DvDataType* resultType, DvDataType::con
     FATAL_ASSERT(resultType);
     setChild(_child, child);
     setType(resultType);
+    _type->zeroValue(_buf);
     if (_convertFunc == nullptr && child->type() != nullptr)
         _convertFunc = resultType->convertFunc(child->type(), false);
     if (_convertFunc == nullptr) _error = DVE_INCOMPATIBLE_TYPE;
@@ -16,6 +17,7 @@ DvConvertExp::DvConvertExp(DvExp* child, DvDataType* resultType, DvDataType::con
 
 DvConvertExp::~DvConvertExp()
 {
+    _type->freeData(_buf);
     freeChild(_child);
 }
 
@@ -23,6 +25,9 @@ void* DvConvertExp::evaluateInternal(DvEvalState* state)
 {
     FATAL_ASSERT(!getError());
     void* v = _child->evaluateInternal(state);
+    // A conversion to text makes a text of its own on every row: the
+    // previous one goes first.
+    _type->freeData(_buf);
     (_type->*_convertFunc)(v, _buf, _child->type());
     return _buf;
 }

@@ -9,7 +9,8 @@ DV_BASE_SOURCE(DvInterp, DvExp, "Interp")
 
 DvInterp::DvInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap)
     : _source(nullptr), _fromMap(fromMap), _toMap(toMap), _fromValues(nullptr),
-      _toValues(nullptr), _fromConstant(false), _toConstant(false), _fromType(nullptr)
+      _toValues(nullptr), _fromConstant(false), _toConstant(false), _fromType(nullptr),
+      _nullReturnOwned(false)
 {
     FATAL_ASSERT(source);
     FATAL_ASSERT(fromMap);
@@ -31,7 +32,9 @@ DvInterp::DvInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap
 
     setType(toMap->type(nullptr));
     _nullReturn.setSize(_type->size());
+    _type->zeroValue(_nullReturn.value());
     _type->setNull(_nullReturn.value());
+    _nullReturnOwned = true;
 
     if (_error == DVE_NO_ERROR) _error = fromMap->getError();
     if (_error == DVE_NO_ERROR) _error = toMap->getError();
@@ -53,6 +56,7 @@ DvInterp::DvInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap
 
 DvInterp::~DvInterp()
 {
+    if (_nullReturnOwned) _type->freeData(_nullReturn.value());
     freeChild(_source);
     _fromMap->unref();
     _toMap->unref();
@@ -62,6 +66,8 @@ DvInterp::~DvInterp()
 
 void DvInterp::setNullReturn(const void* cell)
 {
+    if (_nullReturnOwned) _type->freeData(_nullReturn.value());
+    _nullReturnOwned = false;
     _type->copyValue(cell, _nullReturn.value());
 }
 

@@ -18,7 +18,8 @@ public:
     //! Writes the value for a non-null sourceValue into the node's buffer.
     virtual void interpEvaluate(void* sourceValue, DvEvalState* state) = 0;
 
-    //! The value returned for a null source (copied).
+    //! The value returned for a null source (its bytes are copied; a text
+    //! stays the caller's).
     void setNullReturn(const void* cell);
 
 protected:
@@ -37,6 +38,7 @@ protected:
     Boolean _fromConstant;       //!< from-values taken at construction
     Boolean _toConstant;         //!< to-values taken at construction
     DvDataType* _fromType;       //!< the from-list's type (held by the list)
+    Boolean _nullReturnOwned;    //!< _nullReturn holds memory of its own (a null text)
 };
 
 #endif

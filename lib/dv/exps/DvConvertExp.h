@@ -23,6 +23,7 @@ public:
 private:
     DvExp* _child;                       //!< referenced operand
     DvDataType::convFunc _convertFunc;   //!< the result type's converter
+    Boolean _converted;                  //!< a constant leaf converted once, in _buf
 };
 
 #endif

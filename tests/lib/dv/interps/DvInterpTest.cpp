@@ -1,10 +1,13 @@
 // Linear and bucket interpolation maps.
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "lib/dv/exps/DvColumnNameExp.h"
 #include "lib/dv/exps/DvConstantExp.h"
 #include "lib/dv/interps/DvLinearInterp.h"
 #include "lib/dv/interps/DvTruncInterp.h"
+#include "lib/dv/types/DvColorVectorType.h"
 #include "tests/lib/dv/exps/DvExpTestSupport.h"
 
 using namespace dvtest;
@@ -121,4 +124,29 @@ TEST(DvInterp, ListsThatAreNotConstantAreEvaluatedPerRow)
     Held e(new DvLinearInterp(new DvColumnNameExp(DvName("v"), t.get()), from, ints({0, 100}), 1, 1));
     EXPECT_EQ(intAt(e.get(), t.get(), 0), 50);
     EXPECT_EQ(intAt(e.get(), t.get(), 1), 50);
+}
+
+TEST(DvLinearInterp, ColourScaleHoldsItsEndColours)
+{
+    DvColorVectorType* colour = new DvColorVectorType;
+    colour->ref();
+    float black[3] = {0, 0, 0}, orange[3] = {1, 0.5f, 0};
+    DvTypedExpList* to = new DvTypedExpList(0);
+    to->addExp(new DvConstantExp(colour, black));
+    to->addExp(new DvConstantExp(colour, orange));
+    TestTable t;
+    t.addDouble("v", {50, 150, -1, ND});
+    Held e(new DvLinearInterp(new DvColumnNameExp(DvName("v"), t.get()), doubles({0, 100}), to, 1, 1));
+    ASSERT_EQ(e->getError(), DVE_NO_ERROR);
+    auto rgb = [&](dvCount row) {
+        const float* c = static_cast<const float*>(e->evaluate(t.get(), row));
+        return std::vector<float>(c, c + 3);
+    };
+    EXPECT_EQ(rgb(0), (std::vector<float>{0.5f, 0.25f, 0}));
+    EXPECT_EQ(rgb(1), (std::vector<float>{1, 0.5f, 0}));
+    EXPECT_EQ(rgb(2), (std::vector<float>{0, 0, 0}));
+    EXPECT_TRUE(DvColorVectorType::isNullColor(e->evaluate(t.get(), 3)));
+    static_cast<DvInterp*>(e.get())->setNullReturn(colour->safeZerop());
+    EXPECT_EQ(rgb(3), (std::vector<float>{0.8f, 0.8f, 0.8f}));
+    colour->unref();
 }

@@ -195,3 +195,33 @@ TEST(DvMessage, ShellQuotingKeepsDataFromChangingTheCommand)
         EXPECT_EQ(out, std::string(text) + "|two words|") << command;
     }
 }
+
+TEST(DvMessage, RandomFormatsFromDataNeverReachPrintfUnchecked)
+{
+    // Formats drawn from the characters printf cares about, over members of
+    // every kind: each must give a text without a crash or a sanitizer report
+    // (%n, %p, '*' widths and stray length letters included).
+    TestTable t;
+    t.addString("fmt", {"x"});
+    t.addInt("i", {-42});
+    t.addDouble("d", {1e300});
+    t.addString("s", {"text"});
+    const char alphabet[] = "%%%dsfgexXcpnS*lhLqjzt.,-+ #0123456789$";
+    unsigned seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    DvExpList* members = new DvExpList(0);
+    for (const char* n : {"i", "d", "s", "i", "d", "s"}) members->addExp(new DvColumnNameExp(DvName(n), t.get()));
+    members->ref();
+    for (int round = 0; round < 3000; round++) {
+        std::string format;
+        unsigned len = next() % 24;
+        for (unsigned k = 0; k < len; k++) format += alphabet[next() % (sizeof alphabet - 1)];
+        Ref<DvMessage> m(new DvMessage(format.c_str(), members));
+        std::string out = m->getMessage(t.get(), 0);
+        EXPECT_EQ(m->getMessage(t.get(), 0), out) << format;  // nothing left behind between requests
+    }
+    members->unref();
+}

@@ -27,6 +27,6 @@ void* DvColumnIndexExp::evaluateInternal(DvEvalState* state)
     DvColumn* column = table->column(index);
     // A growable storage would append a cell for the row just past its end.
     FATAL_ASSERT(state->_rowIndex < column->nItems());
-    _type->copyValue(column->datap(state->_rowIndex), _buf);
+    copyCellToBuffer(column->datap(state->_rowIndex));
     return _buf;
 }

@@ -5,14 +5,14 @@
 DV_BASE_SOURCE(DvColumnNameExp, DvExp, "ColumnNameExp")
 
 DvColumnNameExp::DvColumnNameExp(DvName name, DvDataType* type)
-    : _name(name), _saveColumnIndex(0)
+    : _name(name), _saveColumnIndex(0), _checkedType(nullptr)
 {
     FATAL_ASSERT(name);
     setType(type);
 }
 
 DvColumnNameExp::DvColumnNameExp(DvName name, DvTable* sampleTable)
-    : _name(name), _saveColumnIndex(0)
+    : _name(name), _saveColumnIndex(0), _checkedType(nullptr)
 {
     FATAL_ASSERT(name);
     _saveColumnIndex = sampleTable->findColumnIndex(name, sampleTable->getColumnLookupDirection());
@@ -20,7 +20,10 @@ DvColumnNameExp::DvColumnNameExp(DvName name, DvTable* sampleTable)
     setType(sampleTable->column(_saveColumnIndex)->type());
 }
 
-DvColumnNameExp::~DvColumnNameExp() {}
+DvColumnNameExp::~DvColumnNameExp()
+{
+    DvRef::unrefIf(_checkedType);
+}
 
 void* DvColumnNameExp::evaluateInternal(DvEvalState* state)
 {
@@ -29,6 +32,19 @@ void* DvColumnNameExp::evaluateInternal(DvEvalState* state)
     DvColumn* column;
     if (_saveColumnIndex < table->nColumns() && table->column(_saveColumnIndex)->name() == _name) {
         column = table->column(_saveColumnIndex);
+        // The declared type stays while the column holds cells of its
+        // class; cells of another class are read with the column's type
+        // rather than misread.
+        DvDataType* columnType = column->type();
+        if (columnType != _type && columnType != _checkedType) {
+            if (columnType->isSameType(_type)) {
+                // Held, so that its address cannot come back as another type.
+                columnType->ref();
+                DvRef::unrefIf(_checkedType);
+                _checkedType = columnType;
+            } else
+                replaceType(columnType);
+        }
     } else {
         _saveColumnIndex = table->findColumnIndex(_name, table->getColumnLookupDirection());
         FATAL_ASSERT(_saveColumnIndex != DV_SEARCH_NO_MATCH);
@@ -39,6 +55,6 @@ void* DvColumnNameExp::evaluateInternal(DvEvalState* state)
     }
     // A growable storage would append a cell for the row just past its end.
     FATAL_ASSERT(state->_rowIndex < column->nItems());
-    _type->copyValue(column->datap(state->_rowIndex), _buf);
+    copyCellToBuffer(column->datap(state->_rowIndex));
     return _buf;
 }

@@ -27,6 +27,7 @@ public:
 private:
     DvName _name;               //!< interned column name
     dvCount _saveColumnIndex;   //!< cached position
+    DvDataType* _checkedType;   //!< referenced; last column type found of _type's class
 };
 
 #endif

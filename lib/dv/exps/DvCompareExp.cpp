@@ -12,7 +12,7 @@ DV_BASE_SOURCE(DvGtExp, DvCompareExp, "GtExp")
 DV_BASE_SOURCE(DvGeExp, DvCompareExp, "GeExp")
 
 DvCompareExp::DvCompareExp(DvExp* child1, DvExp* child2, dvCompareNullsType nullsMode)
-    : _child1(nullptr), _child2(nullptr), _compareFunc(nullptr)
+    : _child1(nullptr), _child2(nullptr), _compareFunc(nullptr), _test(DvCompareTest::OTHER)
 {
     FATAL_ASSERT(child1);
     FATAL_ASSERT(child2);
@@ -20,6 +20,7 @@ DvCompareExp::DvCompareExp(DvExp* child1, DvExp* child2, dvCompareNullsType null
     setChild(_child1, child1);
     setChild(_child2, child2);
     setType(new DvBooleanType);
+    FATAL_ASSERT(_type->supportsSetFromInt());
     if (getError()) return;
     FATAL_ASSERT(child1->type()->isSameType(child2->type()) || getError());
     // The constructor runs before the subclass exists, so this is always
@@ -49,7 +50,20 @@ void* DvCompareExp::evaluateInternal(DvEvalState* state)
     const void* b = _child2->evaluateInternal(state);
     int c = _compareFunc(a, b);
     // The result type is the boolean made by this node: an integer cell.
-    int32_t r = c == DvIntType::nullValue() ? DvIntType::nullValue() : (compare(c) ? 1 : 0);
+    int32_t r;
+    if (c == DvIntType::nullValue()) {
+        r = DvIntType::nullValue();
+    } else {
+        switch (_test) {
+        case DvCompareTest::EQ: r = c == 0; break;
+        case DvCompareTest::NE: r = c != 0; break;
+        case DvCompareTest::LT: r = c < 0; break;
+        case DvCompareTest::LE: r = c <= 0; break;
+        case DvCompareTest::GT: r = c > 0; break;
+        case DvCompareTest::GE: r = c >= 0; break;
+        default: r = compare(c) ? 1 : 0; break;
+        }
+    }
     *static_cast<int32_t*>(_buf) = r;
     return _buf;
 }

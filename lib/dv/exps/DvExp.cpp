@@ -69,7 +69,8 @@ void DvExp::replaceType(DvDataType* type)
     type->ref();
     if (_type) _type->unref();
     _type = type;
-    _value.setSize(type->size());
+    _cellSize = type->size();
+    _value.setSize(_cellSize);
     _buf = _value.value();
 }
 

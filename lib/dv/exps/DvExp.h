@@ -4,6 +4,8 @@
 #ifndef LIB_DV_EXPS_DVEXP_H
 #define LIB_DV_EXPS_DVEXP_H
 
+#include <cstring>
+
 #include "lib/dv/exps/DvEvalState.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/misc/DvValue.h"
@@ -43,7 +45,7 @@ public:
     static void makeTypesCompatible(DvExp*& child1, DvExp*& child2);
 
 protected:
-    DvExp() : _type(nullptr), _buf(nullptr), _error(DVE_NO_ERROR) {}
+    DvExp() : _type(nullptr), _buf(nullptr), _cellSize(0), _error(DVE_NO_ERROR) {}
 
     //! Fixes the result type (once) and sizes the buffer for it.
     void setType(DvDataType* type);
@@ -55,10 +57,23 @@ protected:
     void freeChild(DvExp*& childLoc);
     //! The node's value buffer.
     void* buffer() const { return _buf; }
+    //! Copies one cell of the node's type into the buffer. copyValue is a
+    //! byte copy for every cell type (texts are shared), so the size taken
+    //! with the type does the same without a call per row.
+    void copyCellToBuffer(const void* cell)
+    {
+        if (_cellSize == 4)
+            std::memcpy(_buf, cell, 4);
+        else if (_cellSize == 8)
+            std::memcpy(_buf, cell, 8);
+        else
+            std::memcpy(_buf, cell, _cellSize);
+    }
 
     DvValue _value;      //!< one cell of the result type
     DvDataType* _type;   //!< referenced result type
     void* _buf;          //!< _value's buffer, kept for the per-row paths
+    dvSize _cellSize;    //!< _type's cell size
     dvError _error;      //!< first construction error; never reset
 };
 

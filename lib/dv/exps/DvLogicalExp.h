@@ -22,6 +22,8 @@ public:
 private:
     DvExp* _child1;  //!< left operand
     DvExp* _child2;  //!< right operand
+    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
+    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
 };
 
 //! a or b
@@ -37,6 +39,8 @@ public:
 private:
     DvExp* _child1;  //!< left operand
     DvExp* _child2;  //!< right operand
+    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
+    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
 };
 
 //! not a
@@ -51,6 +55,7 @@ public:
 
 private:
     DvExp* _child;  //!< operand
+    const DvDataType* _intType1 = nullptr;  //!< the child's type when of the integer family
 };
 
 #endif

@@ -273,3 +273,44 @@ TEST(DvQuestionExp, ChoosesOneBranchAndGivesNullForANullCondition)
     Held bad(new DvQuestionExp(new DvConstantExp(1), new DvConstantExp(1), new DvConstantExp("x")));
     EXPECT_EQ(bad->getError(), DVE_INCOMPATIBLE_TYPE);
 }
+
+namespace {
+
+// A comparison of a caller's own: true when the operands differ by order.
+class DvOrderedExp : public DvCompareExp {
+    DV_BASE_HEADER(DvOrderedExp)
+public:
+    DvOrderedExp(DvExp* a, DvExp* b) : DvCompareExp(a, b, DV_NULLS_LOWEST) {}
+    Boolean compare(int result) override { return result < 0 ? 1 : 0; }
+};
+DV_BASE_SOURCE(DvOrderedExp, DvCompareExp, "OrderedExp")
+
+}  // namespace
+
+TEST(DvCompareExp, ASubclassOfItsOwnDecidesThroughCompare)
+{
+    Held lt(new DvOrderedExp(new DvConstantExp(DvConstantExp::null()), new DvConstantExp(3)));
+    EXPECT_EQ(asInt(value(lt.get())), 1);
+    Held ge(new DvOrderedExp(new DvConstantExp(3), new DvConstantExp(3)));
+    EXPECT_EQ(asInt(value(ge.get())), 0);
+}
+
+TEST(DvLogicalExp, AChildThatRebindsToAnotherTypeIsStillReadRight)
+{
+    // The same name reference meets an integer column, then a double one.
+    TestTable ints;
+    ints.addInt("flag", {0, NI});
+    TestTable doubles;
+    doubles.addDouble("flag", {0.5, ND});
+    DvExp* flag = new DvColumnNameExp(DvName("flag"), ints.get());
+    Held both(new DvAndExp(flag, new DvConstantExp(1)));
+    Held either(new DvOrExp(flag, new DvConstantExp(0)));
+    Held negation(new DvNotExp(flag));
+    EXPECT_EQ(intAt(both.get(), ints.get(), 0), 0);
+    EXPECT_EQ(intAt(both.get(), ints.get(), 1), NI);
+    EXPECT_EQ(intAt(both.get(), doubles.get(), 0), 1);
+    EXPECT_EQ(intAt(either.get(), doubles.get(), 0), 1);
+    EXPECT_EQ(intAt(negation.get(), doubles.get(), 0), 0);
+    EXPECT_EQ(intAt(negation.get(), doubles.get(), 1), NI);
+    EXPECT_EQ(intAt(negation.get(), ints.get(), 0), 1);
+}

@@ -7,6 +7,8 @@ DvLinearInterp::DvLinearInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedEx
     : DvInterp(source, fromMap, toMap), _lookupFunc(fromType()->lookupFunc()),
       _linearInterpFunc(_type->linearInterpFunc()), _holdLow(holdLow), _holdHigh(holdHigh)
 {
+    // A list that already carries an error keeps it rather than stopping here.
+    if (getError()) return;
     FATAL_ASSERT(_lookupFunc);
     FATAL_ASSERT(_linearInterpFunc);
 }

@@ -5,6 +5,7 @@ DV_BASE_SOURCE(DvTruncInterp, DvInterp, "TruncInterp")
 DvTruncInterp::DvTruncInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap)
     : DvInterp(source, fromMap, toMap), _lookupFunc(fromType()->lookupFunc())
 {
+    if (getError()) return;  // a list's error is kept rather than stopping here
     FATAL_ASSERT(_lookupFunc);
 }
 

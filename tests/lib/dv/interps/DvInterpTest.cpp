@@ -106,6 +106,11 @@ TEST(DvInterp, ConstantFromValuesMustNotDescend)
         return l;
     }()));
     EXPECT_EQ(mixedTo->getError(), DVE_INCOMPATIBLE_TYPE);
+    DvTypedExpList* mixedColours = new DvTypedExpList(0);
+    mixedColours->addExp(new DvConstantExp("red"));
+    mixedColours->addExp(new DvConstantExp(2));
+    Held linear(new DvLinearInterp(new DvConstantExp(1), ints({1, 2}), mixedColours, 1, 1));
+    EXPECT_EQ(linear->getError(), DVE_INCOMPATIBLE_TYPE);
     EXPECT_TRUE(errors.messages().empty());
     EXPECT_DEATH(new DvTruncInterp(new DvConstantExp(1), ints({1, 2}), ints({1})),
                  "toMap->nExps\\(\\) == fromMap->nExps\\(\\)");

@@ -41,6 +41,16 @@ void DvDataColumnStorage::grow(unsigned n)
     _cache.clear();
 }
 
+Boolean DvDataColumnStorage::reserve(unsigned capacity)
+{
+    if (capacity <= _capacity) return true;
+    char* cells = static_cast<char*>(std::realloc(_cells, size_t(capacity) * _type->size()));
+    if (cells == nullptr) return false;
+    _cells = cells;
+    _capacity = capacity;
+    return true;
+}
+
 const void* DvDataColumnStorage::min(dvCompareType ct)
 {
     return _cache.get(ct, _cache.min, _type, [&] { return DvColumnStorage::min(ct); });

@@ -26,6 +26,10 @@ public:
 
     //! Room in cells.
     unsigned capacity() const { return _capacity; }
+    //! Makes room for capacity cells without adding any (for readers that
+    //! can estimate their row count, to spare the copies of doubling);
+    //! false when the room cannot be had (nothing changes then).
+    Boolean reserve(unsigned capacity);
 
 private:
     unsigned _nItems;       //!< cells in use

@@ -1,0 +1,168 @@
+// The C-style entry points: argument checks and errno, then the classes.
+#include "platform/sema/ulocks.h"
+
+#include "platform/sema/UsPollSemaphore.h"
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <new>
+
+namespace {
+
+// Never destroyed, like the arena registry, so exit handlers may still call.
+std::mutex& configLock()
+{
+    static std::mutex* lock = new std::mutex;
+    return *lock;
+}
+
+std::map<int, long>& configValues()
+{
+    static auto* values = new std::map<int, long>;
+    return *values;
+}
+
+UsPollSemaphore* asPollable(usema_t* sema)
+{
+    if (!sema || !sema->pollable()) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return static_cast<UsPollSemaphore*>(sema);
+}
+
+int freeOfKind(usema_t* sema, usptr_t* arena, bool pollable)
+{
+    if (!sema || !arena) {
+        errno = EINVAL;
+        return -1;
+    }
+    return arena->freeSemaphore(sema, pollable);
+}
+
+} // namespace
+
+usptr_t* usinit(const char* name)
+{
+    if (!name || !*name) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    try {
+        return UsArena::join(name);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+}
+
+int usdetach(usptr_t* arena)
+{
+    if (!arena) {
+        errno = EINVAL;
+        return -1;
+    }
+    return arena->detach();
+}
+
+long usconfig(int option, long value)
+{
+    if (option <= 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::lock_guard<std::mutex> hold(configLock());
+    try {
+        long& slot = configValues()[option];
+        long previous = slot;
+        slot = value;
+        return previous;
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return -1;
+    }
+}
+
+long usgetconfig(int option)
+{
+    std::lock_guard<std::mutex> hold(configLock());
+    auto it = configValues().find(option);
+    return it == configValues().end() ? 0 : it->second;
+}
+
+usema_t* usnewsema(usptr_t* arena, int count)
+{
+    if (!arena) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return arena->newSemaphore(count, false);
+}
+
+int usfreesema(usema_t* sema, usptr_t* arena)
+{
+    return freeOfKind(sema, arena, false);
+}
+
+usema_t* usnewpollsema(usptr_t* arena, int count)
+{
+    if (!arena) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    return arena->newSemaphore(count, true);
+}
+
+int usopenpollsema(usema_t* sema, int /*mode*/)
+{
+    UsPollSemaphore* poll = asPollable(sema);
+    return poll ? poll->openFd() : -1;
+}
+
+int usclosepollsema(usema_t* sema)
+{
+    UsPollSemaphore* poll = asPollable(sema);
+    return poll ? poll->closeFd() : -1;
+}
+
+int usfreepollsema(usema_t* sema, usptr_t* arena)
+{
+    return freeOfKind(sema, arena, true);
+}
+
+int uspsema(usema_t* sema)
+{
+    if (!sema) {
+        errno = EINVAL;
+        return -1;
+    }
+    return sema->p();
+}
+
+int usvsema(usema_t* sema)
+{
+    if (!sema) {
+        errno = EINVAL;
+        return -1;
+    }
+    return sema->v();
+}
+
+int uscpsema(usema_t* sema)
+{
+    if (!sema) {
+        errno = EINVAL;
+        return -1;
+    }
+    return sema->tryP();
+}
+
+int ustestsema(usema_t* sema)
+{
+    if (!sema) {
+        errno = EINVAL;
+        return -1;
+    }
+    return sema->value();
+}

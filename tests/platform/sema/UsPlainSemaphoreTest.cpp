@@ -1,0 +1,175 @@
+#include "tests/platform/sema/SemaTestSupport.h"
+
+#include <atomic>
+#include <cerrno>
+#include <future>
+#include <vector>
+
+namespace {
+
+using PlainSema = ArenaTest;
+
+TEST_F(PlainSema, PAndVCountUnits)
+{
+    usema_t* s = usnewsema(_arena, 2);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(ustestsema(s), 2);
+    EXPECT_EQ(uspsema(s), 1);
+    EXPECT_EQ(uspsema(s), 1);
+    EXPECT_EQ(ustestsema(s), 0);
+    EXPECT_EQ(uscpsema(s), 0) << "conditional P must not take what is not there";
+    EXPECT_EQ(ustestsema(s), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(usvsema(s), 0);
+    EXPECT_EQ(ustestsema(s), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(uscpsema(s), 1);
+    EXPECT_EQ(uscpsema(s), 0);
+    EXPECT_EQ(usfreesema(s, _arena), 0);
+}
+
+TEST_F(PlainSema, BlockedPWakesOnV)
+{
+    usema_t* s = usnewsema(_arena, 0);
+    ASSERT_NE(s, nullptr);
+    auto waiter = std::async(std::launch::async, [s] { return uspsema(s); });
+    ASSERT_TRUE(eventually([s] { return ustestsema(s) == -1; }));
+    EXPECT_EQ(waiter.wait_for(kMustNot), std::future_status::timeout);
+    EXPECT_EQ(usvsema(s), 0);
+    ASSERT_EQ(waiter.wait_for(kMustHappen), std::future_status::ready);
+    EXPECT_EQ(waiter.get(), 1);
+    EXPECT_EQ(ustestsema(s), 0);
+    EXPECT_EQ(usfreesema(s, _arena), 0);
+}
+
+TEST_F(PlainSema, UnitHandedToSleeperIsNotTakenByLaterCaller)
+{
+    usema_t* s = usnewsema(_arena, 0);
+    ASSERT_NE(s, nullptr);
+    auto waiter = std::async(std::launch::async, [s] { return uspsema(s); });
+    ASSERT_TRUE(eventually([s] { return ustestsema(s) == -1; }));
+    EXPECT_EQ(usvsema(s), 0);
+    // Whether or not the sleeper has run yet, the unit is already its own.
+    EXPECT_EQ(uscpsema(s), 0);
+    ASSERT_EQ(waiter.wait_for(kMustHappen), std::future_status::ready);
+    EXPECT_EQ(ustestsema(s), 0);
+    EXPECT_EQ(usfreesema(s, _arena), 0);
+}
+
+TEST_F(PlainSema, EachVReleasesExactlyOneOfSeveralWaiters)
+{
+    usema_t* s = usnewsema(_arena, 0);
+    ASSERT_NE(s, nullptr);
+    constexpr int kWaiters = 4;
+    std::atomic<int> passed{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kWaiters; ++i)
+        threads.emplace_back([s, &passed] {
+            uspsema(s);
+            ++passed;
+        });
+    ASSERT_TRUE(eventually([s] { return ustestsema(s) == -kWaiters; }));
+
+    EXPECT_EQ(usvsema(s), 0);
+    EXPECT_EQ(usvsema(s), 0);
+    EXPECT_TRUE(eventually([&] { return passed == 2; }));
+    std::this_thread::sleep_for(kMustNot);
+    EXPECT_EQ(passed, 2);
+    EXPECT_EQ(ustestsema(s), -2);
+
+    EXPECT_EQ(usvsema(s), 0);
+    EXPECT_EQ(usvsema(s), 0);
+    EXPECT_TRUE(eventually([&] { return passed == kWaiters; }));
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ustestsema(s), 0);
+    EXPECT_EQ(usfreesema(s, _arena), 0);
+}
+
+TEST_F(PlainSema, ProducersAndConsumersBalance)
+{
+    usema_t* s = usnewsema(_arena, 0);
+    ASSERT_NE(s, nullptr);
+    constexpr int kThreads = 4;
+    constexpr int kEach = 5000;
+    std::atomic<int> taken{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([s] {
+            for (int n = 0; n < kEach; ++n) usvsema(s);
+        });
+        threads.emplace_back([s, &taken] {
+            for (int n = 0; n < kEach; ++n) {
+                uspsema(s);
+                ++taken;
+            }
+        });
+    }
+    bool balanced = eventually([&] { return taken == kThreads * kEach; });
+    if (!balanced) {
+        // Release stuck consumers so the failure is reported, not hung.
+        for (int n = 0; n < kThreads * kEach; ++n) usvsema(s);
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_TRUE(balanced) << "units lost: " << kThreads * kEach - taken;
+    if (balanced) {
+        EXPECT_EQ(ustestsema(s), 0);
+    }
+}
+
+TEST_F(PlainSema, FreeingWhileAThreadSleepsIsRefused)
+{
+    usema_t* s = usnewsema(_arena, 0);
+    ASSERT_NE(s, nullptr);
+    auto waiter = std::async(std::launch::async, [s] { return uspsema(s); });
+    ASSERT_TRUE(eventually([s] { return ustestsema(s) == -1; }));
+    errno = 0;
+    EXPECT_EQ(usfreesema(s, _arena), -1);
+    EXPECT_EQ(errno, EBUSY);
+    EXPECT_EQ(usvsema(s), 0);
+    ASSERT_EQ(waiter.wait_for(kMustHappen), std::future_status::ready);
+    EXPECT_EQ(usfreesema(s, _arena), 0);
+}
+
+TEST_F(PlainSema, BadHandlesAndArgumentsGiveEinval)
+{
+    struct Case {
+        const char* what;
+        std::function<long()> call;
+    };
+    usema_t* plain = usnewsema(_arena, 0);
+    usema_t* pollable = usnewpollsema(_arena, 0);
+    usema_t* freed = usnewsema(_arena, 0);
+    ASSERT_NE(plain, nullptr);
+    ASSERT_NE(pollable, nullptr);
+    ASSERT_EQ(usfreesema(freed, _arena), 0);
+    usptr_t* other = usinit("/usr/tmp/.mvlibtest.other");
+    ASSERT_NE(other, nullptr);
+
+    const Case cases[] = {
+        {"P of null", [] { return uspsema(nullptr); }},
+        {"V of null", [] { return usvsema(nullptr); }},
+        {"conditional P of null", [] { return uscpsema(nullptr); }},
+        {"test of null", [] { return ustestsema(nullptr); }},
+        {"new in null arena", [] { return usnewsema(nullptr, 1) ? 0L : -1L; }},
+        {"new poll in null arena", [] { return usnewpollsema(nullptr, 1) ? 0L : -1L; }},
+        {"negative count", [this] { return usnewsema(_arena, -1) ? 0L : -1L; }},
+        {"negative poll count", [this] { return usnewpollsema(_arena, -1) ? 0L : -1L; }},
+        {"free null", [this] { return usfreesema(nullptr, _arena); }},
+        {"free in null arena", [plain] { return usfreesema(plain, nullptr); }},
+        {"free twice", [this, freed] { return usfreesema(freed, _arena); }},
+        {"free in another arena", [plain, other] { return usfreesema(plain, other); }},
+        {"free pollable as plain", [this, pollable] { return usfreesema(pollable, _arena); }},
+        {"free plain as pollable", [this, plain] { return usfreepollsema(plain, _arena); }},
+        {"open a plain one", [plain] { return usopenpollsema(plain, 0600); }},
+        {"close a plain one", [plain] { return usclosepollsema(plain); }},
+        {"detach null", [] { return usdetach(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        errno = 0;
+        EXPECT_EQ(c.call(), -1) << c.what;
+        EXPECT_EQ(errno, EINVAL) << c.what;
+    }
+    EXPECT_EQ(usdetach(other), 0);
+    EXPECT_EQ(usfreesema(plain, _arena), 0);
+    EXPECT_EQ(usfreepollsema(pollable, _arena), 0);
+}
+
+} // namespace

@@ -150,6 +150,22 @@ void sendMotion(Window window, int x, int y, unsigned int state)
     XFlush(SoXt::getDisplay());
 }
 
+void sendCrossing(Window window, bool enter)
+{
+    Display* dpy = SoXt::getDisplay();
+    XEvent ev{};
+    ev.type = enter ? EnterNotify : LeaveNotify;
+    ev.xcrossing.display = dpy;
+    ev.xcrossing.window = window;
+    ev.xcrossing.send_event = True;
+    ev.xcrossing.root = DefaultRootWindow(dpy);
+    ev.xcrossing.mode = NotifyNormal;
+    ev.xcrossing.detail = NotifyVirtual;
+    ev.xcrossing.same_screen = True;
+    XSendEvent(dpy, window, False, enter ? EnterWindowMask : LeaveWindowMask, &ev);
+    XFlush(dpy);
+}
+
 void sendKey(Window window, unsigned long keysym, unsigned int state)
 {
     Display* dpy = SoXt::getDisplay();
@@ -185,6 +201,14 @@ void drag(Window window, int button, int x0, int y0, int x1, int y1, int steps, 
     pumpFor(150);
     sendButton(window, button, false, x1, y1, state | mask);
     pumpFor(20);
+}
+
+SoOrthographicCamera* frontCamera(float height)
+{
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height = height;
+    return camera;
 }
 
 void activate(Widget pushButton)

@@ -23,6 +23,11 @@ int __mvAM_Fail(int code, const char* format, ...)
     return -1;
 }
 
+int __mvAM_NullHandle(const char* who)
+{
+    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
+}
+
 namespace {
 
 enum class Arg { None, Word };

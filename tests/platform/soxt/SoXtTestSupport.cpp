@@ -152,18 +152,16 @@ void sendMotion(Window window, int x, int y, unsigned int state)
 
 void sendCrossing(Window window, bool enter)
 {
-    Display* dpy = SoXt::getDisplay();
     XEvent ev{};
     ev.type = enter ? EnterNotify : LeaveNotify;
-    ev.xcrossing.display = dpy;
-    ev.xcrossing.window = window;
-    ev.xcrossing.send_event = True;
-    ev.xcrossing.root = DefaultRootWindow(dpy);
+    // Crossing events start with the same fields as button events; the
+    // crossing's own ones are set after.
+    fillCommon(ev, window, 0, 0, 0);
     ev.xcrossing.mode = NotifyNormal;
     ev.xcrossing.detail = NotifyVirtual;
     ev.xcrossing.same_screen = True;
-    XSendEvent(dpy, window, False, enter ? EnterWindowMask : LeaveWindowMask, &ev);
-    XFlush(dpy);
+    XSendEvent(SoXt::getDisplay(), window, False, enter ? EnterWindowMask : LeaveWindowMask, &ev);
+    XFlush(SoXt::getDisplay());
 }
 
 void sendKey(Window window, unsigned long keysym, unsigned int state)

@@ -12,6 +12,16 @@ VSoundBuffer::~VSoundBuffer()
     std::free(sampleBuffer);
 }
 
+int VSoundBuffer::refusePitchShift(float val, const char* kind)
+{
+    pitchShift = 1.0f;
+    if (val != 1.0f) {
+        std::fprintf(stderr, "PitchShift not supported on live %s objects\n", kind);
+        return VRAXO_ERROR;
+    }
+    return 0;
+}
+
 int VSoundBuffer::reSample(float nSeconds, int serverRate, int serverChannels, Sample* serverBuffer)
 {
     if (nChannels != serverChannels) {

@@ -33,6 +33,10 @@ public:
     int getTotalSamples() const { return totalSamples; }
 
 protected:
+    //! setPitchShift of a live source ("input", "CD"): the pitch stays 1.0;
+    //! any other value is refused with a message. 0 or VRAXO_ERROR.
+    int refusePitchShift(float val, const char* kind);
+
     double curTime = 0.0;
     double totalTime = 0.0;
     double timeIncr = -1.0;

@@ -241,12 +241,4 @@ char* VSoundCD::getTrackTimeString()
     return timeString(trackTimeStr, trackTime);
 }
 
-int VSoundCD::setPitchShift(float val)
-{
-    pitchShift = 1.0f;
-    if (val != 1.0f) {
-        std::fprintf(stderr, "PitchShift not supported on live CD objects\n");
-        return VRAXO_ERROR;
-    }
-    return 0;
-}
+int VSoundCD::setPitchShift(float val) { return refusePitchShift(val, "CD"); }

@@ -109,12 +109,4 @@ int VSoundInput::getSamples(float nSeconds, int serverRate, int serverChannels, 
     return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
 }
 
-int VSoundInput::setPitchShift(float val)
-{
-    pitchShift = 1.0f;
-    if (val != 1.0f) {
-        std::fprintf(stderr, "PitchShift not supported on live input objects\n");
-        return VRAXO_ERROR;
-    }
-    return 0;
-}
+int VSoundInput::setPitchShift(float val) { return refusePitchShift(val, "input"); }

@@ -103,12 +103,4 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
     return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
 }
 
-int VSoundNetSource::setPitchShift(float val)
-{
-    pitchShift = 1.0f;
-    if (val != 1.0f) {
-        std::fprintf(stderr, "PitchShift not supported on live input objects\n");
-        return VRAXO_ERROR;
-    }
-    return 0;
-}
+int VSoundNetSource::setPitchShift(float val) { return refusePitchShift(val, "input"); }

@@ -24,6 +24,22 @@ void finishOddPixel(size_t groups, const unsigned char* in, unsigned char* out, 
     }
 }
 
+// Expands `pixels` pixels into 4 (with alpha) or 3 bytes each; the end of
+// the output.
+void* expand(size_t pixels, const void* in, void* out, int bytesPerPixel)
+{
+    const unsigned char* src = static_cast<const unsigned char*>(in);
+    unsigned char* dst = static_cast<unsigned char*>(out);
+    const size_t groups = pixels / 2;
+    const gfxutil::ChromafanLevel level = gfxutil::chromafanBestLevel();
+    (bytesPerPixel == 4 ? gfxutil::chromafanKernel4(level) : gfxutil::chromafanKernel3(level))(
+        groups, src, dst);
+    if (pixels % 2 != 0) {
+        finishOddPixel(groups, src, dst, bytesPerPixel);
+    }
+    return dst + bytesPerPixel * pixels;
+}
+
 } // namespace
 
 CHROMAFAN_EXPORT void* chromafan(int n, const void* in, void* out)
@@ -32,26 +48,10 @@ CHROMAFAN_EXPORT void* chromafan(int n, const void* in, void* out)
         std::fprintf(stderr, "chromafan: negative pixel count %d, nothing expanded\n", n);
         return out;
     }
-    const size_t pixels = static_cast<size_t>(n);
-    const unsigned char* src = static_cast<const unsigned char*>(in);
-    unsigned char* dst = static_cast<unsigned char*>(out);
-    const size_t groups = pixels / 2;
-    gfxutil::chromafanKernel4(gfxutil::chromafanBestLevel())(groups, src, dst);
-    if (pixels % 2 != 0) {
-        finishOddPixel(groups, src, dst, 4);
-    }
-    return dst + 4 * pixels;
+    return expand(static_cast<size_t>(n), in, out, 4);
 }
 
 CHROMAFAN_EXPORT void* chromafan_p(unsigned n, const void* in, void* out)
 {
-    const size_t pixels = n;
-    const unsigned char* src = static_cast<const unsigned char*>(in);
-    unsigned char* dst = static_cast<unsigned char*>(out);
-    const size_t groups = pixels / 2;
-    gfxutil::chromafanKernel3(gfxutil::chromafanBestLevel())(groups, src, dst);
-    if (pixels % 2 != 0) {
-        finishOddPixel(groups, src, dst, 3);
-    }
-    return dst + 3 * pixels;
+    return expand(n, in, out, 3);
 }

@@ -72,6 +72,9 @@ int __mvAddAM_Dummy(void);
 //! Failure of a method: writes the detail (when a format is given), sets
 //! the library error number and the system error indicator to `code`; -1.
 int __mvAM_Fail(int code, const char* format, ...) __attribute__((format(printf, 2, 3)));
+//! Failure of a method called with a null handle ("<who>(): file pointer
+//! is null", EBADF); -1.
+int __mvAM_NullHandle(const char* who);
 //! The platform's file-control command `command` on a descriptor, mapped to
 //! this system's command of the same meaning; `who` names the caller in the
 //! detail text ("local_fcntl") and `refusal` is the detail format of a

@@ -14,11 +14,6 @@ struct DummyHandle {
     int64_t _pos;
 };
 
-int nullHandle(const char* who)
-{
-    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
-}
-
 int Dummy_match(const char*)
 {
     return 0;
@@ -33,14 +28,14 @@ void* Dummy_open(uintptr_t, uintptr_t, uintptr_t)
 
 int Dummy_close(void* handle)
 {
-    if (!handle) return nullHandle("Dummy_close");
+    if (!handle) return __mvAM_NullHandle("Dummy_close");
     delete static_cast<DummyHandle*>(handle);
     return 0;
 }
 
 int64_t Dummy_lseek(void* handle, int64_t offset, int whence)
 {
-    if (!handle) return nullHandle("Dummy_lseek");
+    if (!handle) return __mvAM_NullHandle("Dummy_lseek");
     DummyHandle* h = static_cast<DummyHandle*>(handle);
     switch (whence) {
     case 0: h->_pos = offset; break;
@@ -53,13 +48,13 @@ int64_t Dummy_lseek(void* handle, int64_t offset, int whence)
 
 int Dummy_read(void* handle, void*, int)
 {
-    if (!handle) return nullHandle("Dummy_read");
+    if (!handle) return __mvAM_NullHandle("Dummy_read");
     return __mvAM_Fail(EACCES, "Dummy_read(): operation not allowed");
 }
 
 int Dummy_write(void* handle, const void*, int count)
 {
-    if (!handle) return nullHandle("Dummy_write");
+    if (!handle) return __mvAM_NullHandle("Dummy_write");
     DummyHandle* h = static_cast<DummyHandle*>(handle);
     h->_pos += count;
     if (h->_pos > h->_size) h->_size = h->_pos;
@@ -68,14 +63,14 @@ int Dummy_write(void* handle, const void*, int count)
 
 int Dummy_fcntl(void* handle, int command, uintptr_t)
 {
-    if (!handle) return nullHandle("Dummy_fcntl");
+    if (!handle) return __mvAM_NullHandle("Dummy_fcntl");
     if (command == MV_AM_GETFL) return 1;
     return __mvAM_Fail(EINVAL, "Dummy_fcntl(): invalid value (%d) for 'cmd'", command);
 }
 
 int Dummy_ftruncate(void* handle, int64_t length)
 {
-    if (!handle) return nullHandle("Dummy_ftruncate");
+    if (!handle) return __mvAM_NullHandle("Dummy_ftruncate");
     static_cast<DummyHandle*>(handle)->_size = length;
     return 0;
 }

@@ -15,11 +15,6 @@ struct FDHandle {
     int64_t _base;
 };
 
-int nullHandle(const char* who)
-{
-    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
-}
-
 int FD_match(const char*)
 {
     return 0;
@@ -44,14 +39,14 @@ void* FD_open(uintptr_t, uintptr_t fd, uintptr_t)
 // The descriptor stays open: it belongs to the caller.
 int FD_close(void* handle)
 {
-    if (!handle) return nullHandle("FD_close");
+    if (!handle) return __mvAM_NullHandle("FD_close");
     delete static_cast<FDHandle*>(handle);
     return 0;
 }
 
 int64_t FD_lseek(void* handle, int64_t offset, int whence)
 {
-    if (!handle) return nullHandle("FD_lseek");
+    if (!handle) return __mvAM_NullHandle("FD_lseek");
     FDHandle* h = static_cast<FDHandle*>(handle);
     off_t r = ::lseek(h->_fd, whence == SEEK_SET ? offset + h->_base : offset, whence);
     if (r == -1) {
@@ -63,19 +58,19 @@ int64_t FD_lseek(void* handle, int64_t offset, int whence)
 
 int FD_read(void* handle, void* buffer, int count)
 {
-    if (!handle) return nullHandle("FD_read");
+    if (!handle) return __mvAM_NullHandle("FD_read");
     return __mvAM_ReadFully(static_cast<FDHandle*>(handle)->_fd, buffer, count, "FD_read");
 }
 
 int FD_write(void* handle, const void* buffer, int count)
 {
-    if (!handle) return nullHandle("FD_write");
+    if (!handle) return __mvAM_NullHandle("FD_write");
     return __mvAM_WriteFully(static_cast<FDHandle*>(handle)->_fd, buffer, count, "FD_write");
 }
 
 int FD_fcntl(void* handle, int command, uintptr_t argument)
 {
-    if (!handle) return nullHandle("FD_fcntl");
+    if (!handle) return __mvAM_NullHandle("FD_fcntl");
     // The refusal text is the platform's own, unbalanced quote included.
     return __mvAM_SystemFcntl(static_cast<FDHandle*>(handle)->_fd, command, argument, "FD_fcntl",
                               "FD_fcntl(): invalid value (%d) for 'cmd");
@@ -83,7 +78,7 @@ int FD_fcntl(void* handle, int command, uintptr_t argument)
 
 int FD_ftruncate(void* handle, int64_t length)
 {
-    if (!handle) return nullHandle("FD_ftruncate");
+    if (!handle) return __mvAM_NullHandle("FD_ftruncate");
     FDHandle* h = static_cast<FDHandle*>(handle);
     if (::ftruncate(h->_fd, h->_base + length) != 0) {
         int e = errno;

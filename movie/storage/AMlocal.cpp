@@ -15,11 +15,6 @@ struct LocalHandle {
     int _fd;
 };
 
-int nullHandle(const char* who)
-{
-    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
-}
-
 int local_match(const char* name)
 {
     const char* p = name;
@@ -51,7 +46,7 @@ void* local_open(uintptr_t name, uintptr_t flags, uintptr_t mode)
 
 int local_close(void* handle)
 {
-    if (!handle) return nullHandle("local_close");
+    if (!handle) return __mvAM_NullHandle("local_close");
     int fd = static_cast<LocalHandle*>(handle)->_fd;
     delete static_cast<LocalHandle*>(handle);
     if (::close(fd) != 0) {
@@ -63,7 +58,7 @@ int local_close(void* handle)
 
 int64_t local_lseek(void* handle, int64_t offset, int whence)
 {
-    if (!handle) return nullHandle("local_lseek");
+    if (!handle) return __mvAM_NullHandle("local_lseek");
     off_t r = ::lseek(static_cast<LocalHandle*>(handle)->_fd, offset, whence);
     if (r == -1) {
         int e = errno;
@@ -74,27 +69,27 @@ int64_t local_lseek(void* handle, int64_t offset, int whence)
 
 int local_read(void* handle, void* buffer, int count)
 {
-    if (!handle) return nullHandle("local_read");
+    if (!handle) return __mvAM_NullHandle("local_read");
     return __mvAM_ReadFully(static_cast<LocalHandle*>(handle)->_fd, buffer, count, "local_read");
 }
 
 int local_write(void* handle, const void* buffer, int count)
 {
-    if (!handle) return nullHandle("local_write");
+    if (!handle) return __mvAM_NullHandle("local_write");
     return __mvAM_WriteFully(static_cast<LocalHandle*>(handle)->_fd, buffer, count,
                              "local_write");
 }
 
 int local_fcntl(void* handle, int command, uintptr_t argument)
 {
-    if (!handle) return nullHandle("local_fcntl");
+    if (!handle) return __mvAM_NullHandle("local_fcntl");
     return __mvAM_SystemFcntl(static_cast<LocalHandle*>(handle)->_fd, command, argument,
                               "local_fcntl", "local_fcntl(): invalid value (%d) for 'cmd'");
 }
 
 int local_ftruncate(void* handle, int64_t length)
 {
-    if (!handle) return nullHandle("local_ftruncate");
+    if (!handle) return __mvAM_NullHandle("local_ftruncate");
     if (::ftruncate(static_cast<LocalHandle*>(handle)->_fd, length) != 0) {
         int e = errno;
         return __mvAM_Fail(e, "local_.truncate(): ftruncate(): %s", std::strerror(e));

@@ -15,11 +15,6 @@ struct MemHandle {
     int64_t _pos;
 };
 
-int nullHandle(const char* who)
-{
-    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
-}
-
 int Mem_match(const char*)
 {
     return 0;
@@ -35,14 +30,14 @@ void* Mem_open(uintptr_t buffer, uintptr_t size, uintptr_t)
 
 int Mem_close(void* handle)
 {
-    if (!handle) return nullHandle("Mem_close");
+    if (!handle) return __mvAM_NullHandle("Mem_close");
     delete static_cast<MemHandle*>(handle);
     return 0;
 }
 
 int64_t Mem_lseek(void* handle, int64_t offset, int whence)
 {
-    if (!handle) return nullHandle("Mem_lseek");
+    if (!handle) return __mvAM_NullHandle("Mem_lseek");
     MemHandle* h = static_cast<MemHandle*>(handle);
     int64_t to;
     switch (whence) {
@@ -67,7 +62,7 @@ int64_t available(const MemHandle* h, int count)
 
 int Mem_read(void* handle, void* buffer, int count)
 {
-    if (!handle) return nullHandle("Mem_read");
+    if (!handle) return __mvAM_NullHandle("Mem_read");
     MemHandle* h = static_cast<MemHandle*>(handle);
     int64_t n = available(h, count);
     if (n > 0) std::memcpy(buffer, h->_buffer + h->_pos, static_cast<size_t>(n));
@@ -77,7 +72,7 @@ int Mem_read(void* handle, void* buffer, int count)
 
 int Mem_write(void* handle, const void* buffer, int count)
 {
-    if (!handle) return nullHandle("Mem_write");
+    if (!handle) return __mvAM_NullHandle("Mem_write");
     MemHandle* h = static_cast<MemHandle*>(handle);
     int64_t n = available(h, count);
     if (n > 0) std::memcpy(h->_buffer + h->_pos, buffer, static_cast<size_t>(n));
@@ -87,14 +82,14 @@ int Mem_write(void* handle, const void* buffer, int count)
 
 int Mem_fcntl(void* handle, int command, uintptr_t)
 {
-    if (!handle) return nullHandle("Mem_fcntl");
+    if (!handle) return __mvAM_NullHandle("Mem_fcntl");
     if (command == MV_AM_GETFL) return 2;
     return __mvAM_Fail(EINVAL, "Mem_fcntl(): invalid value (%d) for 'cmd'", command);
 }
 
 int Mem_ftruncate(void* handle, int64_t length)
 {
-    if (!handle) return nullHandle("Mem_ftruncate");
+    if (!handle) return __mvAM_NullHandle("Mem_ftruncate");
     MemHandle* h = static_cast<MemHandle*>(handle);
     if (length < 1 || length > int64_t(h->_size))
         return __mvAM_Fail(EINVAL, "Mem_ftruncate(): invalid value (%lld) for 'length'",

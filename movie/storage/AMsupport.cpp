@@ -23,6 +23,11 @@ int __mvAM_Fail(int code, const char* format, ...)
     return -1;
 }
 
+int __mvAM_NullHandle(const char* who)
+{
+    return __mvAM_Fail(EBADF, "%s(): file pointer is null", who);
+}
+
 namespace {
 
 enum class Arg { None, Word };
@@ -62,40 +67,45 @@ int __mvAM_SystemFcntl(int fd, int command, uintptr_t argument, const char* who,
     return -1;
 }
 
-int __mvAM_ReadFully(int fd, void* buffer, int count, const char* who)
+namespace {
+
+// Moves exactly `count` bytes with `step` (read or write from `done` on),
+// retrying interruptions; `call` names the system call in the detail text and
+// `shortCode` is the error when the descriptor moves nothing more.
+template <class Step>
+int transferFully(int count, const char* who, const char* call, int shortCode, Step step)
 {
     if (count < 0) return __mvAM_Fail(EINVAL, "%s(): invalid value (%d) for 'count'", who, count);
-    char* p = static_cast<char*>(buffer);
     int done = 0;
     while (done < count) {
-        ssize_t n = ::read(fd, p + done, static_cast<size_t>(count - done));
+        ssize_t n = step(done);
         if (n < 0) {
             if (errno == EINTR) continue;
             int e = errno;
-            return __mvAM_Fail(e, "%s(): read(): %s", who, std::strerror(e));
+            return __mvAM_Fail(e, "%s(): %s(): %s", who, call, std::strerror(e));
         }
-        if (n == 0) return __mvAM_Fail(MV_READ_FAILED, nullptr);
+        if (n == 0) return __mvAM_Fail(shortCode, nullptr);
         done += static_cast<int>(n);
     }
     return count;
 }
 
+}  // namespace
+
+int __mvAM_ReadFully(int fd, void* buffer, int count, const char* who)
+{
+    char* p = static_cast<char*>(buffer);
+    return transferFully(count, who, "read", MV_READ_FAILED, [&](int done) {
+        return ::read(fd, p + done, static_cast<size_t>(count - done));
+    });
+}
+
 int __mvAM_WriteFully(int fd, const void* buffer, int count, const char* who)
 {
-    if (count < 0) return __mvAM_Fail(EINVAL, "%s(): invalid value (%d) for 'count'", who, count);
     const char* p = static_cast<const char*>(buffer);
-    int done = 0;
-    while (done < count) {
-        ssize_t n = ::write(fd, p + done, static_cast<size_t>(count - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int e = errno;
-            return __mvAM_Fail(e, "%s(): write(): %s", who, std::strerror(e));
-        }
-        if (n == 0) return __mvAM_Fail(MV_WRITE_FAILED, nullptr);
-        done += static_cast<int>(n);
-    }
-    return count;
+    return transferFully(count, who, "write", MV_WRITE_FAILED, [&](int done) {
+        return ::write(fd, p + done, static_cast<size_t>(count - done));
+    });
 }
 
 std::string __mvS_LocalPath(const char* name)

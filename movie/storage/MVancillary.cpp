@@ -24,6 +24,15 @@ std::string ancillaryPath(const MVresourceFork* fork)
     return fork->_dir + "/.HSancillary";
 }
 
+// Writes the whole record at the handle's position: 0, or -1.
+int writeRecord(MVstorage* storage, void* handle, const MVancillaryRecord* record)
+{
+    return storage->_write(handle, record->_bytes, MV_ANCILLARY_RECORD_SIZE) ==
+                   MV_ANCILLARY_RECORD_SIZE
+               ? 0
+               : -1;
+}
+
 }  // namespace
 
 uint32_t __mvAI_GetType(const MVancillaryRecord* r) { return byteorder::readBE32(r->_bytes + 8); }
@@ -97,10 +106,7 @@ int __mvputaient(void* handle, const MVancillaryRecord* record, MVstorage* stora
                 report("__mvputaient negative lseek");
                 return -1;
             }
-            return storage->_write(handle, record->_bytes, MV_ANCILLARY_RECORD_SIZE) ==
-                           MV_ANCILLARY_RECORD_SIZE
-                       ? 0
-                       : -1;
+            return writeRecord(storage, handle, record);
         }
         at += MV_ANCILLARY_RECORD_SIZE;
     }
@@ -109,10 +115,7 @@ int __mvputaient(void* handle, const MVancillaryRecord* record, MVstorage* stora
         report("__mvputaient() lseek");
         return -1;
     }
-    return storage->_write(handle, record->_bytes, MV_ANCILLARY_RECORD_SIZE) ==
-                   MV_ANCILLARY_RECORD_SIZE
-               ? 0
-               : -1;
+    return writeRecord(storage, handle, record);
 }
 
 int __mvreadaidata(MVresourceFork* fork, MVancillaryRecord* record, MVstorage* storage)

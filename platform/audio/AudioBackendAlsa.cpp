@@ -72,13 +72,13 @@ bool AudioBackendAlsa::recover(long err)
     return snd_pcm_recover(_pcm, static_cast<int>(err), 1) >= 0;
 }
 
-long AudioBackendAlsa::write(const int16_t* samples, long frames, int abortFd)
+template <class Step>
+long AudioBackendAlsa::transfer(long frames, int abortFd, Step step)
 {
     long done = 0;
     while (done < frames) {
         if (AbortableWait::aborted(abortFd)) return -1;
-        snd_pcm_sframes_t n = snd_pcm_writei(_pcm, samples + done * _format.channels,
-                                             static_cast<snd_pcm_uframes_t>(frames - done));
+        snd_pcm_sframes_t n = step(done);
         if (n == -EAGAIN) {
             if (!waitReady(abortFd)) return -1;
         } else if (n < 0) {
@@ -90,22 +90,20 @@ long AudioBackendAlsa::write(const int16_t* samples, long frames, int abortFd)
     return frames;
 }
 
+long AudioBackendAlsa::write(const int16_t* samples, long frames, int abortFd)
+{
+    return transfer(frames, abortFd, [&](long done) {
+        return snd_pcm_writei(_pcm, samples + done * _format.channels,
+                              static_cast<snd_pcm_uframes_t>(frames - done));
+    });
+}
+
 long AudioBackendAlsa::read(int16_t* samples, long frames, int abortFd)
 {
-    long done = 0;
-    while (done < frames) {
-        if (AbortableWait::aborted(abortFd)) return -1;
-        snd_pcm_sframes_t n = snd_pcm_readi(_pcm, samples + done * _format.channels,
-                                            static_cast<snd_pcm_uframes_t>(frames - done));
-        if (n == -EAGAIN) {
-            if (!waitReady(abortFd)) return -1;
-        } else if (n < 0) {
-            if (!recover(n)) return -1;
-        } else {
-            done += n;
-        }
-    }
-    return frames;
+    return transfer(frames, abortFd, [&](long done) {
+        return snd_pcm_readi(_pcm, samples + done * _format.channels,
+                             static_cast<snd_pcm_uframes_t>(frames - done));
+    });
 }
 
 long AudioBackendAlsa::filled()

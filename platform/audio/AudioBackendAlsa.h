@@ -23,6 +23,10 @@ private:
     bool waitReady(int abortFd);
     //! Recovers from an under- or overrun; false when it cannot.
     bool recover(long err);
+    //! Moves `frames` frames with `step(done)` (one writei/readi from frame
+    //! `done` on), waiting and recovering between steps: frames, or -1.
+    template <class Step>
+    long transfer(long frames, int abortFd, Step step);
 
     std::string _pcmName;
     AudioFormat _format;

@@ -36,6 +36,16 @@ State& state()
     return *s;
 }
 
+// The value of `param` in one of the state's tables, under the lock.
+bool lookUp(const std::map<long, long>& table, long param, long& value)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    auto it = table.find(param);
+    if (it == table.end()) return false;
+    value = it->second;
+    return true;
+}
+
 }  // namespace
 
 namespace AudioSettings {
@@ -52,14 +62,7 @@ void setDevice(const std::string& name)
     state().device = name;
 }
 
-bool getParam(long param, long& value)
-{
-    std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().current.find(param);
-    if (it == state().current.end()) return false;
-    value = it->second;
-    return true;
-}
+bool getParam(long param, long& value) { return lookUp(state().current, param, value); }
 
 void setParam(long param, long value)
 {
@@ -67,14 +70,7 @@ void setParam(long param, long value)
     state().current[param] = value;
 }
 
-bool getDefault(long param, long& value)
-{
-    std::lock_guard<std::mutex> lock(state().mutex);
-    auto it = state().defaults.find(param);
-    if (it == state().defaults.end()) return false;
-    value = it->second;
-    return true;
-}
+bool getDefault(long param, long& value) { return lookUp(state().defaults, param, value); }
 
 void setDefault(long param, long value, bool known)
 {

@@ -2,9 +2,6 @@
 
 #include "platform/base/FatalAssert.h"
 
-#include <cerrno>
-#include <climits>
-
 UsPlainSemaphore::UsPlainSemaphore(UsArena* arena, int count) : UsSemaphore(arena, count) {}
 
 UsPlainSemaphore::~UsPlainSemaphore()
@@ -27,20 +24,12 @@ int UsPlainSemaphore::p()
     return 1;
 }
 
-int UsPlainSemaphore::v()
+bool UsPlainSemaphore::handToWaiter()
 {
-    std::lock_guard<std::mutex> hold(_lock);
-    if (_waiters > _grants) {
-        ++_grants;
-        _wake.notify_one();
-        return 0;
-    }
-    if (_count == INT_MAX) {
-        errno = EOVERFLOW;
-        return -1;
-    }
-    ++_count;
-    return 0;
+    if (_waiters <= _grants) return false;
+    ++_grants;
+    _wake.notify_one();
+    return true;
 }
 
 int UsPlainSemaphore::value() const

@@ -16,12 +16,13 @@ public:
 
     //! Blocks until a unit is free, then takes it; always 1.
     int p() override;
-    int v() override;
     int value() const override;
     bool busy() const override;
     bool pollable() const override { return false; }
 
 private:
+    bool handToWaiter() override;
+
     std::condition_variable _wake; //!< signalled once per unit handed over
     int _waiters = 0;              //!< threads asleep in p()
     int _grants = 0;               //!< units handed to sleepers, not yet taken

@@ -1,7 +1,6 @@
 #include "platform/sema/UsPollSemaphore.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -30,21 +29,13 @@ int UsPollSemaphore::p()
     return 0;
 }
 
-int UsPollSemaphore::v()
+bool UsPollSemaphore::handToWaiter()
 {
-    std::lock_guard<std::mutex> hold(_lock);
-    if (_armed) {
-        _armed = false;
-        _ready = true;
-        showReady(true);
-        return 0;
-    }
-    if (_count == INT_MAX) {
-        errno = EOVERFLOW;
-        return -1;
-    }
-    ++_count;
-    return 0;
+    if (!_armed) return false;
+    _armed = false;
+    _ready = true;
+    showReady(true);
+    return true;
 }
 
 int UsPollSemaphore::value() const

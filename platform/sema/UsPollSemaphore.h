@@ -17,7 +17,6 @@ public:
 
     //! 1 when a unit was free and is taken; 0 when armed (already or now).
     int p() override;
-    int v() override;
     int value() const override;
     bool busy() const override { return false; }
     bool pollable() const override { return true; }
@@ -30,6 +29,7 @@ public:
     int fd() const;
 
 private:
+    bool handToWaiter() override;
     //! Makes the open descriptor readable or not (lock held).
     void showReady(bool ready);
 

@@ -20,7 +20,7 @@ public:
     //! Takes one unit: 1 when taken; 0 when a pollable semaphore armed instead.
     virtual int p() = 0;
     //! Gives one unit back or hands it to a waiter: 0, or -1 (EOVERFLOW).
-    virtual int v() = 0;
+    int v();
     //! Takes one unit only when one is free at once: 1 taken, 0 not.
     int tryP();
     //! Free units, or minus the number of waiters not yet served.
@@ -34,6 +34,9 @@ public:
     UsArena* arena() const { return _arena; }
 
 protected:
+    //! Hands the unit of a V to a waiting P, if there is one (lock held).
+    virtual bool handToWaiter() = 0;
+
     UsArena* const _arena;   //!< owner; frees the semaphore at the latest
     mutable std::mutex _lock; //!< guards the count and the subclass state
     int _count;              //!< free units, never negative

@@ -32,6 +32,17 @@ UsPollSemaphore* asPollable(usema_t* sema)
     return static_cast<UsPollSemaphore*>(sema);
 }
 
+// A semaphore call through its handle; -1 (EINVAL) for a null handle.
+template <class Call>
+int onSemaphore(usema_t* sema, Call call)
+{
+    if (!sema) {
+        errno = EINVAL;
+        return -1;
+    }
+    return (sema->*call)();
+}
+
 int freeOfKind(usema_t* sema, usptr_t* arena, bool pollable)
 {
     if (!sema || !arena) {
@@ -131,38 +142,10 @@ int usfreepollsema(usema_t* sema, usptr_t* arena)
     return freeOfKind(sema, arena, true);
 }
 
-int uspsema(usema_t* sema)
-{
-    if (!sema) {
-        errno = EINVAL;
-        return -1;
-    }
-    return sema->p();
-}
+int uspsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::p); }
 
-int usvsema(usema_t* sema)
-{
-    if (!sema) {
-        errno = EINVAL;
-        return -1;
-    }
-    return sema->v();
-}
+int usvsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::v); }
 
-int uscpsema(usema_t* sema)
-{
-    if (!sema) {
-        errno = EINVAL;
-        return -1;
-    }
-    return sema->tryP();
-}
+int uscpsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::tryP); }
 
-int ustestsema(usema_t* sema)
-{
-    if (!sema) {
-        errno = EINVAL;
-        return -1;
-    }
-    return sema->value();
-}
+int ustestsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::value); }

@@ -34,18 +34,26 @@ int trelData::fail(int code, const char* what)
     return code;
 }
 
-int trelData::readFully(void* dest, int bytes)
+int trelData::waitReady(short events, const char* abortText)
 {
-    char* p = static_cast<char*>(dest);
-    int done = 0;
-    while (done < bytes) {
-        pollfd fds[2] = {{_fd, POLLIN, 0}, {_abortFd, POLLIN, 0}};
+    for (;;) {
+        pollfd fds[2] = {{_fd, events, 0}, {_abortFd, POLLIN, 0}};
         int r = ::poll(fds, _abortFd >= 0 ? 2 : 1, -1);
         if (r < 0) {
             if (errno == EINTR) continue;
             return fail(TREL_ERR_IO, "poll failed");
         }
-        if (_abortFd >= 0 && (fds[1].revents & POLLIN)) return fail(TREL_ERR_ABORTED, "read aborted");
+        if (_abortFd >= 0 && (fds[1].revents & POLLIN)) return fail(TREL_ERR_ABORTED, abortText);
+        return TREL_OK;
+    }
+}
+
+int trelData::readFully(void* dest, int bytes)
+{
+    char* p = static_cast<char*>(dest);
+    int done = 0;
+    while (done < bytes) {
+        if (int err = waitReady(POLLIN, "read aborted")) return err;
         ssize_t n = ::recv(_fd, p + done, static_cast<size_t>(bytes - done), 0);
         if (n == 0) return fail(TREL_ERR_CLOSED, "connection closed by peer");
         if (n < 0) {
@@ -62,13 +70,7 @@ int trelData::writeFully(const void* src, int bytes)
     const char* p = static_cast<const char*>(src);
     int done = 0;
     while (done < bytes) {
-        pollfd fds[2] = {{_fd, POLLOUT, 0}, {_abortFd, POLLIN, 0}};
-        int r = ::poll(fds, _abortFd >= 0 ? 2 : 1, -1);
-        if (r < 0) {
-            if (errno == EINTR) continue;
-            return fail(TREL_ERR_IO, "poll failed");
-        }
-        if (_abortFd >= 0 && (fds[1].revents & POLLIN)) return fail(TREL_ERR_ABORTED, "send aborted");
+        if (int err = waitReady(POLLOUT, "send aborted")) return err;
         ssize_t n = ::send(_fd, p + done, static_cast<size_t>(bytes - done), MSG_NOSIGNAL);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;

@@ -48,6 +48,9 @@ public:
 
 private:
     int fail(int code, const char* what);
+    //! Waits until the socket is ready for `events` or the abort descriptor
+    //! fires: TREL_OK, or the failure (`abortText` says what was aborted).
+    int waitReady(short events, const char* abortText);
     int readFully(void* dest, int bytes);
     int writeFully(const void* src, int bytes);
 

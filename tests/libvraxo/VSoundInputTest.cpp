@@ -99,12 +99,7 @@ TEST_F(VSoundInputTest, StoppingTheServerWakesTheWaitForInput)
     VSoundInput in;
     ASSERT_EQ(in.openPort("mic"), 0);
     in.startPlaying();  // nothing is ever fed: the server waits in ticks
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    auto start = std::chrono::steady_clock::now();
-    CaptureStderr();
-    VraxoServer::shutdownServer();
-    GetCapturedStderr();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(timedShutdownOfBlockedServer(), std::chrono::seconds(1));
 }
 
 }  // namespace

@@ -261,12 +261,7 @@ TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedRead)
     connect(receiver, sender);
     receiver.startPlaying();
     // Nothing is sent: the server thread waits inside the network read.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    auto start = std::chrono::steady_clock::now();
-    CaptureStderr();
-    VraxoServer::shutdownServer();
-    GetCapturedStderr();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(timedShutdownOfBlockedServer(), std::chrono::seconds(1));
 }
 
 TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedSend)

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class VraxoTest : public ::testing::Test {
@@ -112,6 +114,18 @@ public:
     std::function<Sample(int)> _value;
     int _result;
 };
+
+//! Shuts the process's server down after the server thread has had time to
+//! block; how long the shutdown took (its messages are dropped).
+inline std::chrono::steady_clock::duration timedShutdownOfBlockedServer()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStderr();
+    VraxoServer::shutdownServer();
+    ::testing::internal::GetCapturedStderr();
+    return std::chrono::steady_clock::now() - start;
+}
 
 //! A constant source.
 inline std::function<Sample(int)> constant(Sample v)

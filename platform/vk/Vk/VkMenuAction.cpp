@@ -15,9 +15,7 @@ VkMenuItemType VkMenuAction::menuType() { return ACTION; }
 
 void VkMenuAction::build(Widget parentMenuWidget)
 {
-    Arg args[2];
-    Cardinal n = positionArgs(args);
-    _baseWidget = XmCreatePushButton(parentMenuWidget, _name, args, n);
+    _baseWidget = createEntryWidget(parentMenuWidget, XmCreatePushButton);
     XtAddCallback(_baseWidget, XmNactivateCallback, activateCallback, this);
     if (!_active) XtSetSensitive(_baseWidget, False);
     XtManageChild(_baseWidget);

@@ -2,6 +2,8 @@
 
 #include <Xm/Xm.h>
 
+#include <vector>
+
 #include "Vk/VkMenu.h"
 
 VkMenuItem::VkMenuItem(const char* name)
@@ -36,12 +38,15 @@ void VkMenuItem::setLabel(const char* text)
     XmStringFree(s);
 }
 
-Cardinal VkMenuItem::positionArgs(Arg* args)
+Widget VkMenuItem::createEntryWidget(Widget parent, WidgetCreator create, const Arg* extra,
+                                     Cardinal extraCount)
 {
-    Cardinal n = 0;
+    std::vector<Arg> args;
     if (_position >= 0) {
-        XtSetArg(args[n], XmNpositionIndex, static_cast<short>(_position));
-        ++n;
+        Arg position;
+        XtSetArg(position, XmNpositionIndex, static_cast<short>(_position));
+        args.push_back(position);
     }
-    return n;
+    args.insert(args.end(), extra, extra + extraCount);
+    return create(parent, _name, args.data(), static_cast<Cardinal>(args.size()));
 }

@@ -35,8 +35,12 @@ public:
 
 protected:
     friend class VkMenu;
-    //! Arguments every entry widget gets: the position, when one was asked for.
-    Cardinal positionArgs(Arg* args);
+    //! A Motif creation function (XmCreateLabel, XmCreatePushButton, ...).
+    typedef Widget (*WidgetCreator)(Widget parent, char* name, ArgList args, Cardinal count);
+    //! Makes the entry widget named after the item with `create`: at the
+    //! position asked for, if any, and with the `extra` arguments.
+    Widget createEntryWidget(Widget parent, WidgetCreator create, const Arg* extra = nullptr,
+                             Cardinal extraCount = 0);
 
     VkMenu* _parentMenu;
     int _position;

@@ -10,9 +10,7 @@ VkMenuItemType VkMenuLabel::menuType() { return LABEL; }
 
 void VkMenuLabel::build(Widget parentMenuWidget)
 {
-    Arg args[2];
-    Cardinal n = positionArgs(args);
-    _baseWidget = XmCreateLabel(parentMenuWidget, _name, args, n);
+    _baseWidget = createEntryWidget(parentMenuWidget, XmCreateLabel);
     XtManageChild(_baseWidget);
     installDestroyHandler();
 }

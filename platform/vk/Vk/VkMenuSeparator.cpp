@@ -10,9 +10,7 @@ VkMenuItemType VkMenuSeparator::menuType() { return SEPARATOR; }
 
 void VkMenuSeparator::build(Widget parentMenuWidget)
 {
-    Arg args[2];
-    Cardinal n = positionArgs(args);
-    _baseWidget = XmCreateSeparator(parentMenuWidget, _name, args, n);
+    _baseWidget = createEntryWidget(parentMenuWidget, XmCreateSeparator);
     XtManageChild(_baseWidget);
     installDestroyHandler();
 }

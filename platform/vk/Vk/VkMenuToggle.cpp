@@ -14,13 +14,10 @@ VkMenuItemType VkMenuToggle::menuType() { return TOGGLE; }
 
 void VkMenuToggle::build(Widget parentMenuWidget)
 {
-    Arg args[4];
-    Cardinal n = positionArgs(args);
-    XtSetArg(args[n], XmNset, _state ? XmSET : XmUNSET);
-    ++n;
-    XtSetArg(args[n], XmNvisibleWhenOff, True);
-    ++n;
-    _baseWidget = XmCreateToggleButton(parentMenuWidget, _name, args, n);
+    Arg args[2];
+    XtSetArg(args[0], XmNset, _state ? XmSET : XmUNSET);
+    XtSetArg(args[1], XmNvisibleWhenOff, True);
+    _baseWidget = createEntryWidget(parentMenuWidget, XmCreateToggleButton, args, 2);
     XtAddCallback(_baseWidget, XmNvalueChangedCallback, activateCallback, this);
     if (!_active) XtSetSensitive(_baseWidget, False);
     XtManageChild(_baseWidget);

@@ -27,11 +27,9 @@ void VkSubMenu::build(Widget parentMenuWidget)
     _menuWidget = XmCreatePulldownMenu(parentMenuWidget, const_cast<char*>(paneName.c_str()),
                                        paneArgs, np);
     trackMenuWidget();
-    Arg args[3];
-    Cardinal n = positionArgs(args);
-    XtSetArg(args[n], XmNsubMenuId, _menuWidget);
-    ++n;
-    _baseWidget = XmCreateCascadeButton(parentMenuWidget, _name, args, n);
+    Arg cascade[1];
+    XtSetArg(cascade[0], XmNsubMenuId, _menuWidget);
+    _baseWidget = createEntryWidget(parentMenuWidget, XmCreateCascadeButton, cascade, 1);
     if (!_active) XtSetSensitive(_baseWidget, False);
     XtManageChild(_baseWidget);
     installDestroyHandler();

@@ -1,5 +1,7 @@
 #include "Vr/VrHistoryList.h"
 
+#include "Vr/VrCoreClass.h"
+
 #include <Xm/ListP.h>
 
 #include <cstddef>
@@ -97,24 +99,9 @@ Boolean setValues(Widget old, Widget, Widget w, ArgList, Cardinal*)
 }  // namespace
 
 static VrHistoryListClassRec vrHistoryListClassRec = {
-    {
-        reinterpret_cast<WidgetClass>(&xmListClassRec),       // superclass
-        const_cast<char*>("VrHistoryList"),                   // class_name
-        sizeof(VrHistoryListRec),                             // widget_size
-        nullptr, nullptr, False,                              // class init, part init, inited
-        initialize, nullptr,                                  // initialize, hook
-        XtInheritRealize,                                     // realize
-        nullptr, 0,                                           // actions
-        resources, XtNumber(resources),                       // resources
-        NULLQUARK, True, XtExposeCompressMaximal, True, False, // xrm_class, compression
-        destroy,                                              // destroy
-        XtInheritResize, XtInheritExpose,                     // resize, expose
-        setValues, nullptr, XtInheritSetValuesAlmost, nullptr, // set values family
-        nullptr,                                              // accept_focus
-        XtVersion, nullptr, XtInheritTranslations,            // version, private, tm
-        XtInheritQueryGeometry, XtInheritDisplayAccelerator,  // query geometry, accelerators
-        nullptr,                                              // extension
-    },
+    VrCoreClass({reinterpret_cast<WidgetClass>(&xmListClassRec), "VrHistoryList",
+                 sizeof(VrHistoryListRec), resources, XtNumber(resources), initialize,
+                 XtInheritRealize, destroy, setValues}),
     {XmInheritBorderHighlight, XmInheritBorderUnhighlight, XtInheritTranslations, nullptr,
      nullptr, 0, nullptr},
     {nullptr},

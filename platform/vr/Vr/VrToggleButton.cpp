@@ -1,5 +1,7 @@
 #include "Vr/VrToggleButton.h"
 
+#include "Vr/VrCoreClass.h"
+
 #include <Xm/ToggleBP.h>
 
 #include <cstddef>
@@ -122,24 +124,9 @@ Boolean setValues(Widget old, Widget, Widget w, ArgList, Cardinal*)
 }  // namespace
 
 static VrToggleButtonClassRec vrToggleButtonClassRec = {
-    {
-        reinterpret_cast<WidgetClass>(&xmToggleButtonClassRec),  // superclass
-        const_cast<char*>("VrToggleButton"),                      // class_name
-        sizeof(VrToggleButtonRec),                                // widget_size
-        nullptr, nullptr, False,                                  // class init, part init, inited
-        initialize, nullptr,                                      // initialize, hook
-        XtInheritRealize,                                         // realize
-        nullptr, 0,                                               // actions
-        resources, XtNumber(resources),                           // resources
-        NULLQUARK, True, XtExposeCompressMaximal, True, False,    // xrm_class, compression
-        nullptr,                                                  // destroy
-        XtInheritResize, XtInheritExpose,                         // resize, expose
-        setValues, nullptr, XtInheritSetValuesAlmost, nullptr,    // set values family
-        nullptr,                                                  // accept_focus
-        XtVersion, nullptr, XtInheritTranslations,                // version, private, tm
-        XtInheritQueryGeometry, XtInheritDisplayAccelerator,      // query geometry, accelerators
-        nullptr,                                                  // extension
-    },
+    VrCoreClass({reinterpret_cast<WidgetClass>(&xmToggleButtonClassRec), "VrToggleButton",
+                 sizeof(VrToggleButtonRec), resources, XtNumber(resources), initialize,
+                 XtInheritRealize, nullptr, setValues}),
     {XmInheritBorderHighlight, XmInheritBorderUnhighlight, XtInheritTranslations,
      XmInheritArmAndActivate, nullptr, 0, nullptr},
     {XmInheritSetOverrideCallback, XmInheritMenuProc, XtInheritTranslations, nullptr},

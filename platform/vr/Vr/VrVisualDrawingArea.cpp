@@ -1,5 +1,7 @@
 #include "Vr/VrVisualDrawingArea.h"
 
+#include "Vr/VrCoreClass.h"
+
 #include <Xm/DrawingAP.h>
 
 #include <cstddef>
@@ -110,24 +112,9 @@ void realize(Widget w, XtValueMask* mask, XSetWindowAttributes* attrs)
 }  // namespace
 
 static VrVisualDrawingAreaClassRec vrVisualDrawingAreaClassRec = {
-    {
-        reinterpret_cast<WidgetClass>(&xmDrawingAreaClassRec),  // superclass
-        const_cast<char*>("VrVisualDrawingArea"),                // class_name
-        sizeof(VrVisualDrawingAreaRec),                          // widget_size
-        nullptr, nullptr, False,                                 // class init, part init, inited
-        nullptr, nullptr,                                        // initialize, hook
-        realize,                                                 // realize
-        nullptr, 0,                                              // actions
-        resources, XtNumber(resources),                          // resources
-        NULLQUARK, True, XtExposeCompressMaximal, True, False,   // xrm_class, compression
-        nullptr,                                                 // destroy
-        XtInheritResize, XtInheritExpose,                        // resize, expose
-        nullptr, nullptr, XtInheritSetValuesAlmost, nullptr,     // set values family
-        nullptr,                                                 // accept_focus
-        XtVersion, nullptr, XtInheritTranslations,               // version, private, tm
-        XtInheritQueryGeometry, XtInheritDisplayAccelerator,     // query geometry, accelerators
-        nullptr,                                                 // extension
-    },
+    VrCoreClass({reinterpret_cast<WidgetClass>(&xmDrawingAreaClassRec), "VrVisualDrawingArea",
+                 sizeof(VrVisualDrawingAreaRec), resources, XtNumber(resources), nullptr,
+                 realize}),
     {XtInheritGeometryManager, XtInheritChangeManaged, XtInheritInsertChild,
      XtInheritDeleteChild, nullptr},
     {nullptr, 0, sizeof(DrawingAreaConstraintRec), nullptr, nullptr, nullptr, nullptr},

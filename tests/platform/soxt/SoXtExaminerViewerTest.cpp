@@ -416,11 +416,9 @@ TEST_F(ExaminerTest, OverlayTextInColourIndexOneIsDrawnWhiteOverTheScene)
     // The map viewer's in-scene message: orthographic camera, colour index 1,
     // a text line near the top, over a white overlay colour map.
     auto* overlay = new SoSeparator;
-    auto* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 5);
+    auto* camera = frontCamera(10);
     camera->nearDistance = 1;
     camera->farDistance = 10;
-    camera->height = 10;
     overlay->addChild(camera);
     auto* index = new SoColorIndex;
     index->index = 1;

@@ -15,7 +15,6 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoEventCallback.h>
 #include <Inventor/nodes/SoLightModel.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/SoDB.h>
@@ -40,10 +39,7 @@ struct Scene {
     {
         root = new SoSeparator;
         root->ref();
-        auto* camera = new SoOrthographicCamera;
-        camera->position.setValue(0, 0, 5);
-        camera->height = 4;
-        root->addChild(camera);
+        root->addChild(frontCamera(4));
         auto* model = new SoLightModel;
         model->model = SoLightModel::BASE_COLOR;
         root->addChild(model);
@@ -185,10 +181,7 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
     area->setSceneGraph(scene.root);
     // A small square in front of the right edge of the cube, in colour index 1.
     auto* overlay = new SoSeparator;
-    auto* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 5);
-    camera->height = 4;
-    overlay->addChild(camera);
+    overlay->addChild(frontCamera(4));
     auto* index = new SoColorIndex;
     index->index = 1;
     overlay->addChild(index);

@@ -150,6 +150,20 @@ void sendMotion(Window window, int x, int y, unsigned int state)
     XFlush(SoXt::getDisplay());
 }
 
+void sendCrossing(Window window, bool enter)
+{
+    XEvent ev{};
+    ev.type = enter ? EnterNotify : LeaveNotify;
+    // Crossing events start with the same fields as button events; the
+    // crossing's own ones are set after.
+    fillCommon(ev, window, 0, 0, 0);
+    ev.xcrossing.mode = NotifyNormal;
+    ev.xcrossing.detail = NotifyVirtual;
+    ev.xcrossing.same_screen = True;
+    XSendEvent(SoXt::getDisplay(), window, False, enter ? EnterWindowMask : LeaveWindowMask, &ev);
+    XFlush(SoXt::getDisplay());
+}
+
 void sendKey(Window window, unsigned long keysym, unsigned int state)
 {
     Display* dpy = SoXt::getDisplay();
@@ -185,6 +199,14 @@ void drag(Window window, int button, int x0, int y0, int x1, int y1, int steps, 
     pumpFor(150);
     sendButton(window, button, false, x1, y1, state | mask);
     pumpFor(20);
+}
+
+SoOrthographicCamera* frontCamera(float height)
+{
+    auto* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 5);
+    camera->height = height;
+    return camera;
 }
 
 void activate(Widget pushButton)

@@ -6,6 +6,7 @@
 
 #include <Inventor/SbColor.h>
 #include <Inventor/SbLinear.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <X11/Intrinsic.h>
 
 #include <functional>
@@ -34,11 +35,16 @@ bool near(const SbColor& a, const SbColor& b, float tol = 0.08f);
 void sendButton(Window window, int button, bool press, int x, int y, unsigned int state = 0);
 //! Sends a synthetic pointer motion to (x, y) of the window.
 void sendMotion(Window window, int x, int y, unsigned int state = 0);
+//! Sends a synthetic enter (or leave) of the window from an outer one.
+void sendCrossing(Window window, bool enter);
 //! Sends a synthetic key press and release.
 void sendKey(Window window, unsigned long keysym, unsigned int state = 0);
 //! Drags with a button held from (x0, y0) to (x1, y1) in steps of motion events.
 void drag(Window window, int button, int x0, int y0, int x1, int y1, int steps = 8,
           unsigned int state = 0);
+//! An orthographic camera on the z axis at 5, looking at the origin, that
+//! shows `height` world units across the window's height.
+SoOrthographicCamera* frontCamera(float height);
 //! Presses and releases a push button widget through its activate action.
 void activate(Widget pushButton);
 

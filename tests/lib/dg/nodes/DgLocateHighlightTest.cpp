@@ -17,7 +17,6 @@
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoEventCallback.h>
 #include <Inventor/nodes/SoMaterial.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -47,10 +46,7 @@ struct HighlightScene {
     {
         root = new SoSeparator;
         root->ref();
-        auto* camera = new SoOrthographicCamera;
-        camera->position.setValue(0, 0, 5);
-        camera->height = 4;
-        root->addChild(camera);
+        root->addChild(frontCamera(4));
         root->addChild(new SoDirectionalLight);
         highlight = new DgLocateHighlight;
         root->addChild(highlight);
@@ -134,20 +130,10 @@ struct Window2 {
     Window parentWindow() const { return XtWindow(XtParent(area->getNormalWidget())); }
 };
 
-void sendCrossing(Window window, bool enter)
+// Crossings are sent by the tests; the highlight needs a moment to react.
+void cross(Window window, bool enter)
 {
-    Display* dpy = SoXt::getDisplay();
-    XEvent ev{};
-    ev.type = enter ? EnterNotify : LeaveNotify;
-    ev.xcrossing.display = dpy;
-    ev.xcrossing.window = window;
-    ev.xcrossing.send_event = True;
-    ev.xcrossing.root = DefaultRootWindow(dpy);
-    ev.xcrossing.mode = NotifyNormal;
-    ev.xcrossing.detail = NotifyVirtual;
-    ev.xcrossing.same_screen = True;
-    XSendEvent(dpy, window, False, enter ? EnterWindowMask : LeaveWindowMask, &ev);
-    XFlush(dpy);
+    sendCrossing(window, enter);
     pumpFor(30);
 }
 
@@ -283,12 +269,12 @@ TEST_F(LocateHighlightTest, LeavingTheParentWindowRemovesTheHighlight)
     Window2 w(640, 420, scene.root);
     move(w, 150, 100);
     ASSERT_TRUE(isHighlighted(readPixel(w.win(), 150, 100)));
-    sendCrossing(w.parentWindow(), false);
+    cross(w.parentWindow(), false);
     EXPECT_EQ(scene.unhighlights, 1);
     EXPECT_FALSE(scene.highlight->isHighlighted());
     EXPECT_TRUE(isPlainGreen(readPixel(w.win(), 150, 100)));
     // A second leave has nothing to remove.
-    sendCrossing(w.parentWindow(), false);
+    cross(w.parentWindow(), false);
     EXPECT_EQ(scene.unhighlights, 1);
 }
 
@@ -315,7 +301,7 @@ TEST_F(LocateHighlightTest, ApplicationHighlightsPathsInARenderArea)
     EXPECT_EQ(scene.highlight->getNumHighlightPaths(), 0);
     EXPECT_TRUE(isPlainRed(readPixel(w.win(), 50, 100)));
     // Leaving afterwards is harmless.
-    sendCrossing(w.parentWindow(), false);
+    cross(w.parentWindow(), false);
     move(w, 100, 190);
     EXPECT_EQ(scene.unhighlights, 0);
 }
@@ -326,15 +312,15 @@ TEST_F(LocateHighlightTest, TwoWindowsDrawOnlyIntoTheOneUnderThePointer)
     Window2 a(640, 420, scene.root);
     Window2 b(860, 420, scene.root);
     EXPECT_EQ(scene.highlight->getNumTrackedWindows(), 2);
-    sendCrossing(b.parentWindow(), true);
+    cross(b.parentWindow(), true);
     EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), b.area->getNormalWidget());
     move(b, 50, 100);
     EXPECT_TRUE(isHighlighted(readPixel(b.win(), 50, 100)));
     EXPECT_TRUE(isPlainRed(readPixel(a.win(), 50, 100)));
-    sendCrossing(b.parentWindow(), false);
+    cross(b.parentWindow(), false);
     EXPECT_TRUE(isPlainRed(readPixel(b.win(), 50, 100)));
 
-    sendCrossing(a.parentWindow(), true);
+    cross(a.parentWindow(), true);
     EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), a.area->getNormalWidget());
     move(a, 150, 100);
     EXPECT_TRUE(isHighlighted(readPixel(a.win(), 150, 100)));
@@ -350,7 +336,7 @@ TEST_F(LocateHighlightTest, SingleBufferedWidgetIsTrackedAndDrawnInto)
     ASSERT_TRUE(pumpUntil([&] { return w.area->getRenderCount() > renders; }));
     pumpFor(30);
     EXPECT_EQ(scene.highlight->getNumTrackedWindows(), 2);
-    sendCrossing(w.parentWindow(), true);
+    cross(w.parentWindow(), true);
     EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getSingleBufferWidget());
     move(w, 50, 100);
     EXPECT_TRUE(isHighlighted(readPixel(w.win(), 50, 100)));
@@ -362,7 +348,7 @@ TEST_F(LocateHighlightTest, DestroyingATrackedWidgetStopsTrackingIt)
     auto a = std::make_unique<Window2>(640, 420, scene.root);
     {
         Window2 b(860, 420, scene.root);
-        sendCrossing(b.parentWindow(), true);
+        cross(b.parentWindow(), true);
         EXPECT_EQ(scene.highlight->getNumTrackedWindows(), 2);
         EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), b.area->getNormalWidget());
     }
@@ -371,7 +357,7 @@ TEST_F(LocateHighlightTest, DestroyingATrackedWidgetStopsTrackingIt)
     // No current widget: motion highlights nothing until the pointer enters.
     move(*a, 50, 100);
     EXPECT_EQ(scene.highlights, 0);
-    sendCrossing(a->parentWindow(), true);
+    cross(a->parentWindow(), true);
     move(*a, 50, 100);
     EXPECT_EQ(scene.highlights, 1);
     EXPECT_TRUE(isHighlighted(readPixel(a->win(), 50, 100)));

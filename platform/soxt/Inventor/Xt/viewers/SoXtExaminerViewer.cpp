@@ -198,25 +198,25 @@ void SoXtExaminerViewer::spinCB(void* data, SoSensor*)
     self->rotateCamera(self->_lastRotation);
 }
 
+void SoXtExaminerViewer::wheelRotation(const SbVec3f& cameraAxis, float& last, float value)
+{
+    if (SoCamera* camera = getCamera()) {
+        SbVec3f axis;
+        camera->orientation.getValue().multVec(cameraAxis, axis);
+        rotateCamera(SbRotation(axis, last - value));
+    }
+    last = value;
+}
+
 void SoXtExaminerViewer::leftWheelMotion(float value)
 {
     // Rotate about the camera's horizontal axis.
-    if (SoCamera* camera = getCamera()) {
-        SbVec3f axis;
-        camera->orientation.getValue().multVec(SbVec3f(1, 0, 0), axis);
-        rotateCamera(SbRotation(axis, _lastLeftWheel - value));
-    }
-    _lastLeftWheel = value;
+    wheelRotation(SbVec3f(1, 0, 0), _lastLeftWheel, value);
 }
 
 void SoXtExaminerViewer::bottomWheelMotion(float value)
 {
-    if (SoCamera* camera = getCamera()) {
-        SbVec3f axis;
-        camera->orientation.getValue().multVec(SbVec3f(0, 1, 0), axis);
-        rotateCamera(SbRotation(axis, _lastBottomWheel - value));
-    }
-    _lastBottomWheel = value;
+    wheelRotation(SbVec3f(0, 1, 0), _lastBottomWheel, value);
 }
 
 void SoXtExaminerViewer::rightWheelMotion(float value)

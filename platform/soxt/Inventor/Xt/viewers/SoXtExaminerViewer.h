@@ -40,6 +40,8 @@ private:
     void startMode(Mode mode, const SbVec2s& position);
     void endMode();
     SbRotation trackballRotation(const SbVec2s& from, const SbVec2s& to) const;
+    //! Turns the camera about one of its own axes by a wheel's change since `last`.
+    void wheelRotation(const SbVec3f& cameraAxis, float& last, float value);
     static void spinCB(void* data, SoSensor* sensor);
     static void cameraButtonCB(Widget w, XtPointer client, XtPointer call);
 

@@ -9,4 +9,7 @@ public:
     explicit RCSId(const char* revision);
 };
 
+//! The one line each source file carries: RCSID("$Id: File.cpp,v ... $");
+#define RCSID(text) static const RCSId rcsid(text)
+
 #endif

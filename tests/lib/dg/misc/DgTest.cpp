@@ -18,3 +18,11 @@ TEST(RCSId, KeepsNothing)
     RCSId none(nullptr);
     (void)none;
 }
+
+// The one line every source file carries.
+RCSID("$Id: DgTest.cpp,v 1.2 2026/12/17 21:20:00 orelane Exp $");
+
+TEST(RCSId, MacroDefinesOneFileStaticHolder)
+{
+    EXPECT_EQ(sizeof rcsid, 1u);
+}

@@ -99,6 +99,12 @@ void DvStringType::unrefText(const char* s)
 
 size_t DvStringType::liveTexts() { return live; }
 
+size_t DvStringType::textRefs(const char* s)
+{
+    FATAL_ASSERT(s != nullptr);
+    return header(s)->count;
+}
+
 namespace {
 
 // Decodes the escapes of in into out (room for strlen(in) + 1).

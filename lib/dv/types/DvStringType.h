@@ -65,6 +65,8 @@ public:
     static void refText(const char* text);
     //! Drops one reference; the last one frees the text (null ignored).
     static void unrefText(const char* text);
+    //! References held on a counted text (SIZE_MAX for the shared ones).
+    static size_t textRefs(const char* text);
     //! Counted texts alive now (a test hook for leaks).
     static size_t liveTexts();
     //! Prints text through a caller's format into the shared buffer.

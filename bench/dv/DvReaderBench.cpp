@@ -17,7 +17,6 @@
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/readers/DvFileTableReader.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvIntType.h"
@@ -90,7 +89,6 @@ void BM_TableReader(benchmark::State& state)
         table->ref();
         reader->unref();
         if (table->nRows() != ROWS) state.SkipWithError("wrong row count");
-        dvReleaseReadCells(table);
         table->unref();
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.bytes));

@@ -1,6 +1,7 @@
 #include "lib/dv/columns/DvArrayColumnStorage.h"
 
 #include <cstdlib>
+#include <cstring>
 
 DV_BASE_SOURCE(DvArrayColumnStorage, DvColumnStorage, "ArrayColumnStorage")
 
@@ -8,13 +9,15 @@ DvArrayColumnStorage::DvArrayColumnStorage(DvDataType* type, unsigned n, void* c
     : DvColumnStorage(type), _nItems(n), _cells(static_cast<char*>(cells))
 {
     if (_cells == nullptr) {
-        _cells = static_cast<char*>(std::malloc(n ? size_t(n) * type->size() : 1));
+        // New cells start all zero: releasing them finds nothing.
+        _cells = static_cast<char*>(std::calloc(n ? n : 1, type->size()));
         FATAL_ASSERT(_cells != nullptr);
     }
 }
 
 DvArrayColumnStorage::~DvArrayColumnStorage()
 {
+    _type->releaseValues(_cells, _nItems);
     std::free(_cells);
 }
 
@@ -32,6 +35,8 @@ void DvArrayColumnStorage::grow(unsigned n)
     char* cells = static_cast<char*>(std::realloc(_cells, size_t(n) * _type->size()));
     FATAL_ASSERT(cells != nullptr);
     _cells = cells;
+    size_t cell = _type->size();
+    std::memset(_cells + size_t(_nItems) * cell, 0, size_t(n - _nItems) * cell);
     _nItems = n;
     _cache.clear();
 }

@@ -1,4 +1,5 @@
-// Cells in one contiguous array that the storage owns.
+// Cells in one contiguous array that the storage owns: new cells start all
+// zero, and the storage releases every cell through its type when destroyed.
 #ifndef LIB_DV_COLUMNS_DVARRAYCOLUMNSTORAGE_H
 #define LIB_DV_COLUMNS_DVARRAYCOLUMNSTORAGE_H
 
@@ -10,7 +11,8 @@ class DvArrayColumnStorage : public DvColumnStorage {
     DV_BASE_HEADER(DvArrayColumnStorage)
 
 public:
-    //! n cells over cells (taken over; malloc'ed) or a new array when null.
+    //! n cells over cells (taken over with what they hold; malloc'ed), or a
+    //! new all-zero array when null.
     DvArrayColumnStorage(DvDataType* type, unsigned n, void* cells);
     ~DvArrayColumnStorage() override;
 

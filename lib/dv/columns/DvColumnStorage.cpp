@@ -62,8 +62,9 @@ void* DvColumnStorage::createArray()
 
 DvColumnStorage* DvColumnStorage::convertToArrayColumnStorage()
 {
+    unsigned n = nItems();  // a storage that hands its array over is left empty
     void* cells = createArray();
-    DvArrayColumnStorage* result = new DvArrayColumnStorage(_type, nItems(), cells);
+    DvArrayColumnStorage* result = new DvArrayColumnStorage(_type, n, cells);
     result->ref();
     unref();  // the caller's reference moves to the result
     return result;

@@ -36,7 +36,7 @@ public:
     virtual const void* min(dvCompareType ct);
     //! The largest non-null cell for ct, or the type's null.
     virtual const void* max(dvCompareType ct);
-    //! A new malloc'ed array holding a copy of every cell.
+    //! A new malloc'ed array holding a copy (copyValue) of every cell.
     virtual void* createArray();
 
 protected:

@@ -14,6 +14,7 @@ DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
 
 DvDataColumnStorage::~DvDataColumnStorage()
 {
+    if (_cells != nullptr) _type->releaseValues(_cells, _nItems);
     std::free(_cells);
 }
 
@@ -37,6 +38,9 @@ void DvDataColumnStorage::grow(unsigned n)
         _cells = cells;
         _capacity = static_cast<unsigned>(room);
     }
+    // New cells start all zero: releasing them finds nothing.
+    size_t cell = _type->size();
+    std::memset(_cells + size_t(_nItems) * cell, 0, size_t(n - _nItems) * cell);
     _nItems = n;
     _cache.clear();
 }
@@ -71,13 +75,14 @@ void* DvDataColumnStorage::createArray()
             char* shrunk = static_cast<char*>(std::realloc(cells, bytes ? bytes : 1));
             if (shrunk != nullptr) cells = shrunk;
         }
-        _cells = nullptr;
+        _cells = nullptr;  // the cells and what they hold go with the array
+        _nItems = 0;
         _capacity = 0;
         _cache.clear();
         return cells;
     }
     char* copy = static_cast<char*>(std::malloc(bytes ? bytes : 1));
     FATAL_ASSERT(copy != nullptr);
-    std::memcpy(copy, _cells, bytes);
+    _type->copyValues(_cells, copy, _nItems);
     return copy;
 }

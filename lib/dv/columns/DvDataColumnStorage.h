@@ -1,5 +1,6 @@
 // A growable storage that readers fill row by row: it starts at 100 cells
-// and doubles.
+// and doubles. New cells start all zero; the storage releases every cell
+// through its type when destroyed.
 #ifndef LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
 #define LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
 

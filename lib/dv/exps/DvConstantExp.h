@@ -14,8 +14,8 @@ public:
     explicit DvConstantExp(float value);   //!< a float constant
     //! A text constant holding a private copy of text.
     explicit DvConstantExp(const char* text);
-    //! A constant of type; cell's bytes pass to the node, which frees what
-    //! they refer to at destruction.
+    //! A constant of type holding its own copy (copyValue) of cell; the
+    //! caller keeps and releases its cell.
     DvConstantExp(DvDataType* type, const void* cell);
     ~DvConstantExp() override;
 

@@ -57,9 +57,9 @@ protected:
     void freeChild(DvExp*& childLoc);
     //! The node's value buffer.
     void* buffer() const { return _buf; }
-    //! Copies one cell of the node's type into the buffer. copyValue is a
-    //! byte copy for every cell type (texts are shared), so the size taken
-    //! with the type does the same without a call per row.
+    //! Copies one cell of the node's type into the buffer as bytes: the
+    //! buffer borrows the cell (no reference is taken), so whoever keeps
+    //! the result stores it with copyValue.
     void copyCellToBuffer(const void* cell)
     {
         if (_cellSize == 4)

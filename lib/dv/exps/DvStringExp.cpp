@@ -19,7 +19,8 @@ DvStringExp::DvStringExp(DvExp* child) : _buffer(nullptr), _bufferSize(0), _chil
     FATAL_ASSERT(child->type()->isSubClass(DvStringType::getClassTypeId()));
     setChild(_child, child);
     setType(new DvStringType);
-    _buffer = static_cast<char*>(std::malloc(INITIAL_BUFFER));
+    // A counted text: a caller that keeps the result takes a reference.
+    _buffer = DvStringType::allocText(INITIAL_BUFFER - 1);
     FATAL_ASSERT(_buffer != nullptr);
     _bufferSize = INITIAL_BUFFER;
     _buffer[0] = '\0';
@@ -29,7 +30,7 @@ DvStringExp::DvStringExp(DvExp* child) : _buffer(nullptr), _bufferSize(0), _chil
 DvStringExp::~DvStringExp()
 {
     freeChild(_child);
-    std::free(_buffer);
+    DvStringType::unrefText(_buffer);
 }
 
 void* DvStringExp::evaluateInternal(DvEvalState* state)
@@ -38,12 +39,15 @@ void* DvStringExp::evaluateInternal(DvEvalState* state)
     const char* t = DvStringType::text(_child->evaluateInternal(state));
     if (t == nullptr) t = "";
     size_t need = std::strlen(t) + 1;
-    if (need > _bufferSize) {
-        // Grown rather than cut: a long text keeps all of itself.
-        char* grown = static_cast<char*>(std::realloc(_buffer, need));
-        FATAL_ASSERT(grown != nullptr);
-        _buffer = grown;
-        _bufferSize = need;
+    if (need > _bufferSize || DvStringType::textRefs(_buffer) > 1) {
+        // Grown rather than cut: a long text keeps all of itself. A result
+        // that somebody kept is left to them: the next row gets a new text.
+        size_t size = need > _bufferSize ? need : _bufferSize;
+        char* fresh = DvStringType::allocText(size - 1);
+        FATAL_ASSERT(fresh != nullptr);
+        DvStringType::unrefText(_buffer);
+        _buffer = fresh;
+        _bufferSize = size;
         DvStringType::setText(_buf, _buffer);
     }
     convertString(t, _buffer);

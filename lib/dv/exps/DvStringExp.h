@@ -25,7 +25,7 @@ protected:
     explicit DvStringExp(DvExp* child);
 
 private:
-    char* _buffer;       //!< owned, malloc'ed; the result cell points here
+    char* _buffer;       //!< counted text (one reference ours); the result cell points here
     size_t _bufferSize;  //!< bytes in _buffer
     DvExp* _child;       //!< referenced operand
 };

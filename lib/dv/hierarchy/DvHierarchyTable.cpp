@@ -25,17 +25,13 @@ DvHierarchyTable::DvHierarchyTable(DvName name)
 DvHierarchyTable::~DvHierarchyTable()
 {
     if (nColumns() == 0) return;
-    // The child cells hold the references on the children; the storage
-    // frees no cell data itself, so the node gives them back while the
-    // storage is still its own alone.
+    // The child cells hold the references on the children, which their
+    // storage gives back when it goes; a child kept elsewhere outlives us.
     DvColumn* children = column(0);
-    if (children->getRefCount() != 1 || children->getColumnStorage()->getRefCount() != 1) return;
-    DvDataType* type = children->type();
     for (unsigned i = 0; i < children->nItems(); i++) {
         void* cell = children->datap(i);
         DvHierarchyTable* c = static_cast<DvHierarchyTable*>(DvPtrType::pointer(cell));
-        if (c != nullptr) c->_parent = nullptr;  // a child kept elsewhere outlives us
-        type->freeData(cell);
+        if (c != nullptr) c->_parent = nullptr;
     }
 }
 

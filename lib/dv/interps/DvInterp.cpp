@@ -1,6 +1,7 @@
 #include "lib/dv/interps/DvInterp.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "lib/dv/exps/DvConvertExp.h"
 #include "lib/dv/types/DvIntType.h"
@@ -67,8 +68,8 @@ DvInterp::~DvInterp()
 void DvInterp::setNullReturn(const void* cell)
 {
     if (_nullReturnOwned) _type->freeData(_nullReturn.value());
-    _nullReturnOwned = false;
     _type->copyValue(cell, _nullReturn.value());
+    _nullReturnOwned = true;  // the copy holds its own reference
 }
 
 void* DvInterp::evaluateInternal(DvEvalState* state)
@@ -82,7 +83,7 @@ void* DvInterp::evaluateInternal(DvEvalState* state)
         for (dvCount i = 0; i < n; i++) _toValues[i] = (*_toMap)[i]->evaluate(state);
     void* v = _source->evaluate(state);
     if (_fromType->isNull(v))
-        _type->copyValue(_nullReturn.value(), _buf);
+        std::memcpy(_buf, _nullReturn.value(), _type->size());  // the result borrows it
     else
         interpEvaluate(v, state);
     return _buf;

@@ -1,5 +1,7 @@
 #include "lib/dv/interps/DvTruncInterp.h"
 
+#include <cstring>
+
 DV_BASE_SOURCE(DvTruncInterp, DvInterp, "TruncInterp")
 
 DvTruncInterp::DvTruncInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap)
@@ -17,5 +19,5 @@ void DvTruncInterp::interpEvaluate(void* sourceValue, DvEvalState*)
     dvCount index = (_fromType->*_lookupFunc)(sourceValue, _fromValues, n, nullptr);
     if (index == DV_COUNT_NONE) index = 0;
     if (index >= _toMap->nExps()) index = _toMap->nExps() - 1;
-    _type->copyValue(_toValues[index], _buf);
+    std::memcpy(_buf, _toValues[index], _type->size());  // the result borrows the cell
 }

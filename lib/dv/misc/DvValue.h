@@ -4,16 +4,26 @@
 
 #include "platform/base/FatalAssert.h"
 
+class DvDataType;
+
 //! A buffer for one value of a cell type.
 class DvValue {
 public:
-    DvValue() : _value(nullptr), _capacity(0) {}
+    DvValue() : _value(nullptr), _capacity(0), _type(nullptr) {}
     ~DvValue();
     DvValue(const DvValue&) = delete;
     DvValue& operator=(const DvValue&) = delete;
 
-    //! Makes the buffer hold at least n bytes; contents are not kept.
+    //! Makes the buffer hold at least n bytes; contents are not kept (a
+    //! held cell is released first and the buffer holds raw bytes again).
     void setSize(unsigned n);
+    //! Makes the buffer hold one all-zero cell of type (referenced), which
+    //! it releases (freeData) when resized, given a type or destroyed.
+    void holdCell(const DvDataType* type);
+    //! Releases the held cell's data; the cell stays, all zero.
+    void releaseCell();
+    //! The type of the held cell, or null for raw bytes.
+    const DvDataType* cellType() const { return _type; }
     //! The buffer (one must exist).
     void* value() const
     {
@@ -28,6 +38,7 @@ public:
 private:
     void* _value;        //!< null, _inline or a malloc'ed block
     unsigned _capacity;  //!< bytes in the buffer
+    const DvDataType* _type;  //!< referenced type of the held cell, or null
     alignas(8) unsigned char _inline[8];
 };
 

@@ -10,7 +10,6 @@
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvDataType.h"
 
@@ -232,7 +231,8 @@ DvTable* DvFileTableReader::read(const char* name)
         dvError err = read_binary_file(table);
         closeIfOwned();
         if (err != DVE_NO_ERROR) {
-            dvDiscardReadTable(table);
+            table->ref();  // nobody else holds the new table: this deletes it,
+            table->unref();  // and its storages release the cells read so far
             dvReportErrorPrintf("Error reading Orelane binary file (%s)\n", dvErrorString(err));
             std::exit(1);
         }
@@ -336,14 +336,16 @@ void DvFileTableReader::readText(DvTable* table)
             }
             if (fieldErr != DVE_NO_ERROR) {
                 if (targets != local) delete[] targets;
-                dvDiscardReadTable(table);
+                table->ref();  // nobody else holds the new table: this deletes it,
+                table->unref();  // and its storages release the cells read so far
                 closeIfOwned();
                 reportError(fieldErr, record, int(cursor - line), line, _columns[errColumn].name);
             }
         }
         if (*cursor != '\0') {
             if (targets != local) delete[] targets;
-            dvDiscardReadTable(table);
+            table->ref();  // nobody else holds the new table: this deletes it,
+            table->unref();  // and its storages release the cells read so far
             closeIfOwned();
             reportError(DVE_TOO_MUCH_DATA, record, int(cursor - line), line, nullptr);
         }
@@ -355,7 +357,8 @@ void DvFileTableReader::readText(DvTable* table)
     _line = nullptr;
     _lineSize = 0;
     if (err != DVE_NO_ERROR) {
-        dvDiscardReadTable(table);
+        table->ref();  // nobody else holds the new table: this deletes it,
+        table->unref();  // and its storages release the cells read so far
         reportError(err, record);
     }
 }

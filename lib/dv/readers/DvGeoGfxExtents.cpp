@@ -189,12 +189,14 @@ void DvGeoGfxTableReader::addGfxTableObjs(DvTableList* tables, unsigned** masks,
     FATAL_ASSERT(newRawVerticesVector);
     addVectorColumn(missing, "_geoGfxRawVertexPairs", new DvDoubleType, rows, newRawVerticesVector);
 
-    char* newSubObjectRows = static_cast<char*>(std::malloc(cellBytes + size_t(rows) * sizeof(int32_t)));
+    // Each cell owns its one-element array, as the column's type expects.
+    char* newSubObjectRows = static_cast<char*>(std::calloc(cellBytes, 1));
     FATAL_ASSERT(newSubObjectRows);
-    int32_t* rowData = reinterpret_cast<int32_t*>(newSubObjectRows + cellBytes);
     for (unsigned r = 0; r < rows; r++) {
-        rowData[r] = int32_t(r);
-        VectorCell cell = {1, rowData + r};
+        int32_t* element = static_cast<int32_t*>(std::malloc(sizeof(int32_t)));
+        FATAL_ASSERT(element);
+        *element = int32_t(r);
+        VectorCell cell = {1, element};
         std::memcpy(newSubObjectRows + size_t(r) * sizeof cell, &cell, sizeof cell);
     }
     addVectorColumn(missing, "_geoGfxSubObjectRows", new DvIntType, rows, newSubObjectRows);
@@ -228,9 +230,8 @@ void DvGeoGfxTableReader::addGfxTableObjs(DvTableList* tables, unsigned** masks,
     const float middle = (float(ymin) + float(ymax)) / 2;
     const float y0 = middle + height / 2 - 0.3f * pitch / 2;
 
-    char* scaledVerticesVector = static_cast<char*>(std::malloc(cellBytes + size_t(rows) * 8 * sizeof(float)));
+    char* scaledVerticesVector = static_cast<char*>(std::calloc(cellBytes, 1));
     FATAL_ASSERT(scaledVerticesVector);
-    float* v = reinterpret_cast<float*>(scaledVerticesVector + cellBytes);
     for (unsigned i = 0; i < rows; i++) {
         float x, y;
         if (i < n) {
@@ -240,7 +241,8 @@ void DvGeoGfxTableReader::addGfxTableObjs(DvTableList* tables, unsigned** masks,
             x = x0;
             y = middle + side / 2;
         }
-        float* square = v + size_t(i) * 8;
+        float* square = static_cast<float*>(std::malloc(8 * sizeof(float)));
+        FATAL_ASSERT(square);
         const float corners[8] = {x, y, x + side, y, x + side, y - side, x, y - side};
         std::memcpy(square, corners, sizeof corners);
         VectorCell cell = {8, square};

@@ -13,7 +13,6 @@
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/misc/DvCLocale.h"
 #include "lib/dv/misc/DvError.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -51,20 +50,31 @@ bool nextToken(const char*& p, std::string& token)
     return true;
 }
 
-// One block holding n vector cells followed by their elements: the cells
-// point into the block, which the column's array storage owns and frees.
+// The array of n vector cells, each owning its own malloc'ed elements as
+// the column's type expects (the storage releases them); null when out of
+// memory.
 template <typename T>
 char* packVectors(const std::vector<T>& elements, const std::vector<size_t>& starts, unsigned n,
                   char*& block)
 {
-    size_t cellBytes = size_t(n) * sizeof(VectorCell);
-    block = static_cast<char*>(std::malloc(cellBytes + elements.size() * sizeof(T) + 1));
+    block = static_cast<char*>(std::calloc(n ? n : 1, sizeof(VectorCell)));
     if (block == nullptr) return nullptr;
-    T* data = reinterpret_cast<T*>(block + cellBytes);
-    if (!elements.empty()) std::memcpy(data, elements.data(), elements.size() * sizeof(T));
     for (unsigned r = 0; r < n; r++) {
         VectorCell cell = {uint32_t(starts[r + 1] - starts[r]), nullptr};
-        if (cell.nElements > 0) cell.elements = data + starts[r];
+        if (cell.nElements > 0) {
+            cell.elements = std::malloc(cell.nElements * sizeof(T));
+            if (cell.elements == nullptr) {
+                for (unsigned i = 0; i < r; i++) {
+                    VectorCell done;
+                    std::memcpy(&done, block + size_t(i) * sizeof(VectorCell), sizeof done);
+                    std::free(done.elements);
+                }
+                std::free(block);
+                block = nullptr;
+                return nullptr;
+            }
+            std::memcpy(cell.elements, elements.data() + starts[r], cell.nElements * sizeof(T));
+        }
         std::memcpy(block + size_t(r) * sizeof(VectorCell), &cell, sizeof cell);
     }
     return block;
@@ -141,7 +151,8 @@ bool DvGeoGfxTableReader::deriveColumns(DvTable* table, const char* name)
     // Reports a problem of line r + 1: the table goes first, as nobody
     // else holds it yet.
     auto fail = [&](const char* format, auto... args) {
-        dvDiscardReadTable(table);
+        table->ref();  // nobody else holds the new table: this deletes it,
+        table->unref();  // and its storages release the cells read so far
         dvReportErrorPrintf(format, args...);
         return false;
     };

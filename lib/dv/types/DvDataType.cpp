@@ -1,6 +1,7 @@
 #include "lib/dv/types/DvDataType.h"
 
 #include <cstring>
+#include <memory>
 
 #include "lib/dv/misc/DvError.h"
 
@@ -82,6 +83,33 @@ DvDataType::binFunc DvDataType::bitXorFunc() const { return nullptr; }
 dvCompareFunc DvDataType::compareFunc(dvCompareType, dvCompareNullsType) const { return nullptr; }
 DvDataType::convFunc DvDataType::convertFunc(const DvDataType*, char) const { return nullptr; }
 void DvDataType::freeData(void*) const {}
+Boolean DvDataType::ownsCellData() const { return false; }
+
+void DvDataType::releaseValues(void* cells, dvCount n) const
+{
+    if (!ownsCellData()) return;
+    for (dvCount i = 0; i < n; i++) freeData(index(cells, i));
+}
+
+void DvDataType::replaceValue(const void* source, void* target) const
+{
+    if (source == target) return;
+    if (!ownsCellData()) {
+        copyValue(source, target);
+        return;
+    }
+    alignas(16) unsigned char local[32];
+    std::unique_ptr<unsigned char[]> heap;
+    dvSize n = size();
+    unsigned char* old = local;
+    if (n > sizeof local) {
+        heap.reset(new unsigned char[n]);
+        old = heap.get();
+    }
+    std::memcpy(old, target, n);  // moved aside: source may live inside it
+    copyValue(source, target);
+    freeData(old);
+}
 DvDataType::_lookupFunc DvDataType::lookupFunc() const { return nullptr; }
 DvDataType::_linearInterpFunc DvDataType::linearInterpFunc() const { return nullptr; }
 

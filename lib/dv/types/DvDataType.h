@@ -74,9 +74,11 @@ public:
     virtual dvSize alignTo() const;
     //! Address of cell i of an array.
     virtual void* index(void* cells, dvCount i) const;
-    //! Copies one cell's bytes (texts are shared, not duplicated).
+    //! Copies one cell into a raw target: texts and references are shared
+    //! with a reference taken, element arrays duplicated. Moving cells
+    //! (swaps, shifts) is a byte copy instead.
     virtual void copyValue(const void* source, void* target) const;
-    //! Copies n cells' bytes.
+    //! Copies n cells the same way.
     virtual void copyValues(const void* source, void* target, dvCount n) const;
     //! Stores the all-zero cell.
     virtual void zeroValue(void* cell) const;
@@ -138,8 +140,16 @@ public:
     virtual dvCompareFunc compareFunc(dvCompareType type, dvCompareNullsType nulls) const;
     //! A converter from sourceType, or null.
     virtual convFunc convertFunc(const DvDataType* sourceType, char losslessOnly) const;
-    //! Releases what the cell owns.
+    //! Releases what the cell owns and leaves it all zero (a second call
+    //! finds nothing); the default owns nothing.
     virtual void freeData(void* cell) const;
+    //! True when cells hold memory or references that freeData releases.
+    virtual Boolean ownsCellData() const;
+    //! freeData on n cells of an array (nothing for types that own nothing).
+    void releaseValues(void* cells, dvCount n) const;
+    //! Copies source over a target that already holds a value, releasing
+    //! that value afterwards (so source may be target's own value).
+    void replaceValue(const void* source, void* target) const;
     //! The lookup operation, or null.
     virtual _lookupFunc lookupFunc() const;
     //! The linear interpolation operation, or null.

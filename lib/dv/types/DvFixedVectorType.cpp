@@ -124,6 +124,24 @@ void DvFixedVectorType::convertConstToFixedVector(const void* source, void* resu
     for (unsigned i = 0; i < _nElements; i++) (_subType->*convertFunc)(source, element(result, i), sourceType);
 }
 
+void DvFixedVectorType::copyValue(const void* source, void* target) const
+{
+    if (!_subType->ownsCellData()) {
+        std::memmove(target, source, _size);
+        return;
+    }
+    _subType->copyValues(source, target, _nElements);
+}
+
+void DvFixedVectorType::copyValues(const void* source, void* target, dvCount n) const
+{
+    if (!_subType->ownsCellData()) {
+        std::memmove(target, source, size_t(n) * _size);
+        return;
+    }
+    _subType->copyValues(source, target, n * _nElements);
+}
+
 void DvFixedVectorType::freeData(void* cell) const
 {
     for (unsigned i = 0; i < _nElements; i++) _subType->freeData(element(cell, i));

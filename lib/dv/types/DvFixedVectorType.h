@@ -27,6 +27,11 @@ public:
                            char backslashFlag) const override;
     convFunc convertFunc(const DvDataType* sourceType, char losslessOnly) const override;
     void freeData(void* cell) const override;
+    //! Copies element by element when the elements own data.
+    void copyValue(const void* source, void* target) const override;
+    //! Copies n cells the same way.
+    void copyValues(const void* source, void* target, dvCount n) const override;
+    Boolean ownsCellData() const override { return _subType->ownsCellData(); }
     _linearInterpFunc linearInterpFunc() const override;
     dvCount nElements(const void*) const override { return _nElements; }
     void* data(const void* cell) const override { return const_cast<void*>(cell); }

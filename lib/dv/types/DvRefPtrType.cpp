@@ -12,3 +12,17 @@ void DvRefPtrType::freeData(void* cell) const
         object->unref();
     }
 }
+
+void DvRefPtrType::copyValue(const void* source, void* target) const
+{
+    DvBase* object = static_cast<DvBase*>(pointer(source));
+    if (object != nullptr) object->ref();
+    setPointer(target, object);
+}
+
+void DvRefPtrType::copyValues(const void* source, void* target, dvCount n) const
+{
+    const char* from = static_cast<const char*>(source);
+    char* to = static_cast<char*>(target);
+    for (dvCount i = 0; i < n; i++) copyValue(from + i * sizeof(void*), to + i * sizeof(void*));
+}

@@ -1,5 +1,6 @@
 #include "lib/dv/types/DvStringType.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,11 +13,29 @@ DV_BASE_SOURCE(DvStringType, DvDataType, "string")
 
 namespace {
 
-const char* const nullText = "?";
-const char* const blankText = "";
-const char* const nullstr = nullText;   // shared null cell
-const char* const blank = blankText;    // shared empty-text cell
-std::string buf;                        // formatted texts
+// The hidden count before each text. The shared texts carry a count that
+// never changes, so that copying the shared null or empty cell into a
+// storage needs no special case.
+struct TextHeader {
+    size_t count;
+};
+constexpr size_t immortal = SIZE_MAX;
+
+struct StaticText {
+    TextHeader header;
+    char text[2];
+};
+StaticText nullText = {{immortal}, "?"};
+StaticText blankText = {{immortal}, ""};
+const char* const nullstr = nullText.text;   // shared null cell
+const char* const blank = blankText.text;    // shared empty-text cell
+std::string buf;                             // formatted texts
+size_t live = 0;                             // counted texts alive
+
+inline TextHeader* header(const char* s)
+{
+    return reinterpret_cast<TextHeader*>(const_cast<char*>(s) - sizeof(TextHeader));
+}
 
 inline bool isNullText(const char* s)
 {
@@ -47,10 +66,50 @@ void DvStringType::setText(void* cell, const char* s)
     std::memcpy(cell, &s, sizeof s);
 }
 
-char* DvStringType::backslashString(const char* in)
+char* DvStringType::allocText(size_t length)
 {
-    char* out = static_cast<char*>(std::malloc(std::strlen(in) + 1));
-    if (out == nullptr) return nullptr;
+    if (length > SIZE_MAX - sizeof(TextHeader) - 1) return nullptr;
+    void* block = std::malloc(sizeof(TextHeader) + length + 1);
+    if (block == nullptr) return nullptr;
+    static_cast<TextHeader*>(block)->count = 1;
+    live++;
+    char* s = static_cast<char*>(block) + sizeof(TextHeader);
+    s[length] = '\0';
+    return s;
+}
+
+void DvStringType::refText(const char* s)
+{
+    if (s == nullptr) return;
+    TextHeader* h = header(s);
+    if (h->count != immortal) h->count++;
+}
+
+void DvStringType::unrefText(const char* s)
+{
+    if (s == nullptr) return;
+    TextHeader* h = header(s);
+    if (h->count == immortal) return;
+    FATAL_ASSERT(h->count > 0);
+    if (--h->count == 0) {
+        live--;
+        std::free(h);
+    }
+}
+
+size_t DvStringType::liveTexts() { return live; }
+
+size_t DvStringType::textRefs(const char* s)
+{
+    FATAL_ASSERT(s != nullptr);
+    return header(s)->count;
+}
+
+namespace {
+
+// Decodes the escapes of in into out (room for strlen(in) + 1).
+void decodeBackslashes(const char* in, char* out)
+{
     char* o = out;
     const char* p = in;
     while (*p) {
@@ -88,7 +147,30 @@ char* DvStringType::backslashString(const char* in)
         }
     }
     *o = '\0';
+}
+
+}  // namespace
+
+char* DvStringType::backslashString(const char* in)
+{
+    char* out = static_cast<char*>(std::malloc(std::strlen(in) + 1));
+    if (out == nullptr) return nullptr;
+    decodeBackslashes(in, out);
     return out;
+}
+
+void DvStringType::copyValue(const void* source, void* target) const
+{
+    const char* s = text(source);
+    refText(s);
+    setText(target, s);
+}
+
+void DvStringType::copyValues(const void* source, void* target, dvCount n) const
+{
+    const char* from = static_cast<const char*>(source);
+    char* to = static_cast<char*>(target);
+    for (dvCount i = 0; i < n; i++) copyValue(from + i * sizeof(char*), to + i * sizeof(char*));
 }
 
 void DvStringType::safeZeroValue(void* cell) const { setFromString(cell, "", 0); }
@@ -116,24 +198,22 @@ dvError DvStringType::setFromString(void* cell, const char* s, char backslashFla
 {
     // One pass finds both the length and whether there are escapes.
     size_t n = backslashFlag ? std::strcspn(s, "\\") : std::strlen(s);
-    char* copy;
-    if (s[n] != '\0') {
-        copy = backslashString(s);
-    } else {
-        copy = static_cast<char*>(std::malloc(n + 1));
-        if (copy) std::memcpy(copy, s, n + 1);
-    }
+    bool escaped = s[n] != '\0';
+    if (escaped) n += std::strlen(s + n);
+    char* copy = allocText(n);
     if (copy == nullptr) return DVE_OUT_OF_MEMORY;
+    if (escaped) decodeBackslashes(s, copy);
+    else std::memcpy(copy, s, n);
     setText(cell, copy);
     return DVE_NO_ERROR;
 }
 
 void DvStringType::freeData(void* cell) const
 {
-    char* s = const_cast<char*>(text(cell));
+    const char* s = text(cell);
     if (s != nullptr) {
-        std::free(s);
         setText(cell, nullptr);  // a second free finds nothing
+        unrefText(s);
     }
 }
 

@@ -1,7 +1,13 @@
-// Text cells: each cell holds a pointer to its own allocated text. The null
-// is the text "?". Copies share the text; exactly one owner frees it.
+// Text cells: each cell holds a pointer to a counted text (a hidden count
+// sits before the characters). The null is the text "?". setFromString,
+// setNull and safeZeroValue allocate a text with one reference; copyValue
+// shares it and takes a reference; freeData drops the cell's reference.
+// Every write treats the target as raw: release a cell that holds a text
+// with freeData (or use replaceValue) before writing it again.
 #ifndef LIB_DV_TYPES_DVSTRINGTYPE_H
 #define LIB_DV_TYPES_DVSTRINGTYPE_H
+
+#include <cstddef>
 
 #include "lib/dv/types/DvDataType.h"
 
@@ -20,6 +26,11 @@ public:
     dvSize alignTo() const override { return alignof(char*); }
     void safeZeroValue(void* cell) const override;
     const void* safeZerop() const override;
+    //! Shares the text and takes a reference on it.
+    void copyValue(const void* source, void* target) const override;
+    //! Shares n texts, one reference each (the ranges must not overlap).
+    void copyValues(const void* source, void* target, dvCount n) const override;
+    Boolean ownsCellData() const override { return true; }
     Boolean isntZero(const void* cell) const override;
     Boolean isNull(const void* cell) const override;
     void setNull(void* cell) const override;
@@ -44,8 +55,20 @@ public:
 
     //! The text pointer held by a cell.
     static const char* text(const void* cell);
-    //! Stores a text pointer into a cell.
+    //! Stores a text pointer into a cell as is: for plain string cells only
+    //! texts from allocText (or another cell's text with a reference taken).
     static void setText(void* cell, const char* text);
+    //! A new counted text of length characters plus the final zero, with
+    //! one reference (null when out of memory).
+    static char* allocText(size_t length);
+    //! Takes one more reference on a counted text (null ignored).
+    static void refText(const char* text);
+    //! Drops one reference; the last one frees the text (null ignored).
+    static void unrefText(const char* text);
+    //! References held on a counted text (SIZE_MAX for the shared ones).
+    static size_t textRefs(const char* text);
+    //! Counted texts alive now (a test hook for leaks).
+    static size_t liveTexts();
     //! Prints text through a caller's format into the shared buffer.
     static const char* formatText(const char* text, const char* format);
 };

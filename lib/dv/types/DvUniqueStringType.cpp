@@ -49,6 +49,16 @@ dvError DvUniqueStringType::setFromString(void* cell, const char* s, char backsl
 
 void DvUniqueStringType::freeData(void*) const {}
 
+void DvUniqueStringType::copyValue(const void* source, void* target) const
+{
+    std::memmove(target, source, sizeof(char*));
+}
+
+void DvUniqueStringType::copyValues(const void* source, void* target, dvCount n) const
+{
+    std::memmove(target, source, size_t(n) * sizeof(char*));
+}
+
 int DvUniqueStringType::identicalCompareUniqueStrings(const void* a, const void* b)
 {
     const char* x = text(a);

@@ -20,6 +20,11 @@ public:
     const void* nullp() const override;
     dvError setFromString(void* cell, const char* text, char backslashFlag) const override;
     void freeData(void* cell) const override;
+    //! Interned texts are shared without counts.
+    void copyValue(const void* source, void* target) const override;
+    //! Copies n cells' bytes.
+    void copyValues(const void* source, void* target, dvCount n) const override;
+    Boolean ownsCellData() const override { return false; }
     dvCompareFunc compareFunc(dvCompareType type, dvCompareNullsType nulls) const override;
 
     //! The table that owns every text of this type's cells.

@@ -76,6 +76,29 @@ dvError DvVariableVectorType::setFromString(void* cell, const char* text, char b
     return result;
 }
 
+void DvVariableVectorType::copyValue(const void* source, void* target) const
+{
+    Cell c = get(source);
+    if (c.nElements > 0 && c.elements != nullptr) {
+        void* copy = std::malloc(size_t(c.nElements) * _subType->size());
+        FATAL_ASSERT(copy != nullptr);
+        _subType->copyValues(c.elements, copy, c.nElements);
+        c.elements = copy;
+    } else {
+        c = zeroCell;
+    }
+    std::memcpy(target, &c, sizeof c);
+}
+
+void DvVariableVectorType::copyValues(const void* source, void* target, dvCount n) const
+{
+    for (dvCount i = 0; i < n; i++)
+        copyValue(static_cast<const char*>(source) + i * sizeof(Cell),
+                  static_cast<char*>(target) + i * sizeof(Cell));
+}
+
+void DvVariableVectorType::freeData(void* cell) const { releaseElements(cell); }
+
 void DvVariableVectorType::releaseElements(void* cell) const
 {
     Cell c = get(cell);

@@ -17,20 +17,19 @@
 
 namespace {
 
-// A variable-vector column whose cells and elements share one block, as
-// the outline reader lays them out.
+// A variable-vector column whose cells each own their malloc'ed elements,
+// as the outline reader lays them out.
 template <typename T>
 DvColumn* vectorColumn(const char* name, DvDataType* elementType, const std::vector<std::vector<T>>& cells)
 {
-    size_t elements = 0;
-    for (const auto& c : cells) elements += c.size();
     const size_t head = cells.size() * sizeof(DvVariableVectorType::Cell);
-    char* block = static_cast<char*>(std::calloc(1, head + elements * sizeof(T) + 1));
-    T* next = reinterpret_cast<T*>(block + head);
+    char* block = static_cast<char*>(std::calloc(1, head + 1));
     for (size_t r = 0; r < cells.size(); r++) {
-        DvVariableVectorType::Cell cell{uint32_t(cells[r].size()), cells[r].empty() ? nullptr : next};
-        if (!cells[r].empty()) std::memcpy(next, cells[r].data(), cells[r].size() * sizeof(T));
-        next += cells[r].size();
+        DvVariableVectorType::Cell cell{uint32_t(cells[r].size()), nullptr};
+        if (!cells[r].empty()) {
+            cell.elements = std::malloc(cells[r].size() * sizeof(T));
+            std::memcpy(cell.elements, cells[r].data(), cells[r].size() * sizeof(T));
+        }
         std::memcpy(block + r * sizeof cell, &cell, sizeof cell);
     }
     DvVariableVectorType* type = new DvVariableVectorType(elementType);

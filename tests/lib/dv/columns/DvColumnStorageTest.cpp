@@ -135,14 +135,18 @@ TEST(DvColumnStorage, ConversionMovesOrCopiesTheCells)
 TEST(DvColumnStorage, BaseCopyGoesThroughTheType)
 {
     DvStringType* type = new DvStringType;
+    type->ref();
     DvDataColumnStorage* s = new DvDataColumnStorage(type, 0);
     s->ref();
     type->setFromString(s->datap(0), "x", 0);
     void* array = s->DvColumnStorage::createArray();
     EXPECT_STREQ(DvStringType::text(array), "x");
-    type->freeData(s->datap(0));
-    std::free(array);
+    // The copy shares the text: it outlives the storage until released.
     s->unref();
+    EXPECT_STREQ(DvStringType::text(array), "x");
+    type->freeData(array);
+    std::free(array);
+    type->unref();
 }
 
 TEST(DvColumnStorageDeathTest, AppendOnlyAtTheEnd)

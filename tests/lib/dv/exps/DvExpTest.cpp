@@ -86,11 +86,13 @@ TEST(DvConstantExp, ValuesTypesAndOwnership)
     // The same address and bytes on every evaluation.
     EXPECT_EQ(f->evaluateInternal(nullptr), f->evaluateInternal(nullptr));
 
-    // A typed constant takes over the text its cell refers to.
+    // A typed constant holds its own reference on the text: the caller's
+    // cell can go first.
     DvStringType* st = new DvStringType;
     void* cell[1] = {nullptr};
     st->setFromString(cell, "owned by the node", 0);
     Held typed(new DvConstantExp(st, cell));
+    st->freeData(cell);
     EXPECT_EQ(typed->type(), st);
     EXPECT_STREQ(asText(typed->evaluateInternal(nullptr)), "owned by the node");
 }

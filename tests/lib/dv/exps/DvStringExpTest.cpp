@@ -114,3 +114,21 @@ TEST(DvRegexExp, ExtendedPatterns)
     int expected[] = {1, 1, 1, 0, 0};
     for (dvCount r = 0; r < 5; r++) EXPECT_EQ(intAt(byRow.get(), p.get(), r), expected[r]) << r;
 }
+
+TEST(DvDowncaseExp, AKeptResultSurvivesTheNextRow)
+{
+    const size_t base = DvStringType::liveTexts();
+    {
+        Held lower(new DvDowncaseExp(new DvConstantExp("MiXed")));
+        DvDataType* type = lower->type();
+        const void* kept = nullptr;
+        // A computed column keeps the result with copyValue ...
+        type->copyValue(lower->evaluateInternal(nullptr), &kept);
+        // ... so the node writes the next row into a text of its own.
+        EXPECT_STREQ(asText(lower->evaluateInternal(nullptr)), "mixed");
+        EXPECT_STREQ(DvStringType::text(&kept), "mixed");
+        EXPECT_NE(DvStringType::text(&kept), asText(lower->evaluateInternal(nullptr)));
+        type->freeData(&kept);
+    }
+    EXPECT_EQ(DvStringType::liveTexts(), base);
+}

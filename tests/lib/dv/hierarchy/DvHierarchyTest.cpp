@@ -177,9 +177,10 @@ TEST(DvHierarchy, VerifyKeyType)
     // Mixed key types below: true exactly when no key type is declared.
     DvStringType* text = new DvStringType;
     text->ref();
-    const char* name = "leaf";
-    void* cell[1] = {const_cast<char*>(name)};
+    void* cell[1] = {nullptr};
+    text->setFromString(cell, "leaf", 0);
     root->child(0)->findChild(cell, 1, text, h.get());
+    text->freeData(cell);  // the child's key holds its own reference
     EXPECT_TRUE(h->verifyKeyType());
     h->setKeyType(keyType);
     EXPECT_FALSE(h->verifyKeyType());

@@ -11,7 +11,6 @@
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/readers/DvFileTableReader.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvBooleanType.h"
 #include "lib/dv/types/DvDoubleType.h"

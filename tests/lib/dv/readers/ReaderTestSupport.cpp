@@ -8,7 +8,6 @@
 
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/readers/DvFileTableReader.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 
 namespace {
@@ -72,6 +71,5 @@ std::string cellText(DvTable* table, unsigned column, unsigned row)
 
 void dropTable(DvTable* table)
 {
-    if (table->getRefCount() == 1) dvReleaseReadCells(table);
     table->unref();
 }

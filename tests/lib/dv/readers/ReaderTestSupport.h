@@ -39,7 +39,7 @@ private:
 
 //! Cell text of a table (precise form), "" past the end.
 std::string cellText(DvTable* table, unsigned column, unsigned row);
-//! Releases the table's parsed cells and drops the test's reference.
+//! Drops the test's reference (the storages release the cells).
 void dropTable(DvTable* table);
 
 #endif

@@ -115,8 +115,6 @@ TEST(DvTable, SearchOnTextKeys)
     key = "c";
     p = key.c_str();
     EXPECT_EQ(t->search(&col, values, 1, true, DV_COMPARE_ORDER, DV_ASCENDING), NONE);
-    DvColumnStorage* storage = t->column(0)->getColumnStorage();
-    for (unsigned i = 0; i < storage->nItems(); i++) type->freeData(storage->datap(i));
     t->unref();
 }
 

@@ -11,7 +11,6 @@
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/readers/DvFileTableReader.h"
 #include "lib/dv/readers/DvGeoGfxTableReader.h"
-#include "lib/dv/readers/DvReadCells.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "lib/dv/types/DvBooleanType.h"
@@ -130,7 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Held holdTable(table);
         for (unsigned c = 0; c < table->nColumns(); c++)
             if (table->column(c)->nItems() != table->nRows()) __builtin_trap();
-        dvReleaseReadCells(table);
     } catch (const Reported&) {
     }
 #endif

@@ -69,6 +69,8 @@ void DvHierarchy::setRoot(DvHierarchyTable* root)
     FATAL_ASSERT(!_root);
     _root = root;
     DvRef::refIf(_root);
+    // A root alone is one level.
+    if (_root && _depth == 0) _depth = 1;
 }
 
 void DvHierarchy::setDataTables(DvTableList* dataTables)

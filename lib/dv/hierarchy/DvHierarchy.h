@@ -47,6 +47,14 @@ public:
     //! True when the declared key type agrees with the nodes' key columns.
     Boolean verifyKeyType();
 
+    //! Describes the entry for the saved path text.
+    void getStringDescription(DvPath* path, unsigned index, char*& string,
+                              char**& strings, unsigned& nStrings) override;
+    //! Resolves a saved entry (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    //! Resolves a saved entry at index (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
+
     DvHierarchyTable* getRoot() const { return _root; }            //!< the root
     DvTableList* getDataTables() const { return _dataTables; }     //!< the data tables
     DvSummaryTable* getSummaryTable() const { return _summaryTable; }  //!< the summary table

@@ -79,6 +79,13 @@ public:
     Boolean checkInPath(DvPath* path, unsigned index) override;
     //! Nodes are never copied.
     DvTable* copy(unsigned extraColumns, DvName name) override;
+    //! Describes the entry for the saved path text.
+    void getStringDescription(DvPath* path, unsigned index, char*& string,
+                              char**& strings, unsigned& nStrings) override;
+    //! Resolves a saved entry (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    //! Resolves a saved entry at index (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
 
 private:
     DvHierarchyTable* _parent;  //!< not referenced; null for a root

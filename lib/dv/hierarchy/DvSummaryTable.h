@@ -18,6 +18,10 @@ public:
 
     //! A new summary table (count 0) sharing these columns, room for extra.
     DvTable* copy(unsigned extraColumns, DvName name) override;
+    //! Resolves a saved entry (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    //! Resolves a saved entry at index (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
 };
 
 #endif

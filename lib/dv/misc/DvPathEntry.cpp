@@ -22,3 +22,13 @@ Boolean DvPathEntry::checkParentInPath(DvPath* path, unsigned index, DvTypeId ty
 {
     return index > 0 && path->getEntry(index-1)->isSubClass(type);
 }
+
+Boolean DvPathEntry::convertDvSafePathEntry(DvSafePath*, DvPath*, DvPathEntry*)
+{
+    FATAL_ASSERT_TEXT("FALSE");
+}
+
+Boolean DvPathEntry::convertDvSafePathEntry(DvSafePath*, DvPath*, unsigned)
+{
+    FATAL_ASSERT_TEXT("FALSE");
+}

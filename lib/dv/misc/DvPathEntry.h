@@ -7,6 +7,7 @@
 #include "lib/dv/misc/DvBase.h"
 
 class DvPath;
+class DvSafePath;
 
 //! Base of every path entry kind.
 class DvPathEntry : public DvBase {
@@ -21,6 +22,12 @@ public:
     //! its count, or nothing; the caller frees what it gets.
     virtual void getStringDescription(DvPath* path, unsigned index, char*& string,
                                       char**& strings, unsigned& nStrings);
+
+    //! Saveable kinds hide these two with their own: resolve saved entry 0
+    //! of safePath as first, or saved entry index against path, appending
+    //! to path; the base forms are never reached.
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
 
     //! True when index > 0 and the entry before index is of class type.
     Boolean checkParentInPath(DvPath* path, unsigned index, DvTypeId type);

@@ -72,6 +72,10 @@ public:
     //! A named table describes itself by a copy of its name.
     void getStringDescription(DvPath* path, unsigned index, char*& string,
                               char**& strings, unsigned& nStrings) override;
+    //! Resolves a saved entry (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    //! Resolves a saved entry at index (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
 
     //! Type id of the summary table class, set by its module: such tables
     //! take no key list.

@@ -18,6 +18,13 @@ public:
     unsigned getRow() const { return _row; }
     //! Only directly after a table of any kind.
     Boolean checkInPath(DvPath* path, unsigned index) override;
+    //! Describes the entry for the saved path text.
+    void getStringDescription(DvPath* path, unsigned index, char*& string,
+                              char**& strings, unsigned& nStrings) override;
+    //! Resolves a saved entry (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, DvPathEntry* first);
+    //! Resolves a saved entry at index (saved path text).
+    static Boolean convertDvSafePathEntry(DvSafePath* safePath, DvPath* path, unsigned index);
 
 private:
     uint32_t _row;  //!< row number

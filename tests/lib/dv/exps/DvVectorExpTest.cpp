@@ -1,0 +1,80 @@
+// Vector elements in formulas.
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "lib/dv/columns/DvDataColumnStorage.h"
+#include "lib/dv/exps/DvColumnIndexExp.h"
+#include "lib/dv/exps/DvVectorIndexExp.h"
+#include "lib/dv/tables/DvTable.h"
+#include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvFixedVectorType.h"
+#include "lib/dv/types/DvIntType.h"
+
+namespace {
+
+// One column of vectors parsed from texts.
+DvTable* vectorTable(DvDataType* type, std::initializer_list<const char*> rows)
+{
+    DvTable* t = DvTable::create(DvName(), 1);
+    DvDataColumnStorage* s = new DvDataColumnStorage(type, 0);
+    for (const char* r : rows) {
+        void* cell = s->datap(s->nItems());
+        type->zeroValue(cell);
+        EXPECT_EQ(type->setFromString(cell, r, 0), DVE_NO_ERROR) << r;
+    }
+    t->addColumn(new DvColumn(DvName("v"), s));
+    t->ref();
+    return t;
+}
+
+int intAt(DvExp* e, DvTable* t, unsigned row)
+{
+    int v;
+    std::memcpy(&v, e->evaluate(t, row), 4);
+    return v;
+}
+
+}  // namespace
+
+TEST(DvVectorIndexExp, ElementsOfFixedVectors)
+{
+    DvTable* t = vectorTable(new DvFixedVectorType(new DvIntType, 3), {"1\t2\t3", "4\t5\t6"});
+    for (unsigned i = 0; i < 3; i++) {
+        DvVectorIndexExp* e = new DvVectorIndexExp(new DvColumnIndexExp(0, t), i);
+        e->ref();
+        ASSERT_EQ(e->getError(), DVE_NO_ERROR);
+        EXPECT_TRUE(e->type()->isSubClass(DvIntType::getClassTypeId()));
+        EXPECT_EQ(intAt(e, t, 0), int(i) + 1);
+        EXPECT_EQ(intAt(e, t, 1), int(i) + 4);
+        e->unref();
+    }
+    // Past the end: no read outside the value, the element type's zero.
+    DvVectorIndexExp* past = new DvVectorIndexExp(new DvColumnIndexExp(0, t), 3);
+    past->ref();
+    EXPECT_EQ(intAt(past, t, 1), 0);
+    past->unref();
+    t->unref();
+}
+
+TEST(DvVectorIndexExp, ColourComponentAndNonVector)
+{
+    DvColorVectorType* colour = new DvColorVectorType;
+    DvTable* t = vectorTable(colour, {"0.25\t0.5\t0.75"});
+    DvVectorIndexExp* e = new DvVectorIndexExp(new DvColumnIndexExp(0, t), 0);
+    e->ref();
+    ASSERT_EQ(e->getError(), DVE_NO_ERROR);
+    EXPECT_EQ(e->type(), colour->getSubType());
+    EXPECT_DOUBLE_EQ(e->type()->doubleValue(e->evaluate(t, 0)), 0.25);
+    e->unref();
+    t->unref();
+
+    DvTable* ints = DvTable::create(DvName(), 1);
+    ints->ref();
+    DvVectorIndexExp* bad = new DvVectorIndexExp(new DvColumnIndexExp(0, new DvIntType), 0);
+    bad->ref();
+    EXPECT_EQ(bad->getError(), DVE_EXPECTED_VECTOR);
+    EXPECT_EQ(bad->type(), nullptr);
+    bad->unref();
+    ints->unref();
+}

@@ -13,6 +13,7 @@ packages=(
   # X, Motif, GL
   xvfb xauth x11-apps x11-utils xdotool imagemagick mesa-utils
   libx11-dev libxt-dev libxext-dev libxtst-dev libxmu-dev libxpm-dev libxft-dev
+  libxcomposite-dev
   libmotif-dev libglw1-mesa-dev
   libgl-dev libglu1-mesa-dev libgl1-mesa-dri libegl-dev libegl-mesa0
   xfonts-base xfonts-75dpi xfonts-100dpi fonts-dejavu-core

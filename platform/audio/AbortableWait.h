@@ -1,0 +1,14 @@
+// Waits that a port's abort descriptor cuts short.
+#ifndef PLATFORM_AUDIO_ABORTABLEWAIT_H
+#define PLATFORM_AUDIO_ABORTABLEWAIT_H
+
+namespace AbortableWait {
+
+//! True when fd (not -1) is readable now.
+bool aborted(int abortFd);
+//! Sleeps up to ms milliseconds; false when abortFd became readable.
+bool sleepMs(int abortFd, int ms);
+
+}  // namespace AbortableWait
+
+#endif

@@ -1,0 +1,138 @@
+#include "platform/audio/MemoryAudio.h"
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::vector<int16_t> written;
+    long frames = 0;
+    std::deque<int16_t> feed;
+    std::vector<MemoryAudio::PortRecord> ports;
+    bool pace = false;
+    bool stall = false;
+};
+
+State& state()
+{
+    // Never destroyed: the sound server thread may still use it while the
+    // process exits.
+    static State* s = new State;
+    return *s;
+}
+
+}  // namespace
+
+namespace MemoryAudio {
+
+std::vector<int16_t> output()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().written;
+}
+
+long outputFrames()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().frames;
+}
+
+void clear()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().written.clear();
+    state().frames = 0;
+    state().feed.clear();
+    state().ports.clear();
+    state().stall = false;
+    state().pace = false;
+}
+
+void feedInput(const std::vector<int16_t>& samples)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().feed.insert(state().feed.end(), samples.begin(), samples.end());
+}
+
+long inputAvailable()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return static_cast<long>(state().feed.size());
+}
+
+std::vector<PortRecord> ports()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().ports;
+}
+
+void setRealTimePace(bool on)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().pace = on;
+}
+
+int openPort(const std::string& name, bool output, int channels, int rate, long queueSamples)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    PortRecord r;
+    r.name = name;
+    r.output = output;
+    r.channels = channels;
+    r.rate = rate;
+    r.queueSamples = queueSamples;
+    state().ports.push_back(r);
+    return static_cast<int>(state().ports.size()) - 1;
+}
+
+void noteFillPoint(int port, long samples)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (port >= 0 && port < static_cast<int>(state().ports.size()))
+        state().ports[port].fillPoints.push_back(samples);
+}
+
+void noteClosed(int port)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    if (port >= 0 && port < static_cast<int>(state().ports.size())) state().ports[port].closed = true;
+}
+
+void setStallWrites(bool on)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().stall = on;
+}
+
+bool stallWrites()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().stall;
+}
+
+bool realTimePace()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().pace;
+}
+
+void append(const int16_t* samples, long frames, int channels)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().written.insert(state().written.end(), samples, samples + frames * channels);
+    state().frames += frames;
+}
+
+long take(int16_t* samples, long count)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    long n = std::min<long>(count, static_cast<long>(state().feed.size()));
+    std::copy(state().feed.begin(), state().feed.begin() + n, samples);
+    state().feed.erase(state().feed.begin(), state().feed.begin() + n);
+    return n;
+}
+
+}  // namespace MemoryAudio

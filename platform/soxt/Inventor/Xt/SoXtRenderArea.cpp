@@ -1,0 +1,315 @@
+#include "Inventor/Xt/SoXtRenderArea.h"
+
+#include "Inventor/Xt/SoXt.h"
+#include "Inventor/Xt/SoXtOverlayRenderAction.h"
+
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Xm/Xm.h>
+#include <cstdio>
+
+SoXtRenderArea::SoXtRenderArea(Widget parent, const char* name, SbBool buildInsideParent,
+                               SbBool getMouseInput, SbBool getKeyboardInput)
+    : SoXtGLWidget(parent, name, buildInsideParent,
+                   SO_GLX_RGB | SO_GLX_DOUBLE | SO_GLX_ZBUFFER, FALSE)
+{
+    constructorCommon(getMouseInput, getKeyboardInput, TRUE);
+}
+
+SoXtRenderArea::SoXtRenderArea(Widget parent, const char* name, SbBool buildInsideParent,
+                               SbBool getMouseInput, SbBool getKeyboardInput, SbBool buildNow)
+    : SoXtGLWidget(parent, name, buildInsideParent,
+                   SO_GLX_RGB | SO_GLX_DOUBLE | SO_GLX_ZBUFFER, FALSE)
+{
+    constructorCommon(getMouseInput, getKeyboardInput, buildNow);
+}
+
+void SoXtRenderArea::constructorCommon(SbBool getMouseInput, SbBool getKeyboardInput,
+                                       SbBool buildNow)
+{
+    setClassName("SoXtRenderArea");
+    _sceneManager = new SoSceneManager;
+    _defaultAction = new SoGLRenderAction(SbViewportRegion(400, 400));
+    _sceneManager->setGLRenderAction(_defaultAction);
+    _sceneManager->setRenderCallback(renderCB, this);
+    _overlayAction = new SoXtOverlayRenderAction(SbViewportRegion(400, 400));
+    _overlayManager = new SoSceneManager;
+    _overlayManager->setGLRenderAction(_overlayAction);
+    _overlayManager->setRenderCallback(renderCB, this);
+    _sceneManager->activate();
+    _overlayManager->activate();
+    if (buildNow)
+        setBaseWidget(buildWidget(getParentWidget()));
+    EventMask mask = EnterWindowMask | LeaveWindowMask;
+    if (getMouseInput)
+        mask |= ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    if (getKeyboardInput)
+        mask |= KeyPressMask | KeyReleaseMask;
+    setEventMask(mask);
+}
+
+SoXtRenderArea::~SoXtRenderArea()
+{
+    redrawOnSelectionChange(nullptr);
+    // The managers release the scenes; Coin's caches of this window are
+    // freed when the contexts go (base class).
+    delete _sceneManager;
+    delete _overlayManager;
+    delete _overlayAction;
+    delete _defaultAction;
+}
+
+void SoXtRenderArea::setSceneGraph(SoNode* newScene)
+{
+    _sceneManager->setSceneGraph(newScene);
+    scheduleRedraw();
+}
+
+SoNode* SoXtRenderArea::getSceneGraph()
+{
+    return _sceneManager->getSceneGraph();
+}
+
+void SoXtRenderArea::setOverlaySceneGraph(SoNode* newScene)
+{
+    _overlayManager->setSceneGraph(newScene);
+    scheduleRedraw();
+}
+
+SoNode* SoXtRenderArea::getOverlaySceneGraph()
+{
+    return _overlayManager->getSceneGraph();
+}
+
+void SoXtRenderArea::setOverlayColorMap(int startIndex, int num, const SbColor* colors)
+{
+    _overlayAction->setColorMap(startIndex, num, colors);
+    scheduleRedraw();
+}
+
+void SoXtRenderArea::setBackgroundColor(const SbColor& color)
+{
+    _sceneManager->setBackgroundColor(color);
+    scheduleRedraw();
+}
+
+const SbColor& SoXtRenderArea::getBackgroundColor() const
+{
+    return _sceneManager->getBackgroundColor();
+}
+
+void SoXtRenderArea::setViewportRegion(const SbViewportRegion& newRegion)
+{
+    _sceneManager->setViewportRegion(newRegion);
+    _overlayManager->setViewportRegion(newRegion);
+    scheduleRedraw();
+}
+
+const SbViewportRegion& SoXtRenderArea::getViewportRegion() const
+{
+    return _sceneManager->getViewportRegion();
+}
+
+void SoXtRenderArea::setTransparencyType(SoGLRenderAction::TransparencyType type)
+{
+    _sceneManager->getGLRenderAction()->setTransparencyType(type);
+    scheduleRedraw();
+}
+
+SoGLRenderAction::TransparencyType SoXtRenderArea::getTransparencyType() const
+{
+    return _sceneManager->getGLRenderAction()->getTransparencyType();
+}
+
+void SoXtRenderArea::setAutoRedraw(SbBool trueOrFalse)
+{
+    _autoRedraw = trueOrFalse;
+    // Without a render callback Coin's manager schedules nothing.
+    _sceneManager->setRenderCallback(trueOrFalse ? renderCB : nullptr, this);
+    _overlayManager->setRenderCallback(trueOrFalse ? renderCB : nullptr, this);
+    if (trueOrFalse)
+        scheduleRedraw();
+}
+
+void SoXtRenderArea::setRedrawPriority(uint32_t priority)
+{
+    _sceneManager->setRedrawPriority(priority);
+    _overlayManager->setRedrawPriority(priority);
+}
+
+uint32_t SoXtRenderArea::getRedrawPriority() const
+{
+    return _sceneManager->getRedrawPriority();
+}
+
+uint32_t SoXtRenderArea::getDefaultRedrawPriority()
+{
+    return SoSceneManager::getDefaultRedrawPriority();
+}
+
+void SoXtRenderArea::scheduleRedraw()
+{
+    _sceneManager->scheduleRedraw();
+}
+
+void SoXtRenderArea::redrawOnSelectionChange(SoSelection* s)
+{
+    if (_selection) {
+        _selection->removeChangeCallback(selectionChangeCB, this);
+        _selection->unref();
+    }
+    _selection = s;
+    if (_selection) {
+        _selection->ref();
+        _selection->addChangeCallback(selectionChangeCB, this);
+    }
+}
+
+void SoXtRenderArea::selectionChangeCB(void* user, SoSelection*)
+{
+    static_cast<SoXtRenderArea*>(user)->scheduleRedraw();
+}
+
+void SoXtRenderArea::setEventCallback(SoXtRenderAreaEventCB* func, void* user)
+{
+    _appEventCB = func;
+    _appEventData = user;
+}
+
+void SoXtRenderArea::setSceneManager(SoSceneManager* manager)
+{
+    if (!manager || manager == _sceneManager)
+        return;
+    delete _sceneManager;
+    _sceneManager = manager;
+    _sceneManager->setRenderCallback(_autoRedraw ? renderCB : nullptr, this);
+    _sceneManager->setViewportRegion(SbViewportRegion(getGlxSize()));
+    _sceneManager->activate();
+    scheduleRedraw();
+}
+
+void SoXtRenderArea::setGLRenderAction(SoGLRenderAction* action)
+{
+    // Null goes back to the render area's own action; another action stays
+    // the application's to delete.
+    if (!action)
+        action = _defaultAction;
+    SbViewportRegion region = _sceneManager->getViewportRegion();
+    _sceneManager->setGLRenderAction(action);
+    if (action)
+        action->setViewportRegion(region);
+    scheduleRedraw();
+}
+
+SoGLRenderAction* SoXtRenderArea::getGLRenderAction() const
+{
+    return _sceneManager->getGLRenderAction();
+}
+
+SoGLRenderAction* SoXtRenderArea::getOverlayGLRenderAction() const
+{
+    return _overlayAction;
+}
+
+SbBool SoXtRenderArea::sendSoEvent(const SoEvent* event)
+{
+    return event ? _sceneManager->processEvent(event) : FALSE;
+}
+
+void SoXtRenderArea::renderCB(void* user, SoSceneManager*)
+{
+    static_cast<SoXtRenderArea*>(user)->redraw();
+}
+
+void SoXtRenderArea::redraw()
+{
+    if (_inRedraw)
+        return;
+    Widget w = getNormalWidget();
+    if (!w || !XtIsRealized(w))
+        return;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs) || attrs.map_state != IsViewable)
+        return;
+    if (!glxMakeCurrent())
+        return;
+    _inRedraw = true;
+    bool toFront = isDoubleBuffer() && isDrawToFrontBufferEnable() && isExposeRedraw();
+    if (toFront)
+        glDrawBuffer(GL_FRONT);
+    actualRedraw();
+    actualOverlayRedraw();
+    if (toFront) {
+        glFlush();
+        glDrawBuffer(GL_BACK);
+    } else {
+        glxSwapBuffers();
+    }
+    _renderCount++;
+    _inRedraw = false;
+}
+
+void SoXtRenderArea::actualRedraw()
+{
+    renderScene(_clearBeforeRender, TRUE);
+}
+
+void SoXtRenderArea::renderScene(SbBool clearWindow, SbBool clearDepth)
+{
+    _sceneManager->getGLRenderAction()->setCacheContext(getCacheContext());
+    _sceneManager->render(clearWindow, clearDepth);
+}
+
+void SoXtRenderArea::actualOverlayRedraw()
+{
+    if (!_overlayManager->getSceneGraph())
+        return;
+    _overlayAction->setCacheContext(getCacheContext());
+    // Over the finished image, with a depth buffer of its own.
+    _overlayManager->render(FALSE, _clearBeforeOverlay);
+}
+
+const SoEvent* SoXtRenderArea::translateEvent(XAnyEvent* event)
+{
+    return _translator.translate(event, getViewportRegion().getWindowSize());
+}
+
+SbBool SoXtRenderArea::invokeAppCB(XAnyEvent* event)
+{
+    return _appEventCB && _appEventCB(_appEventData, event);
+}
+
+void SoXtRenderArea::processEvent(XAnyEvent* event)
+{
+    if (invokeAppCB(event))
+        return;
+    sendSoEvent(translateEvent(event));
+}
+
+void SoXtRenderArea::initGraphic()
+{
+    SoXtGLWidget::initGraphic();
+    _sceneManager->reinitialize();
+    _overlayManager->reinitialize();
+}
+
+void SoXtRenderArea::sizeChanged(const SbVec2s& newSize)
+{
+    if (newSize[0] <= 0 || newSize[1] <= 0)
+        return;
+    SbViewportRegion region(newSize);
+    _sceneManager->setViewportRegion(region);
+    _overlayManager->setViewportRegion(region);
+    scheduleRedraw();
+}
+
+void SoXtRenderArea::widgetChanged(Widget)
+{
+    updateGlxSize();
+    scheduleRedraw();
+}
+
+void SoXtRenderArea::afterRealizeHook()
+{
+    scheduleRedraw();
+}

@@ -1,0 +1,110 @@
+// The live input source over the in-memory input device.
+#include "tests/libvraxo/VraxoTestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace {
+
+class VSoundInputTest : public VraxoTest {};
+
+std::vector<Sample> pattern(int samples)
+{
+    std::vector<Sample> s(static_cast<size_t>(samples));
+    for (int i = 0; i < samples; ++i) s[i] = static_cast<Sample>((i * 37) % 20000 - 10000);
+    return s;
+}
+
+TEST_F(VSoundInputTest, OpensAReadPortAtTheInputRate)
+{
+    VSoundInput in;
+    CaptureStderr();
+    EXPECT_EQ(in.openPort("mic"), 0);
+    EXPECT_EQ(GetCapturedStderr(),
+              "VSoundInput::openPort - Sample rate = 44100\nTotal Time = 1.000000 seconds\n"
+              "VSoundIntput::openPort - opened audio port\n");
+    std::vector<MemoryAudio::PortRecord> ports = MemoryAudio::ports();
+    ASSERT_EQ(ports.size(), 1u);
+    EXPECT_EQ(ports[0].name, "mic");
+    EXPECT_FALSE(ports[0].output);
+    EXPECT_EQ(ports[0].queueSamples, 44100);
+}
+
+TEST_F(VSoundInputTest, NoInputRateOrNoPortMeansNoStart)
+{
+    struct Case {
+        const char* what;
+        long rate, source;
+        const char* device;
+    } cases[] = {
+        {"digital input", 44100, AL_INPUT_DIGITAL, "memory"},
+        {"no rate", 0, AL_INPUT_LINE, "memory"},
+        {"device cannot record", 44100, AL_INPUT_LINE, "sndfile:/nonexistent/x.wav"},
+    };
+    for (const Case& c : cases) {
+        AudioSettings::setParam(AL_INPUT_RATE, c.rate);
+        AudioSettings::setParam(AL_INPUT_SOURCE, c.source);
+        AudioSettings::setDevice(c.device);
+        VSoundInput in;
+        CaptureStderr();
+        EXPECT_EQ(in.openPort("mic"), -1) << c.what;
+        GetCapturedStderr();
+        // Playing it is refused cycle by cycle instead of waiting forever.
+        std::vector<Sample> block(2 * 8820);
+        CaptureStderr();
+        EXPECT_EQ(in.getSamples(0.2f, 44100, 2, block.data()), -1) << c.what;
+        EXPECT_EQ(GetCapturedStderr(), "VSoundInput::getSamples - input port not open\n");
+    }
+}
+
+TEST_F(VSoundInputTest, InputAtTheServerRateIsPlayedAsItCame)
+{
+    VSoundInput in;
+    ASSERT_EQ(in.openPort("mic"), 0);
+    std::vector<Sample> fed = pattern(2 * 2 * 8820);
+    MemoryAudio::feedInput(fed);
+    in.startPlaying();
+    CaptureStderr();
+    runCycles(2);
+    std::string err = GetCapturedStderr();
+    EXPECT_NE(err.find("before read: want:8820 \t have:35280\nafter: want:8820 \t have:17640\n"),
+              std::string::npos) << err;
+    EXPECT_EQ(MemoryAudio::output(), fed);
+    in.stopPlaying();
+}
+
+TEST_F(VSoundInputTest, InputAtHalfTheRateIsResampled)
+{
+    AudioSettings::setParam(AL_INPUT_RATE, 22050);
+    VSoundInput in;
+    ASSERT_EQ(in.openPort("mic"), 0);
+    std::vector<Sample> fed = pattern(2 * 4410);
+    MemoryAudio::feedInput(fed);
+    std::vector<Sample> out(2 * 8820);
+    CaptureStderr();
+    ASSERT_EQ(in.getSamples(0.2f, 44100, 2, out.data()), 0);
+    EXPECT_EQ(GetCapturedStderr(), "8820\n");
+    for (int j = 0; j < 8818; j += 2) {
+        EXPECT_EQ(out[2 * j], fed[j]) << j;
+        EXPECT_EQ(out[2 * j + 1], fed[j + 1]) << j;
+    }
+}
+
+TEST_F(VSoundInputTest, StoppingTheServerWakesTheWaitForInput)
+{
+    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+    VSoundInput in;
+    ASSERT_EQ(in.openPort("mic"), 0);
+    in.startPlaying();  // nothing is ever fed: the server waits in ticks
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto start = std::chrono::steady_clock::now();
+    CaptureStderr();
+    VraxoServer::shutdownServer();
+    GetCapturedStderr();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "VkTestSupport.h"
+
+#include <X11/extensions/XTest.h>
+#include <Xm/Xm.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Vk/VkMsgApp.h"
+
+namespace {
+// Resources every display test may use; written before the display opens.
+const char* const kResources =
+    "VkTest*testMessage: The text of testMessage\n"
+    "VkTest*testTitle: Title From Resources\n"
+    "VkTest.testPixel: #ff0000\n"
+    "VkTest.testInt: 42\n"
+    "VkTest.testBool: false\n"
+    "VkTest.testFloat: 2.5\n"
+    "VkTest.testBadInt: 12abc\n"
+    "VkTest.configPath: /a:/b\n"
+    "VkTest*resForm.spacing: 7\n"
+    "VkTest*testHelp.helpText: Help for the test key.\n"
+    "VkTest.noHelpAvailable: Nothing about %s here.\n"
+    "VkTest*overriddenLabel.labelString: From app defaults\n"
+    "VkTest*filePane.labelString: File\n"
+    "VkTest*openButton.labelString: Open...\n"
+    "VkTest*adjustPane.labelString: Adjust\n"
+    "VkTest*enhancedDialog.useEnhancedFSB: True\n";
+}  // namespace
+
+VkMsgApp* testApp()
+{
+    static VkMsgApp* app = nullptr;
+    if (!app) {
+        char dir[] = "/tmp/vktestXXXXXX";
+        if (!mkdtemp(dir)) std::abort();
+        std::string file = std::string(dir) + "/VkTest";
+        std::ofstream(file) << kResources;
+        setenv("XENVIRONMENT", file.c_str(), 1);
+        static char arg0[] = "vktest";
+        static char* argv[] = {arg0, nullptr};
+        static int argc = 1;
+        app = new VkMsgApp("VkTest", &argc, argv);
+        unlink(file.c_str());
+        rmdir(dir);
+    }
+    return app;
+}
+
+bool runUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    XtAppContext ctx = testApp()->appContext();
+    auto start = std::chrono::steady_clock::now();
+    while (!pred()) {
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        if (std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() > timeoutMs) {
+            return pred();
+        }
+        XFlush(testApp()->display());
+        if (XtAppPending(ctx)) {
+            XtAppProcessEvent(ctx, XtIMAll);
+        } else {
+            usleep(2000);
+        }
+    }
+    return true;
+}
+
+void runFor(int ms)
+{
+    runUntil([] { return false; }, ms);
+}
+
+bool isViewable(Widget w)
+{
+    if (!w) return false;
+    // Gadgets have no window: their parent's tells.
+    if (!XtIsWidget(w)) return XtIsManaged(w) && isViewable(XtParent(w));
+    if (!XtIsRealized(w)) return false;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs)) return false;
+    return attrs.map_state == IsViewable;
+}
+
+void clickWidget(Widget w, unsigned button)
+{
+    Display* dpy = XtDisplayOfObject(w);
+    Dimension width = 0, height = 0;
+    Position gx = 0, gy = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    Widget holder = w;
+    if (!XtIsWidget(w)) {
+        XtVaGetValues(w, XmNx, &gx, XmNy, &gy, nullptr);
+        holder = XtParent(w);
+    }
+    Position x = 0, y = 0;
+    XtTranslateCoords(holder, static_cast<Position>(gx + width / 2),
+                      static_cast<Position>(gy + height / 2), &x, &y);
+    XTestFakeMotionEvent(dpy, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy, button, False, CurrentTime);
+    XFlush(dpy);
+}
+
+std::string compoundText(Widget w, const char* resource)
+{
+    XmString s = nullptr;
+    XtVaGetValues(w, resource, &s, nullptr);
+    if (!s) return std::string();
+    // Separators come back as new-lines.
+    XmString separator = XmStringSeparatorCreate();
+    Arg args[3];
+    XtSetArg(args[0], XmNincludeStatus, XmINSERT);
+    XtSetArg(args[1], XmNsubstitute, separator);
+    XtSetArg(args[2], XmNpattern, "\n");
+    XmParseMapping mapping = XmParseMappingCreate(args, 3);
+    XmStringFree(separator);
+    char* text = static_cast<char*>(
+        XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, &mapping, 1, XmOUTPUT_ALL));
+    XmParseMappingFree(mapping);
+    XmStringFree(s);
+    std::string result = text ? text : "";
+    XtFree(text);
+    return result;
+}

@@ -1,0 +1,27 @@
+// Shared by the display tests of the Vk layer: one message application per
+// test process (made on first use from a resource file written here), event
+// pumping with a time limit, and synthetic pointer clicks through XTest.
+#ifndef TESTS_PLATFORM_VK_VKTESTSUPPORT_H
+#define TESTS_PLATFORM_VK_VKTESTSUPPORT_H
+
+#include <X11/Intrinsic.h>
+
+#include <functional>
+#include <string>
+
+class VkMsgApp;
+
+//! The process's application ("VkTest" class), made on first use.
+VkMsgApp* testApp();
+//! Processes events until pred holds or timeoutMs passes; returns pred().
+bool runUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+//! Processes the events that arrive within ms.
+void runFor(int ms);
+//! Moves the pointer to the middle of w (which must be viewable) and clicks.
+void clickWidget(Widget w, unsigned button = 1);
+//! Whether w is realized and mapped on the screen.
+bool isViewable(Widget w);
+//! The text of a compound-string resource of w.
+std::string compoundText(Widget w, const char* resource);
+
+#endif

@@ -1,6 +1,7 @@
 #include "lib/dv/streamops/DvAsciiFileSink.h"
 
 #include "lib/dv/streamops/DvRowInfo.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvIntType.h"
 #include "lib/dv/types/DvKeyIndexType.h"
 #include "lib/dv/types/DvKeyedFixedVectorType.h"
@@ -32,6 +33,8 @@ dvError DvAsciiFileSink::accept(void** values)
         }
         if (type && type->getTypeId() == DvKeyIndexType::getClassTypeId()) type = _intType;
         const char* format = nullptr;
+        if (type && type->getTypeId() == DvDateTimeType::getClassTypeId())
+            format = DvDateTimeDefaultFormatString;
         for (dvCount k = 0; k < count; k++) {
             const void* cell = count < 2 ? values[i] : type->index(values[i], k);
             const char* text = "***";

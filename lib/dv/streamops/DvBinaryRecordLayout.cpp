@@ -4,6 +4,7 @@
 
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/streamops/DvRowInfo.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFixedVectorType.h"
@@ -50,7 +51,8 @@ bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize
         size = align = 4;
         return true;
     }
-    if (type->isSubClass(DvDoubleType::getClassTypeId()) && type->size() == 8) {
+    if ((type->isSubClass(DvDoubleType::getClassTypeId()) ||
+         type->isSubClass(DvDateTimeType::getClassTypeId())) && type->size() == 8) {
         size = align = 8;
         return true;
     }

@@ -5,6 +5,7 @@
 #include "lib/dv/misc/DvCLocale.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/streamops/DvRowInfo.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -39,7 +40,8 @@ dvError DvFixedFileSink::init_subclass()
             !isExactly(type, DvFloatType::getClassTypeId()) &&
             !isExactly(type, DvDoubleType::getClassTypeId()) &&
             !isExactly(type, DvKeyIndexType::getClassTypeId()) &&
-            !isExactly(type, DvIntType::getClassTypeId()))
+            !isExactly(type, DvIntType::getClassTypeId()) &&
+            !isExactly(type, DvDateTimeType::getClassTypeId()))
             return DVE_INCOMPATIBLE_TYPE;
     }
     return DVE_NO_ERROR;
@@ -83,6 +85,11 @@ bool DvFixedFileSink::writeElement(const DvDataType* type, const void* cell)
     if (id == DvFixedStringType::getClassTypeId()) {
         size_t width = type->size() - 1;
         return writePadded(static_cast<const char*>(cell), width, width);
+    }
+    if (id == DvDateTimeType::getClassTypeId()) {
+        size_t width = DvDateTimeMaxFixedWidth > 0 ? size_t(DvDateTimeMaxFixedWidth) : 0;
+        const char* text = type->stringValue(cell, DV_STRING_PRECISE, DvDateTimeDefaultFormatString);
+        return writePadded(text ? text : "?", width, width);
     }
     // Key index: the key text, padded to the longest key text.
     const DvKeyIndexType* keyType = static_cast<const DvKeyIndexType*>(type);

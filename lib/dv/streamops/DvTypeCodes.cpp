@@ -1,6 +1,7 @@
 #include "lib/dv/streamops/DvTypeCodes.h"
 
 #include "lib/dv/misc/DvError.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -25,7 +26,7 @@ const Entry entries[] = {
     {DV_TE_STRING, DvStringType::getClassTypeId()},
     {DV_TE_UNIQUE_STRING, DvUniqueStringType::getClassTypeId()},
     {DV_TE_FIXED_STRING, DvFixedStringType::getClassTypeId()},
-    {DV_TE_DATE_TIME, nullptr},  // DATETIME-SEAM
+    {DV_TE_DATE_TIME, DvDateTimeType::getClassTypeId()},
     {DV_TE_KEY_INDEX, DvKeyIndexType::getClassTypeId()},
     {DV_TE_FIXED_VECTOR, DvFixedVectorType::getClassTypeId()},
     {DV_TE_KEYED_FIXED_VECTOR, DvKeyedFixedVectorType::getClassTypeId()},
@@ -62,6 +63,7 @@ dvError dvToType(dvDataTypeEnum code, DvDataType** type)
     case DV_TE_STRING: *type = new DvStringType; break;
     case DV_TE_UNIQUE_STRING: *type = new DvUniqueStringType; break;
     case DV_TE_FIXED_STRING: *type = new DvFixedStringType(1); break;
+    case DV_TE_DATE_TIME: *type = new DvDateTimeType; break;
     default: return DVE_INCOMPATIBLE_TYPE;
     }
     return DVE_NO_ERROR;

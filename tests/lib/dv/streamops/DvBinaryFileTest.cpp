@@ -11,6 +11,7 @@
 #include "lib/dv/streamops/DvBinaryFileSink.h"
 #include "lib/dv/streamops/DvTableSink.h"
 #include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -175,7 +176,8 @@ TEST(DvBinaryFile, EveryCellKindRoundTrips)
     auto schema = [] {
         return schemaOf({new DvFloatType, new DvFixedStringType(5),
                          new DvFixedVectorType(new DvIntType, 3), new DvColorVectorType,
-                         new DvFixedVectorType(new DvFixedStringType(2), 2), new DvIntType});
+                         new DvFixedVectorType(new DvFixedStringType(2), 2), new DvIntType,
+                         new DvDateTimeType});
     };
     DvRowInfo* out = schema();
     ASSERT_EQ(out->allocValues(), 0);
@@ -190,6 +192,8 @@ TEST(DvBinaryFile, EveryCellKindRoundTrips)
     std::memcpy(v[4], "p\0q\0", 4);
     int last = 42;
     std::memcpy(v[5], &last, 4);
+    long long seconds = 7000000000LL;
+    std::memcpy(v[6], &seconds, 8);
 
     std::FILE* fp = std::tmpfile();
     DvBinaryFileSink* sink = held(new DvBinaryFileSink(dir.c_str()));
@@ -199,12 +203,13 @@ TEST(DvBinaryFile, EveryCellKindRoundTrips)
     sink->unref();
     std::vector<unsigned char> bytes = contents(fp);
     // File cells are big-endian: the float's bits and the vector's ints.
-    uint32_t first = word(bytes, 64 + 8 * 6);  // no sections: the block follows
+    uint32_t first = word(bytes, 64 + 8 * 7);  // no sections: the block follows
     size_t rec = first;
     uint32_t bits;
     std::memcpy(&bits, &f, 4);
     EXPECT_EQ(word(bytes, rec), bits);
     EXPECT_EQ(word(bytes, rec + 16), 0xFFFFFFF8u);
+    EXPECT_EQ(byteorder::readBE64(&bytes[rec + 48]), uint64_t(seconds));
 
     std::rewind(fp);
     DvRowInfo* in = schema();

@@ -6,6 +6,7 @@
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvBooleanType.h"
 #include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -50,6 +51,7 @@ TEST(DvTypeCodes, CodesOfExactClassesOnly)
         {new DvStringType, DV_TE_STRING},
         {new DvUniqueStringType, DV_TE_UNIQUE_STRING},
         {new DvFixedStringType(4), DV_TE_FIXED_STRING},
+        {new DvDateTimeType, DV_TE_DATE_TIME},
         {new DvKeyIndexType(keys, "k"), DV_TE_KEY_INDEX},
         {new DvFixedVectorType(new DvIntType, 2), DV_TE_FIXED_VECTOR},
         {new DvKeyedFixedVectorType(new DvIntType, keys), DV_TE_KEYED_FIXED_VECTOR},
@@ -71,7 +73,7 @@ TEST(DvTypeCodes, CodesOfExactClassesOnly)
 
 TEST(DvTypeCodes, TypesMadeFromCodes)
 {
-    for (int code = DV_TE_INT; code <= DV_TE_FIXED_STRING; code++) {
+    for (int code = DV_TE_INT; code <= DV_TE_DATE_TIME; code++) {
         DvDataType* type = nullptr;
         void* id = nullptr;
         ASSERT_EQ(dvToType(dvDataTypeEnum(code), &type), 0);
@@ -122,6 +124,7 @@ TEST(DvRowInfo, OffsetsAndRecordSizes)
         {{new DvIntType}, {0}, 8},
         {{new DvFloatType, new DvFixedVectorType(new DvDoubleType, 2)}, {0, 8}, 24},
         {{new DvFixedStringType(3), new DvFixedStringType(3)}, {0, 4}, 8},
+        {{new DvIntType, new DvDateTimeType}, {0, 8}, 16},
         {{}, {}, 0},
     };
     for (Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "lib/dv/streamops/DvTableSink.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvDateTimeType.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
 #include "lib/dv/types/DvFloatType.h"
@@ -112,6 +113,17 @@ TEST(DvFixedFileSink, FixedWidthFields)
     EXPECT_EQ(out, line1 + "\n" + line2 + "\n");
     schema->unref();
     keys->unref();
+}
+
+TEST(DvFileSinks, DateTimesInTheDefaultFormat)
+{
+    DvDateTimeType* type = new DvDateTimeType;
+    DvRowInfo* schema = schemaOf({type});
+    long long t = 0, n = DvDateTimeType::nullValue();
+    ASSERT_EQ(type->setFromString(&t, "07-Mar-99", DvDateTimeDefaultFormatString, 0), 0);
+    EXPECT_EQ(written<DvAsciiFileSink>(schema, {{&t}, {&n}}), "07-Mar-99\n?\n");
+    EXPECT_EQ(written<DvFixedFileSink>(schema, {{&t}, {&n}}), "07-Mar-99 \n?         \n");
+    schema->unref();
 }
 
 TEST(DvFixedFileSink, RefusesCellsWithoutAFixedWidth)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -50,6 +51,48 @@ bool readAt(std::FILE* fp, off_t position, void* buffer, size_t n)
     return fseeko(fp, position, SEEK_SET) == 0 && std::fread(buffer, 1, n, fp) == n;
 }
 
+// The texts of a quark section, found without trusting its links: entries
+// lie back to back after the 4 reserved bytes (a link word, the text, its
+// zero and padding to a multiple of 4), and every chain must run through
+// distinct entries only. This bounds the table's own load, whose chain
+// walk would otherwise follow a cycle up to the entry count the section
+// claims, to the section's size. Sets entries to the text of each entry
+// reached from a bucket, indexed by quark / 4.
+dvError findEntries(const std::vector<char>& raw, std::vector<const char*>& entries)
+{
+    size_t length = raw.size();
+    if (length < 20) return DVE_CORRUPT_BINARY_FILE;
+    uint64_t nBuckets = byteorder::readBE32(&raw[8]);
+    uint32_t nEntries = byteorder::readBE32(&raw[12]);
+    uint64_t dataStart = 20 + 4 * nBuckets;
+    if (dataStart > length) return DVE_CORRUPT_BINARY_FILE;
+    uint32_t dataLength = byteorder::readBE32(&raw[size_t(dataStart) - 4]);
+    if (dataStart + dataLength > length || dataLength < 4) return DVE_CORRUPT_BINARY_FILE;
+    const char* data = &raw[size_t(dataStart)];
+
+    std::vector<const char*> sequential(dataLength / 4 + 1, nullptr);
+    for (uint32_t pos = 4; uint64_t(pos) + 4 < dataLength;) {
+        const char* text = data + pos + 4;
+        const void* zero = std::memchr(text, 0, dataLength - pos - 4);
+        if (zero == nullptr) break;
+        sequential[(pos + 4) / 4] = text;
+        pos += uint32_t(((static_cast<const char*>(zero) - text) + 8) & ~std::ptrdiff_t(3));
+    }
+    entries.assign(sequential.size(), nullptr);
+    uint64_t seen = 0;
+    for (uint64_t b = 0; b < nBuckets; b++) {
+        for (uint32_t q = byteorder::readBE32(&raw[16 + 4 * size_t(b)]); q != 0;) {
+            uint32_t t = q + 4;  // the text follows the link word
+            if ((q & 3) != 0 || t / 4 >= sequential.size() || sequential[t / 4] == nullptr ||
+                entries[t / 4] != nullptr || ++seen > nEntries)
+                return DVE_CORRUPT_BINARY_FILE;
+            entries[t / 4] = sequential[t / 4];
+            q = byteorder::readBE32(data + q);
+        }
+    }
+    return DVE_NO_ERROR;
+}
+
 // Loads one quark section: checked as the table's own load checks it, then
 // its texts are interned into the type's table, whose existing cells stay
 // valid.
@@ -61,33 +104,24 @@ dvError loadQuarks(std::FILE* fp, off_t base, uint64_t available, uint32_t offse
     if (table.nEntries() >= 11) return DVE_TOO_MUCH_DATA;
     std::vector<char> raw(length);
     if (!readAt(fp, base + off_t(offset), raw.data(), length)) return DVE_FILE_ERROR;
+    std::vector<const char*> entries;
+    dvError e = findEntries(raw, entries);
+    if (e) return e;
     {
         std::FILE* section = fmemopen(raw.data(), length, "r");
         if (section == nullptr) return DVE_OUT_OF_MEMORY;
         DvQuarkTable check;
-        dvError e = check.load(section);
+        e = check.load(section);
         std::fclose(section);
         if (e) return e;
     }
-    uint32_t nBuckets = byteorder::readBE32(&raw[8]);
-    size_t dataStart = 20 + 4 * size_t(nBuckets);
-    uint32_t dataLength = byteorder::readBE32(&raw[dataStart - 4]);
-    const char* data = &raw[dataStart];
-
-    // Entries lie back to back after the 4 reserved bytes: a link word,
-    // then the text, its zero and padding to a multiple of 4.
-    map.byQuark.assign(dataLength / 4 + 1, nullptr);
     map.empty = table.add("");
     if (map.empty == nullptr) return DVE_OUT_OF_MEMORY;
-    for (uint32_t pos = 4; uint64_t(pos) + 4 < dataLength;) {
-        const char* text = data + pos + 4;
-        const void* zero = std::memchr(text, 0, dataLength - pos - 4);
-        if (zero == nullptr) break;
-        size_t n = static_cast<const char*>(zero) - text;
-        const char* interned = table.add(text);
-        if (interned == nullptr) return DVE_OUT_OF_MEMORY;
-        map.byQuark[(pos + 4) / 4] = interned;
-        pos += uint32_t((n + 8) & ~size_t(3));
+    map.byQuark.assign(entries.size(), nullptr);
+    for (size_t k = 0; k < entries.size(); k++) {
+        if (entries[k] == nullptr) continue;
+        map.byQuark[k] = table.add(entries[k]);
+        if (map.byQuark[k] == nullptr) return DVE_OUT_OF_MEMORY;
     }
     return DVE_NO_ERROR;
 }

@@ -384,6 +384,26 @@ TEST(DvBinaryFile, DamagedFilesGiveErrors)
     }
 }
 
+TEST(DvBinaryFile, QuarkChainThatLoopsIsRefusedAtOnce)
+{
+    // Regression: a chain that runs back into itself, with a huge entry
+    // count, kept the quark check busy for minutes.
+    std::string dir = scratchDir();
+    std::FILE* fp = std::tmpfile();
+    ASSERT_EQ(writeExample(fp, dir, exampleRecords), 0);
+    std::vector<unsigned char> bad = contents(fp);
+    std::fclose(fp);
+    const size_t section = 212, data = section + 20 + 4 * 13;
+    ASSERT_EQ(word(bad, section + 8), 13u);  // buckets
+    byteorder::writeBE32(&bad[section + 12], 0x7FFFFFFF);  // entries
+    byteorder::writeBE32(&bad[data + 12], 12);  // "a" links to itself
+    std::FILE* in = fileOf(bad);
+    ReadResult result;
+    readExample(in, result);
+    std::fclose(in);
+    EXPECT_EQ(result.error, DVE_CORRUPT_BINARY_FILE);
+}
+
 TEST(DvBinaryFile, WriteFailuresAreReported)
 {
     std::string dir = scratchDir();

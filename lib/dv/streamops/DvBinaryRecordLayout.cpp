@@ -1,0 +1,195 @@
+#include "lib/dv/streamops/DvBinaryRecordLayout.h"
+
+#include <cstring>
+
+#include "lib/dv/misc/DvError.h"
+#include "lib/dv/streamops/DvRowInfo.h"
+#include "lib/dv/types/DvDateTimeType.h"
+#include "lib/dv/types/DvDoubleType.h"
+#include "lib/dv/types/DvFixedStringType.h"
+#include "lib/dv/types/DvFixedVectorType.h"
+#include "lib/dv/types/DvFloatType.h"
+#include "lib/dv/types/DvIntType.h"
+#include "lib/dv/types/DvUniqueStringType.h"
+#include "platform/base/ByteOrder.h"
+
+namespace {
+
+inline dvSize roundUp(dvSize position, dvSize alignment)
+{
+    return (position + alignment - 1) & ~(alignment - 1);
+}
+
+inline bool isExactly(const DvDataType* type, DvTypeId id) { return type->getTypeId() == id; }
+
+inline dvSize unitSize(DvBinaryRecordLayout::Kind kind)
+{
+    switch (kind) {
+    case DvBinaryRecordLayout::WORDS: return 4;
+    case DvBinaryRecordLayout::LONGS: return 8;
+    default: return 1;
+    }
+}
+
+}  // namespace
+
+bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize& align)
+{
+    if (type == nullptr) {
+        size = 0;
+        align = 4;
+        return true;
+    }
+    if (isExactly(type, DvStringType::getClassTypeId()) ||
+        isExactly(type, DvUniqueStringType::getClassTypeId())) {
+        size = align = 4;
+        return true;
+    }
+    if (type->isSubClass(DvStringType::getClassTypeId())) return false;
+    if ((type->isSubClass(DvIntType::getClassTypeId()) ||
+         type->isSubClass(DvFloatType::getClassTypeId())) && type->size() == 4) {
+        size = align = 4;
+        return true;
+    }
+    if ((type->isSubClass(DvDoubleType::getClassTypeId()) ||
+         type->isSubClass(DvDateTimeType::getClassTypeId())) && type->size() == 8) {
+        size = align = 8;
+        return true;
+    }
+    if (type->isSubClass(DvFixedStringType::getClassTypeId())) {
+        size = type->size();
+        align = 4;
+        return true;
+    }
+    if (type->isSubClass(DvFixedVectorType::getClassTypeId())) {
+        const DvFixedVectorType* vector = static_cast<const DvFixedVectorType*>(type);
+        const DvDataType* element = vector->getSubType();
+        if (element->isSubClass(DvStringType::getClassTypeId())) return false;
+        dvSize elementSize;
+        if (!fileForm(element, elementSize, align)) return false;
+        size = elementSize * vector->nElements(nullptr);
+        return true;
+    }
+    return false;
+}
+
+dvError DvBinaryRecordLayout::build(const DvRowInfo& schema)
+{
+    _steps.clear();
+    _textSteps.clear();
+    _fileOffsets.clear();
+    dvSize end = 0;
+    for (unsigned i = 0; i < schema.nAttribs(); i++) {
+        const DvDataType* type = schema.getType(i);
+        dvSize size, align;
+        if (!fileForm(type, size, align)) return DVE_INCOMPATIBLE_TYPE;
+        dvSize offset = roundUp(end, align);
+        _fileOffsets.push_back(offset);
+        if (type) {
+            dvError e = addType(type, i, 0, offset, false);
+            if (e) return e;
+        }
+        end = offset + size;
+    }
+    _recordSize = roundUp(end, 8);
+    return DVE_NO_ERROR;
+}
+
+dvError DvBinaryRecordLayout::addType(const DvDataType* type, unsigned attrib, dvSize cellOffset,
+                                      dvSize fileOffset, bool inVector)
+{
+    if (isExactly(type, DvUniqueStringType::getClassTypeId()) ||
+        isExactly(type, DvStringType::getClassTypeId())) {
+        if (inVector) return DVE_INCOMPATIBLE_TYPE;
+        Kind kind = isExactly(type, DvStringType::getClassTypeId()) ? HEAP : QUARK;
+        _textSteps.push_back(Step{kind, attrib, cellOffset, fileOffset, 1});
+        return DVE_NO_ERROR;
+    }
+    if (type->isSubClass(DvFixedVectorType::getClassTypeId())) {
+        const DvFixedVectorType* vector = static_cast<const DvFixedVectorType*>(type);
+        const DvDataType* element = vector->getSubType();
+        dvSize size, align;
+        if (!fileForm(element, size, align)) return DVE_INCOMPATIBLE_TYPE;
+        for (dvCount j = 0; j < vector->nElements(nullptr); j++) {
+            dvError e = addType(element, attrib, cellOffset + j * element->size(),
+                                fileOffset + j * size, true);
+            if (e) return e;
+        }
+        return DVE_NO_ERROR;
+    }
+    if (type->isSubClass(DvFixedStringType::getClassTypeId()))
+        addStep(BYTES, attrib, cellOffset, fileOffset, type->size());
+    else if (type->size() == 8)
+        addStep(LONGS, attrib, cellOffset, fileOffset, 1);
+    else
+        addStep(WORDS, attrib, cellOffset, fileOffset, 1);
+    return DVE_NO_ERROR;
+}
+
+void DvBinaryRecordLayout::addStep(Kind kind, unsigned attrib, dvSize cellOffset,
+                                   dvSize fileOffset, dvCount count)
+{
+    // Elements of a vector lie back to back on both sides: one run.
+    if (!_steps.empty()) {
+        Step& last = _steps.back();
+        dvSize bytes = last.count * unitSize(kind);
+        if (last.kind == kind && last.attrib == attrib && last.cellOffset + bytes == cellOffset &&
+            last.fileOffset + bytes == fileOffset) {
+            last.count += count;
+            return;
+        }
+    }
+    _steps.push_back(Step{kind, attrib, cellOffset, fileOffset, count});
+}
+
+void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* record) const
+{
+    for (const Step& s : _steps) {
+        const unsigned char* cell = static_cast<const unsigned char*>(values[s.attrib]) + s.cellOffset;
+        unsigned char* out = record + s.fileOffset;
+        switch (s.kind) {
+        case WORDS:
+            for (dvCount k = 0; k < s.count; k++) {
+                uint32_t v;
+                std::memcpy(&v, cell + 4 * k, 4);
+                byteorder::writeBE32(out + 4 * k, v);
+            }
+            break;
+        case LONGS:
+            for (dvCount k = 0; k < s.count; k++) {
+                uint64_t v;
+                std::memcpy(&v, cell + 8 * k, 8);
+                byteorder::writeBE64(out + 8 * k, v);
+            }
+            break;
+        default:
+            std::memcpy(out, cell, s.count);
+            break;
+        }
+    }
+}
+
+void DvBinaryRecordLayout::decode(const unsigned char* record, void* const* values) const
+{
+    for (const Step& s : _steps) {
+        unsigned char* cell = static_cast<unsigned char*>(values[s.attrib]) + s.cellOffset;
+        const unsigned char* in = record + s.fileOffset;
+        switch (s.kind) {
+        case WORDS:
+            for (dvCount k = 0; k < s.count; k++) {
+                uint32_t v = byteorder::readBE32(in + 4 * k);
+                std::memcpy(cell + 4 * k, &v, 4);
+            }
+            break;
+        case LONGS:
+            for (dvCount k = 0; k < s.count; k++) {
+                uint64_t v = byteorder::readBE64(in + 8 * k);
+                std::memcpy(cell + 8 * k, &v, 8);
+            }
+            break;
+        default:
+            std::memcpy(cell, in, s.count);
+            break;
+        }
+    }
+}

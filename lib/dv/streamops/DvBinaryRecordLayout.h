@@ -1,0 +1,70 @@
+// The layout of one record in the binary data file, computed from a schema
+// independently of the record's layout in memory: in the file, text cells
+// are 4-byte heap offsets or quarks and every number is big-endian. The
+// layout converts the cells that need no lookup in both directions; texts
+// are left to the writer and the reader, which own the heap and quarks.
+#ifndef LIB_DV_STREAMOPS_DVBINARYRECORDLAYOUT_H
+#define LIB_DV_STREAMOPS_DVBINARYRECORDLAYOUT_H
+
+#include <vector>
+
+#include "lib/dv/misc/DvTypes.h"
+
+class DvDataType;
+class DvRowInfo;
+
+//! File layout of a schema's records.
+class DvBinaryRecordLayout {
+public:
+    //! How one run of bytes is converted.
+    enum Kind {
+        BYTES,  //!< copied as they are (fixed strings)
+        WORDS,  //!< 32-bit numbers, big-endian in the file
+        LONGS,  //!< 64-bit numbers, big-endian in the file
+        QUARK,  //!< a unique-string cell: its quark in the file
+        HEAP    //!< a string cell: its heap offset in the file
+    };
+
+    //! One conversion: count units at a cell offset and a record offset.
+    struct Step {
+        Kind kind;          //!< conversion
+        unsigned attrib;    //!< attribute index
+        dvSize cellOffset;  //!< bytes into the memory cell
+        dvSize fileOffset;  //!< bytes into the file record
+        dvCount count;      //!< bytes (BYTES) or numbers; 1 for texts
+    };
+
+    DvBinaryRecordLayout() : _recordSize(0) {}
+
+    //! Lays out schema's attributes; -5 when a type has no file form
+    //! (memory addresses, texts inside vectors, unknown classes).
+    dvError build(const DvRowInfo& schema);
+    //! Record size in the file (aligned to 8).
+    dvSize recordSize() const { return _recordSize; }
+    //! Offset of attribute i in a file record.
+    dvSize fileOffset(unsigned i) const { return _fileOffsets[i]; }
+    //! Every conversion, in attribute order.
+    const std::vector<Step>& steps() const { return _steps; }
+    //! The text conversions only.
+    const std::vector<Step>& textSteps() const { return _textSteps; }
+
+    //! Writes the number and byte cells of values into a file record.
+    void encode(const void* const* values, unsigned char* record) const;
+    //! Reads them from a file record into the cells of values.
+    void decode(const unsigned char* record, void* const* values) const;
+
+    //! File size and alignment of type's cells; false when it has none.
+    static bool fileForm(const DvDataType* type, dvSize& size, dvSize& align);
+
+private:
+    dvError addType(const DvDataType* type, unsigned attrib, dvSize cellOffset,
+                    dvSize fileOffset, bool inVector);
+    void addStep(Kind kind, unsigned attrib, dvSize cellOffset, dvSize fileOffset, dvCount count);
+
+    std::vector<Step> _steps;         //!< number and byte runs
+    std::vector<Step> _textSteps;     //!< quark and heap cells
+    std::vector<dvSize> _fileOffsets; //!< per attribute
+    dvSize _recordSize;               //!< aligned to 8
+};
+
+#endif

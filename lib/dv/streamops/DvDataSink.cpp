@@ -1,0 +1,17 @@
+#include "lib/dv/streamops/DvDataSink.h"
+
+#include "lib/dv/streamops/DvRowInfo.h"
+
+DV_BASE_SOURCE(DvDataSink, DvOp, "Data sink")
+
+DvDataSink::~DvDataSink()
+{
+    DvRef::unrefIf(_input_spec);
+}
+
+void DvDataSink::setInputSpec(DvRowInfo* schema)
+{
+    DvRef::refIf(schema);
+    DvRef::unrefIf(_input_spec);
+    _input_spec = schema;
+}

@@ -1,0 +1,33 @@
+// The consumer end of record streaming: bound once to a record schema,
+// handed one value array per record, flushed once after the last.
+#ifndef LIB_DV_STREAMOPS_DVDATASINK_H
+#define LIB_DV_STREAMOPS_DVDATASINK_H
+
+#include "lib/dv/ops/DvOp.h"
+
+class DvRowInfo;
+
+//! Abstract data sink.
+class DvDataSink : public DvOp {
+    DV_BASE_HEADER(DvDataSink)
+
+public:
+    DvDataSink() : _input_spec(nullptr) {}
+    //! Releases the schema.
+    ~DvDataSink() override;
+
+    //! The schema of the records accepted.
+    virtual DvRowInfo* getInputSchema() { return _input_spec; }
+    //! Takes one record: entry i of values is the cell of attribute i.
+    virtual dvError accept(void** values) = 0;
+    //! Finishes after the last record.
+    virtual dvError flush() { return 0; }
+
+protected:
+    //! Replaces the bound schema (referenced).
+    void setInputSpec(DvRowInfo* schema);
+
+    DvRowInfo* _input_spec;  //!< referenced, or null
+};
+
+#endif

@@ -1,9 +1,11 @@
 #include "lib/dv/tables/DvSortedIndexList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "lib/dv/columns/DvColumnList.h"
+#include "lib/dv/types/DvIntType.h"
 
 DV_BASE_SOURCE(DvSortedIndexList, DvIndexList, "SortedIndexList")
 
@@ -17,6 +19,49 @@ struct ColumnInfo {
     const char* cells;
     size_t size;
 };
+// The integer compare with nulls lowest is plain signed order (the null is
+// the most negative value), so such keys can be sorted by their bits.
+bool comparesAsSignedInts(dvCompareFunc compare, dvCompareType compareType, size_t size)
+{
+    static DvIntType* intType = [] {
+        DvIntType* t = new DvIntType;
+        t->ref();  // kept for the life of the program
+        return t;
+    }();
+    return size == 4 && compare == intType->compareFunc(compareType, DV_NULLS_LOWEST);
+}
+
+// Stable LSD radix sort of rows by 32-bit signed keys, the last key first,
+// so that the result is ordered key by key as the comparison sort would be.
+void radixSort(unsigned* rows, unsigned n, const std::vector<ColumnInfo>& keys, bool descending)
+{
+    std::vector<uint32_t> bits(n), bitsTmp(n);
+    std::vector<unsigned> rowsTmp(n);
+    for (size_t k = keys.size(); k-- > 0;) {
+        const int32_t* cells = reinterpret_cast<const int32_t*>(keys[k].cells);
+        for (unsigned i = 0; i < n; i++) {
+            uint32_t u = uint32_t(cells[rows[i]]) ^ 0x80000000u;
+            bits[i] = descending ? ~u : u;
+        }
+        for (unsigned shift = 0; shift < 32; shift += 11) {
+            unsigned count[2049] = {0};
+            for (unsigned i = 0; i < n; i++) count[((bits[i] >> shift) & 2047u) + 1]++;
+            bool oneBucket = false;
+            for (unsigned d = 1; d <= 2048; d++)
+                if (count[d] == n) oneBucket = true;
+            if (oneBucket) continue;  // every key shares this digit
+            for (unsigned d = 1; d <= 2048; d++) count[d] += count[d - 1];
+            for (unsigned i = 0; i < n; i++) {
+                unsigned at = count[(bits[i] >> shift) & 2047u]++;
+                bitsTmp[at] = bits[i];
+                rowsTmp[at] = rows[i];
+            }
+            bits.swap(bitsTmp);
+            std::copy(rowsTmp.begin(), rowsTmp.end(), rows);
+        }
+    }
+}
+
 }  // namespace
 
 DvSortedIndexList::DvSortedIndexList()
@@ -50,7 +95,12 @@ DvSortedIndexList::DvSortedIndexList(DvColumnList* keyColumns, dvCompareType com
     }
     for (unsigned i = 0; i < n; i++) _indices[i] = i;
     // A key type without a compare function leaves the rows in table order.
-    if (sortable && n > 1) {
+    bool allInts = true;
+    for (const ColumnInfo& k : info)
+        if (!comparesAsSignedInts(k.compare, compareType, k.size)) allInts = false;
+    if (sortable && n > 1 && allInts) {
+        radixSort(_indices, n, info, order != DV_ASCENDING);
+    } else if (sortable && n > 1) {
         const ColumnInfo* keys = info.data();
         const bool descending = order != DV_ASCENDING;
         if (nKeys == 1) {

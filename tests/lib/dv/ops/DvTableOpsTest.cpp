@@ -355,3 +355,47 @@ TEST(DvKeyIndexType, NullKeyTableHasANullFirstRow)
     EXPECT_STREQ("north", st->stringValue(nk->column(0)->datap(1), DV_STRING_PRECISE, nullptr));
     type->unref();
 }
+
+TEST(DvSortedIndexList, LargeSortsAreOrderedPermutations)
+{
+    // Integer keys take the radix path, a double key the comparison path:
+    // both must give an ordered permutation of the rows.
+    std::srand(11);
+    TestTable t;
+    DvColumn* a = t.addInt("a", {});
+    DvColumn* b = t.addInt("b", {});
+    t.addDouble("d", {});
+    DvColumn* d = t->column(2);
+    const unsigned n = 5000;
+    for (unsigned i = 0; i < n; i++) {
+        int x = std::rand() % 13 == 0 ? NI : std::rand() % 40 - 20;
+        int y = std::rand() % 17 == 0 ? NI : std::rand() - RAND_MAX / 2;
+        std::memcpy(a->getColumnStorage()->datap(i), &x, 4);
+        std::memcpy(b->getColumnStorage()->datap(i), &y, 4);
+        double z = std::rand() % 19 == 0 ? NAN : double(y) / 3;
+        if (std::isnan(z)) d->type()->setNull(d->getColumnStorage()->datap(i));
+        else std::memcpy(d->getColumnStorage()->datap(i), &z, 8);
+    }
+    for (std::vector<unsigned> keys : {std::vector<unsigned>{0, 1}, std::vector<unsigned>{0, 2}}) {
+        for (dvSortOrder order : {DV_ASCENDING, DV_DESCENDING}) {
+            DvColumnList* cl = new DvColumnList(t.get(), keys.data(), 2);
+            DvSortedIndexList* l = DvSortedIndexList::findSortedIndexList(cl, DV_COMPARE_ORDER, order);
+            l->ref();
+            std::vector<unsigned> rows(l->indices(), l->indices() + l->count());
+            std::vector<unsigned> sorted = rows;
+            std::sort(sorted.begin(), sorted.end());
+            for (unsigned i = 0; i < n; i++) ASSERT_EQ(i, sorted[i]);
+            for (unsigned i = 1; i < n; i++) {
+                int r = 0;
+                for (unsigned k : keys) {
+                    DvColumn* c = t->column(k);
+                    r = c->type()->compareFunc(DV_COMPARE_ORDER, DV_NULLS_LOWEST)(
+                        c->datap(rows[i - 1]), c->datap(rows[i]));
+                    if (r) break;
+                }
+                ASSERT_LE(order == DV_ASCENDING ? r : -r, 0) << "at " << i;
+            }
+            l->unref();
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "lib/dv/ops/DvSortedUniqueOp.h"
 
+#include <cstddef>
 #include <vector>
 
 #include "lib/dv/aggs/DvAgg.h"
@@ -30,6 +31,8 @@ namespace {
 struct KeyInfo {
     dvCompareFunc compare;
     DvColumn* column;
+    const char* cells;  // the column's cell array
+    size_t size;        // bytes per cell
 };
 }  // namespace
 
@@ -57,30 +60,48 @@ DvTable* DvSortedUniqueOp::operate(DvTable* source, const char* name)
     std::vector<KeyInfo> keys(nKeys);
     for (unsigned k = 0; k < nKeys; k++) {
         DvColumn* column = source->column(_key.indices()[k]);
-        keys[k] = {column->type()->compareFunc(_compareType, DV_NULLS_LOWEST), column};
+        // The sorted list already made the key columns plain arrays.
+        keys[k] = {column->type()->compareFunc(_compareType, DV_NULLS_LOWEST), column,
+                   static_cast<const char*>(column->array()), column->type()->size()};
         // Without a compare function every row is its own group.
         FATAL_ASSERT(keys[k].compare);
     }
     auto sameKeys = [&keys](unsigned a, unsigned b) {
         for (const KeyInfo& k : keys)
-            if (k.compare(k.column->datap(a), k.column->datap(b)) != 0) return false;
+            if (k.compare(k.cells + a * k.size, k.cells + b * k.size) != 0) return false;
         return true;
     };
 
     unsigned n = source->nColumns() ? source->column(0)->nItems() : 0;
+    std::vector<const char*> cells(nAggs);
+    std::vector<size_t> sizes(nAggs);
+    for (unsigned i = 0; i < nAggs; i++) {
+        cells[i] = static_cast<const char*>(sources[i]->array());
+        sizes[i] = sources[i]->type()->size();
+    }
     DvIndexList* representatives = new DvIndexList(0, n);
     representatives->ref();
     const unsigned* rows = sorted->indices();
+    // Sorted rows visit the cells in random order: fetch a little ahead so
+    // that the per-value calls do not wait on memory one row at a time.
+    constexpr unsigned AHEAD = 64;
+    auto prefetch = [&](unsigned p) {
+        if (p + AHEAD >= n) return;
+        unsigned row = rows[p + AHEAD];
+        for (const KeyInfo& k : keys) __builtin_prefetch(k.cells + row * k.size);
+        for (unsigned i = 0; i < nAggs; i++) __builtin_prefetch(cells[i] + row * sizes[i]);
+    };
     unsigned g = 0;
     for (unsigned p = 0; p < n; p++, g++) {
         representatives->setIndices(g + 1, false);
         representatives->indices()[g] = rows[p];
         for (unsigned i = 0; i < nAggs; i++) _aggColumns.agg(i)->reset(0);
-        for (; p < n - 1 && sameKeys(rows[p], rows[p + 1]); p++)
-            for (unsigned i = 0; i < nAggs; i++) _aggColumns.agg(i)->value(sources[i]->datap(rows[p]), 0);
+        prefetch(p);
+        for (; p < n - 1 && sameKeys(rows[p], rows[p + 1]); p++, prefetch(p))
+            for (unsigned i = 0; i < nAggs; i++) _aggColumns.agg(i)->value(cells[i] + rows[p] * sizes[i], 0);
         for (unsigned i = 0; i < nAggs; i++) {
             DvAgg* agg = _aggColumns.agg(i);
-            agg->value(sources[i]->datap(rows[p]), 0);
+            agg->value(cells[i] + rows[p] * sizes[i], 0);
             agg->result(dests[i]->datap(g), 0);  // datap(count) appends the cell
         }
     }

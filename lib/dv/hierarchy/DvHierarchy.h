@@ -11,6 +11,8 @@
 #include "lib/dv/misc/DvName.h"
 #include "lib/dv/misc/DvPathEntry.h"
 
+class DvExp;
+class DvPath;
 class DvPathList;
 class DvSummaryTable;
 class DvTableList;
@@ -42,6 +44,13 @@ public:
 
     //! Walks the whole tree from the root (nothing without one).
     void traverse(DvHierarchyTraverseFunc preFunc, DvHierarchyTraverseFunc postFunc, void* data);
+    //! Reports (callback(path, data)) the nodes whose summary row satisfies
+    //! tableExp and the rows of their data tables that satisfy rowExp;
+    //! either may be null. The path (may be null) is extended and restored.
+    void search(DvExp* tableExp, DvExp* rowExp, void (*callback)(DvPath*, void*), DvPath* path,
+                void* data);
+    //! The same, collecting copies of the reported paths in a new list.
+    DvPathList* searchForPathList(DvExp* tableExp, DvExp* rowExp, DvPath* path);
     //! The first data table that is set, or null.
     DvTable* findADataTable() const;
     //! True when the declared key type agrees with the nodes' key columns.

@@ -9,6 +9,12 @@
 #include "lib/dv/misc/DvPathEntry.h"
 #include "lib/dv/tables/DvKeyList.h"
 
+class DvExp;
+struct DvEvalState;
+
+//! Called with the path of each match of a search.
+typedef void (*DvPathCallback)(DvPath* path, void* data);
+
 //! A table of columns.
 class DvTable : public DvPathEntry {
     DV_BASE_HEADER(DvTable)
@@ -68,6 +74,14 @@ public:
     //! The row whose key columns hold values, or DV_SEARCH_NO_MATCH.
     unsigned search(const unsigned* columnIndices, const void* const* values, unsigned nKeys,
                     char sorted, dvCompareType compareType, dvSortOrder order);
+
+    //! The first row at or after state's row where exp holds (advancing
+    //! the state past it), or DV_SEARCH_NO_MATCH.
+    unsigned search(DvExp* exp, DvEvalState* state);
+    //! The same from row start.
+    unsigned search(DvExp* exp, unsigned start);
+    //! Calls callback with path + this table + the row, for each match.
+    void search(DvExp* exp, DvPathCallback callback, DvPath* path, void* data);
 
     //! A named table describes itself by a copy of its name.
     void getStringDescription(DvPath* path, unsigned index, char*& string,

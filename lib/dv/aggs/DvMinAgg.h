@@ -1,0 +1,42 @@
+// Smallest (DvMinAgg) and largest (DvMaxAgg) non-null value fed in.
+#ifndef LIB_DV_AGGS_DVMINAGG_H
+#define LIB_DV_AGGS_DVMINAGG_H
+
+#include "lib/dv/aggs/DvSimpleResultsAgg.h"
+
+//! Minimum or maximum: keeps the value that compares sign * r > 0 better.
+class DvExtremeAgg : public DvSimpleResultsAgg {
+public:
+    Boolean transitive() const override;
+    void reset(unsigned index) override;
+    void value(const void* value, unsigned index) override;
+    void result(void* destination, unsigned index) override;
+
+protected:
+    explicit DvExtremeAgg(int sign) : _compare(nullptr), _compareType(DV_COMPARE_ORDER), _sign(sign) {}
+    void computeResultType() override;
+
+    dvCompareFunc _compare;      //!< the source type's compare
+    dvCompareType _compareType;  //!< used to get it
+    int _sign;                   //!< -1: keep smaller values, 1: larger
+};
+
+//! Minimum aggregate.
+class DvMinAgg : public DvExtremeAgg {
+    DV_BASE_HEADER(DvMinAgg)
+
+public:
+    DvMinAgg() : DvExtremeAgg(-1) {}
+    ~DvMinAgg() override;
+};
+
+//! Maximum aggregate.
+class DvMaxAgg : public DvExtremeAgg {
+    DV_BASE_HEADER(DvMaxAgg)
+
+public:
+    DvMaxAgg() : DvExtremeAgg(1) {}
+    ~DvMaxAgg() override;
+};
+
+#endif

@@ -1,0 +1,59 @@
+#include "lib/dv/tables/DvIndexList.h"
+
+#include <cstdlib>
+
+#include "lib/dv/exps/DvExp.h"
+#include "lib/dv/tables/DvTable.h"
+
+DV_BASE_SOURCE(DvIndexList, DvBase, "IndexList")
+
+namespace {
+unsigned* reallocIndices(unsigned* old, unsigned n)
+{
+    void* p = std::realloc(old, n ? size_t(n) * sizeof(unsigned) : sizeof(unsigned));
+    FATAL_ASSERT(p != nullptr);
+    return static_cast<unsigned*>(p);
+}
+}  // namespace
+
+DvIndexList::DvIndexList(unsigned n, unsigned capacity)
+    : _indices(nullptr), _count(n), _capacity(capacity > n ? capacity : n)
+{
+    _indices = reallocIndices(nullptr, _capacity);
+}
+
+DvIndexList::~DvIndexList()
+{
+    std::free(_indices);
+}
+
+void DvIndexList::setIndices(unsigned n, char exact)
+{
+    _count = n;
+    if (exact) {
+        _indices = reallocIndices(_indices, n);
+        _capacity = n;
+    } else if (_capacity < n) {
+        unsigned twice = _capacity * 2;
+        _capacity = twice > n ? twice : n;
+        _indices = reallocIndices(_indices, _capacity);
+    }
+}
+
+DvIndexList* DvIndexList::createSearchList(DvTable* table, DvExp* exp, char nullWhenNone)
+{
+    FATAL_ASSERT(table);
+    FATAL_ASSERT(exp);
+    unsigned n = table->nRows();
+    DvIndexList* list = nullWhenNone ? nullptr : new DvIndexList(n, n);
+    unsigned matches = 0;
+    for (unsigned row = 0; row < n;) {
+        unsigned hit = table->search(exp, row);
+        if (hit == DV_SEARCH_NO_MATCH) break;
+        if (list == nullptr) list = new DvIndexList(n, n);
+        list->_indices[matches++] = hit;
+        row = hit + 1;
+    }
+    if (list) list->setIndices(matches, true);
+    return list;
+}

@@ -1,0 +1,48 @@
+// Searches of a table by boolean expression.
+#include "lib/dv/exps/DvExp.h"
+#include "lib/dv/misc/DvPath.h"
+#include "lib/dv/tables/DvTable.h"
+#include "lib/dv/tables/DvTableRowPathEntry.h"
+
+unsigned DvTable::search(DvExp* exp, DvEvalState* state)
+{
+    FATAL_ASSERT(state->table() == this);
+    FATAL_ASSERT(state->rowIndex() != DV_COUNT_NONE);
+    unsigned n = nRows();
+    DvDataType* type = exp->type();
+    while (state->_rowIndex < n) {
+        const void* value = exp->evaluate(state);
+        unsigned row = state->_rowIndex++;
+        if (value && type->isntZero(value) && !type->isNull(value)) return row;
+    }
+    return DV_SEARCH_NO_MATCH;
+}
+
+unsigned DvTable::search(DvExp* exp, unsigned start)
+{
+    DvEvalState state;
+    state._table = this;
+    state._rowIndex = start;
+    return search(exp, &state);
+}
+
+void DvTable::search(DvExp* exp, DvPathCallback callback, DvPath* path, void* data)
+{
+    FATAL_ASSERT(exp);
+    exp->ref();
+    if (path == nullptr) path = new DvPath(4);
+    path->ref();
+    path->addEntry(this);
+    DvEvalState state;
+    state.set(path);
+    state._altTable = nullptr;
+    state._rowIndex = 0;
+    for (unsigned row; (row = search(exp, &state)) != DV_SEARCH_NO_MATCH;) {
+        path->addEntry(new DvTableRowPathEntry(row));  // the path holds it
+        callback(path, data);
+        path->removeLastEntry();
+    }
+    path->removeLastEntry();
+    path->unref();
+    exp->unref();
+}

@@ -1,0 +1,155 @@
+// Unique and group-by operators with minimum and maximum aggregates.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "lib/dv/aggs/DvMinAgg.h"
+#include "lib/dv/columns/DvIndexColumnStorage.h"
+#include "lib/dv/ops/DvProjectOp.h"
+#include "lib/dv/ops/DvSortedUniqueOp.h"
+#include "tests/lib/dv/exps/DvExpTestSupport.h"
+
+using namespace dvtest;
+
+namespace {
+
+struct HeldTable {
+    explicit HeldTable(DvTable* t) : t(t) { t->ref(); }
+    ~HeldTable() { t->unref(); }
+    DvTable* operator->() const { return t; }
+    DvTable* t;
+};
+
+std::vector<int> ints(DvTable* t, unsigned column)
+{
+    std::vector<int> v;
+    for (unsigned r = 0; r < t->nRows(); r++) v.push_back(asInt(t->column(column)->datap(r)));
+    return v;
+}
+
+DvTable* group(DvSortedUniqueOp* op, DvTable* source)
+{
+    op->ref();
+    DvTable* result = op->operate(source, nullptr);
+    op->unref();
+    return result;
+}
+
+}  // namespace
+
+TEST(DvSortedUniqueOp, GroupsByKeyWithMinAndMax)
+{
+    TestTable t;
+    t.addInt("k", {2, NI, 1, 2, NI, 1, 2});
+    t.addInt("v", {5, 7, 3, NI, 8, 1, 9});
+    unsigned kc = 0;
+    t->setKeys(&kc, 1, nullptr);
+    struct Case {
+        dvSortOrder order;
+        std::vector<int> keys, mins, maxs;
+    } cases[] = {
+        {DV_ASCENDING, {NI, 1, 2}, {7, 1, 5}, {8, 3, 9}},
+        {DV_DESCENDING, {2, 1, NI}, {5, 1, 7}, {9, 3, 8}},
+    };
+    for (const Case& c : cases) {
+        DvSortedUniqueOp* op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, c.order);
+        op->addAggColumn(new DvMinAgg, 1, DvName("lo"));
+        op->addAggColumn(new DvMaxAgg, 1, DvName());
+        EXPECT_FALSE(op->preservesRows());
+        HeldTable r(group(op, t.get()));
+        ASSERT_EQ(3u, r->nColumns());
+        EXPECT_EQ(DvName("k"), r->column(0)->name());
+        EXPECT_EQ(DvName("lo"), r->column(1)->name());
+        EXPECT_EQ(DvName("v"), r->column(2)->name());
+        EXPECT_STREQ("IndexColumnStorage", r->column(0)->getColumnStorage()->typeName());
+        EXPECT_EQ(c.keys, ints(r.t, 0));
+        EXPECT_EQ(c.mins, ints(r.t, 1));
+        EXPECT_EQ(c.maxs, ints(r.t, 2));
+        EXPECT_EQ(t->getKeys(), r->getKeys());
+    }
+}
+
+TEST(DvSortedUniqueOp, EmptyOneGroupAndSeveralKeys)
+{
+    TestTable empty;
+    empty.addInt("k", {});
+    empty.addInt("v", {});
+    DvSortedUniqueOp* op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, DV_ASCENDING);
+    op->addAggColumn(new DvMaxAgg, 1, DvName());
+    HeldTable e(group(op, empty.get()));
+    EXPECT_EQ(2u, e->nColumns());
+    EXPECT_EQ(0u, e->nRows());
+
+    TestTable one;
+    one.addInt("k", {4, 4, 4});
+    one.addInt("v", {2, 6, 1});
+    op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, DV_ASCENDING);
+    op->addAggColumn(new DvMinAgg, 1, DvName());
+    op->addAggColumn(new DvMaxAgg, 1, DvName());
+    HeldTable o(group(op, one.get()));
+    EXPECT_EQ((std::vector<int>{4}), ints(o.t, 0));
+    EXPECT_EQ((std::vector<int>{1}), ints(o.t, 1));
+    EXPECT_EQ((std::vector<int>{6}), ints(o.t, 2));
+
+    TestTable two;
+    two.addInt("a", {1, 1, 2, 1});
+    two.addInt("b", {5, 4, 5, 5});
+    unsigned keys[] = {0, 1};
+    HeldTable g(group(new DvSortedUniqueOp(keys, 2, DV_COMPARE_ORDER, DV_ASCENDING), two.get()));
+    EXPECT_EQ((std::vector<int>{1, 1, 2}), ints(g.t, 0));
+    EXPECT_EQ((std::vector<int>{4, 5, 5}), ints(g.t, 1));
+}
+
+TEST(DvSortedUniqueOp, DistinctValuesOfAProjection)
+{
+    TestTable t;
+    t.addInt("x", {0, 0, 0, 0});
+    t.addInt("k", {3, 1, 3, 2});
+    DvProjectOp* p = new DvProjectOp(1);
+    p->ref();
+    DvTable* projected = p->operate(t.get(), nullptr);
+    p->unref();
+    HeldTable u(group(new DvSortedUniqueOp(0, DV_COMPARE_ORDER, DV_ASCENDING), projected));
+    EXPECT_EQ(1u, u->nColumns());
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), ints(u.t, 0));
+}
+
+TEST(DvSortedUniqueOp, GroupExtremesMatchTheWholeTable)
+{
+    // Metamorphic: the extreme of the group extremes is the ungrouped one,
+    // and the groups are exactly the distinct keys.
+    std::srand(7);
+    TestTable t;
+    DvColumn* k = t.addInt("k", {});
+    DvColumn* v = t.addInt("v", {});
+    std::map<int, std::pair<int, int>> expected;
+    int lo = 1 << 30, hi = -(1 << 30);
+    for (int i = 0; i < 2000; i++) {
+        int key = std::rand() % 37 == 0 ? NI : std::rand() % 50;
+        int value = std::rand() % 100000 - 50000;
+        std::memcpy(k->getColumnStorage()->datap(unsigned(i)), &key, 4);
+        std::memcpy(v->getColumnStorage()->datap(unsigned(i)), &value, 4);
+        auto it = expected.find(key);
+        if (it == expected.end()) expected[key] = {value, value};
+        else it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+        lo = std::min(lo, value);
+        hi = std::max(hi, value);
+    }
+    DvSortedUniqueOp* op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, DV_ASCENDING);
+    op->addAggColumn(new DvMinAgg, 1, DvName("min"));
+    op->addAggColumn(new DvMaxAgg, 1, DvName("max"));
+    HeldTable r(group(op, t.get()));
+    ASSERT_EQ(expected.size(), r->nRows());
+    std::vector<int> keys = ints(r.t, 0), mins = ints(r.t, 1), maxs = ints(r.t, 2);
+    unsigned row = 0;
+    for (const auto& e : expected) {  // std::map orders NI (INT32_MIN) first too
+        EXPECT_EQ(e.first, keys[row]);
+        EXPECT_EQ(e.second.first, mins[row]);
+        EXPECT_EQ(e.second.second, maxs[row]);
+        row++;
+    }
+    EXPECT_EQ(lo, *std::min_element(mins.begin(), mins.end()));
+    EXPECT_EQ(hi, *std::max_element(maxs.begin(), maxs.end()));
+}

@@ -1,0 +1,53 @@
+// Start-up registration for the scene-node foundation tests.
+#ifndef DG_MISC_TEST_INIT_H
+#define DG_MISC_TEST_INIT_H
+
+#include <Inventor/SoDB.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoPickAction.h>
+
+#include "lib/dg/misc/DgArtificialPerspectiveElement.h"
+#include "lib/dg/misc/DgLODElement.h"
+#include "lib/dg/misc/DgLayoutElement.h"
+#include "lib/dg/misc/DgMFBar.h"
+#include "lib/dg/misc/DgMFTable.h"
+#include "lib/dg/misc/DgSFGraphic.h"
+#include "lib/dg/misc/DgSFTable.h"
+#include "lib/dg/misc/DgSFTableRow.h"
+#include "lib/dg/misc/DgTableElement.h"
+#include "lib/dg/misc/DgTableSummaryElement.h"
+#include "lib/dg/nodes/DgBar.h"
+#include "lib/dg/nodes/DgGraphBase.h"
+
+inline void dgMiscTestInit()
+{
+    SoDB::init();
+    DgArtificialPerspectiveElement::initClass();
+    DgLayoutElement::initClass();
+    DgLODElement::initClass();
+    DgTableElement::initClass();
+    DgTableSummaryElement::initClass();
+    DgMFBar::initClass();
+    DgSFTable::initClass();
+    DgMFTable::initClass();
+    DgSFTableRow::initClass();
+    DgSFGraphic::initClass();
+    DgBar::initClass();
+    DgGraphic::initClass();
+    DgGraphBase::initClass();
+#define DG_TEST_ENABLE(elt)                                                                   \
+    SoCallbackAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex());       \
+    SoGLRenderAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex());       \
+    SoGetBoundingBoxAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex()); \
+    SoPickAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex())
+    DG_TEST_ENABLE(DgTableElement);
+    DG_TEST_ENABLE(DgTableSummaryElement);
+    DG_TEST_ENABLE(DgLayoutElement);
+    DG_TEST_ENABLE(DgLODElement);
+    DG_TEST_ENABLE(DgArtificialPerspectiveElement);
+#undef DG_TEST_ENABLE
+}
+
+#endif

@@ -18,6 +18,11 @@
 #include "lib/dg/misc/DgSFTableRow.h"
 #include "lib/dg/misc/DgTableElement.h"
 #include "lib/dg/misc/DgTableSummaryElement.h"
+#include "lib/dg/misc/DgConvertMFFloatToMFVec3f.h"
+#include "lib/dg/misc/DgConvertMFFloatToSFVec3f.h"
+#include "lib/dg/misc/DgConvertMFSFTable.h"
+#include "lib/dg/misc/DgConvertMFVec3fToMFFloat.h"
+#include "lib/dg/misc/DgConvertSFVec3fToMFFloat.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 
@@ -34,6 +39,11 @@ inline void dgMiscTestInit()
     DgMFTable::initClass();
     DgSFTableRow::initClass();
     DgSFGraphic::initClass();
+    DgConvertMFFloatToSFVec3f::initClass();
+    DgConvertSFVec3fToMFFloat::initClass();
+    DgConvertMFFloatToMFVec3f::initClass();
+    DgConvertMFVec3fToMFFloat::initClass();
+    DgConvertMFSFTable::initClass();
     DgBar::initClass();
     DgGraphic::initClass();
     DgGraphBase::initClass();

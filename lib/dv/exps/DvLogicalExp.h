@@ -1,0 +1,61 @@
+// Logical and, or and not with three-valued nulls: a null operand makes the
+// result null unless the other operand alone decides it. Both operands of
+// and/or are always evaluated, left first.
+#ifndef LIB_DV_EXPS_DVLOGICALEXP_H
+#define LIB_DV_EXPS_DVLOGICALEXP_H
+
+#include "lib/dv/exps/DvExp.h"
+
+//! Truth of one operand value.
+enum class DvTruth { FALSE_VALUE, TRUE_VALUE, NULL_VALUE };
+
+//! a and b
+class DvAndExp : public DvExp {
+    DV_BASE_HEADER(DvAndExp)
+
+public:
+    DvAndExp(DvExp* child1, DvExp* child2);  //!< child1 and child2
+    ~DvAndExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child1;  //!< left operand
+    DvExp* _child2;  //!< right operand
+    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
+    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
+};
+
+//! a or b
+class DvOrExp : public DvExp {
+    DV_BASE_HEADER(DvOrExp)
+
+public:
+    DvOrExp(DvExp* child1, DvExp* child2);  //!< child1 or child2
+    ~DvOrExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child1;  //!< left operand
+    DvExp* _child2;  //!< right operand
+    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
+    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
+};
+
+//! not a
+class DvNotExp : public DvExp {
+    DV_BASE_HEADER(DvNotExp)
+
+public:
+    explicit DvNotExp(DvExp* child);  //!< not child
+    ~DvNotExp() override;
+
+    void* evaluateInternal(DvEvalState* state) override;
+
+private:
+    DvExp* _child;  //!< operand
+    const DvDataType* _intType1 = nullptr;  //!< the child's type when of the integer family
+};
+
+#endif

@@ -23,6 +23,11 @@
 #include "lib/dg/misc/DgConvertMFSFTable.h"
 #include "lib/dg/misc/DgConvertMFVec3fToMFFloat.h"
 #include "lib/dg/misc/DgConvertSFVec3fToMFFloat.h"
+#include "lib/dg/misc/DgBarChartDetail.h"
+#include "lib/dg/misc/DgGraphBaseDetail.h"
+#include "lib/dg/misc/DgNewHierarchyDetail.h"
+#include "lib/dg/misc/DgSFHierarchy.h"
+#include "lib/dg/misc/DgSpotlightDetail.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 
@@ -39,6 +44,11 @@ inline void dgMiscTestInit()
     DgMFTable::initClass();
     DgSFTableRow::initClass();
     DgSFGraphic::initClass();
+    DgSFHierarchy::initClass();
+    DgBarChartDetail::initClass();
+    DgGraphBaseDetail::initClass();
+    DgNewHierarchyDetail::initClass();
+    DgSpotlightDetail::initClass();
     DgConvertMFFloatToSFVec3f::initClass();
     DgConvertSFVec3fToMFFloat::initClass();
     DgConvertMFFloatToMFVec3f::initClass();

@@ -28,12 +28,16 @@
 #include "lib/dg/misc/DgNewHierarchyDetail.h"
 #include "lib/dg/misc/DgSFHierarchy.h"
 #include "lib/dg/misc/DgSpotlightDetail.h"
+#include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 
 inline void dgMiscTestInit()
 {
     SoDB::init();
+    DgSoPathToDvPathAction::initClass();
+    DgDvPathToSoPathAction::initClass();
     DgArtificialPerspectiveElement::initClass();
     DgLayoutElement::initClass();
     DgLODElement::initClass();

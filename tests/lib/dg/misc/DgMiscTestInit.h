@@ -30,48 +30,13 @@
 #include "lib/dg/misc/DgSpotlightDetail.h"
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
+#include "lib/dg/misc/DgInit.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 
 inline void dgMiscTestInit()
 {
-    SoDB::init();
-    DgSoPathToDvPathAction::initClass();
-    DgDvPathToSoPathAction::initClass();
-    DgArtificialPerspectiveElement::initClass();
-    DgLayoutElement::initClass();
-    DgLODElement::initClass();
-    DgTableElement::initClass();
-    DgTableSummaryElement::initClass();
-    DgMFBar::initClass();
-    DgSFTable::initClass();
-    DgMFTable::initClass();
-    DgSFTableRow::initClass();
-    DgSFGraphic::initClass();
-    DgSFHierarchy::initClass();
-    DgBarChartDetail::initClass();
-    DgGraphBaseDetail::initClass();
-    DgNewHierarchyDetail::initClass();
-    DgSpotlightDetail::initClass();
-    DgConvertMFFloatToSFVec3f::initClass();
-    DgConvertSFVec3fToMFFloat::initClass();
-    DgConvertMFFloatToMFVec3f::initClass();
-    DgConvertMFVec3fToMFFloat::initClass();
-    DgConvertMFSFTable::initClass();
-    DgBar::initClass();
-    DgGraphic::initClass();
-    DgGraphBase::initClass();
-#define DG_TEST_ENABLE(elt)                                                                   \
-    SoCallbackAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex());       \
-    SoGLRenderAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex());       \
-    SoGetBoundingBoxAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex()); \
-    SoPickAction::enableElement(elt::getClassTypeId(), elt::getClassStackIndex())
-    DG_TEST_ENABLE(DgTableElement);
-    DG_TEST_ENABLE(DgTableSummaryElement);
-    DG_TEST_ENABLE(DgLayoutElement);
-    DG_TEST_ENABLE(DgLODElement);
-    DG_TEST_ENABLE(DgArtificialPerspectiveElement);
-#undef DG_TEST_ENABLE
+    DgInit::init();
 }
 
 #endif

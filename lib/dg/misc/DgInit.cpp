@@ -1,0 +1,145 @@
+#include "lib/dg/misc/DgInit.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoPickAction.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+
+#include "lib/dg/misc/DgArtificialPerspectiveElement.h"
+#include "lib/dg/misc/DgBarChartDetail.h"
+#include "lib/dg/misc/DgBoxHighlightRenderAction.h"
+#include "lib/dg/misc/DgConvertMFFloatToMFVec3f.h"
+#include "lib/dg/misc/DgConvertMFFloatToSFVec3f.h"
+#include "lib/dg/misc/DgConvertMFSFTable.h"
+#include "lib/dg/misc/DgConvertMFVec3fToMFFloat.h"
+#include "lib/dg/misc/DgConvertSFVec3fToMFFloat.h"
+#include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgGraphBaseDetail.h"
+#include "lib/dg/misc/DgLODElement.h"
+#include "lib/dg/misc/DgLayoutElement.h"
+#include "lib/dg/misc/DgMFBar.h"
+#include "lib/dg/misc/DgMFTable.h"
+#include "lib/dg/misc/DgNewHierarchyDetail.h"
+#include "lib/dg/misc/DgSFGraphic.h"
+#include "lib/dg/misc/DgSFHierarchy.h"
+#include "lib/dg/misc/DgSFTable.h"
+#include "lib/dg/misc/DgSFTableRow.h"
+#include "lib/dg/misc/DgSoPathToDvPathAction.h"
+#include "lib/dg/misc/DgSpotlightDetail.h"
+#include "lib/dg/misc/DgTableElement.h"
+#include "lib/dg/misc/DgTableSummaryElement.h"
+#include "lib/dg/misc/DgWriteVrmlAction.h"
+#include "lib/dg/misc/RCSId.h"
+#include "lib/dg/nodes/DgBar.h"
+#include "lib/dg/nodes/DgGeography.h"
+#include "lib/dg/nodes/DgGraphBase.h"
+#include "lib/dg/nodes/DgGraphic.h"
+#include "lib/dg/nodes/DgLocateHighlight.h"
+
+RCSID("$Id: DgInit.cpp,v 1.1 $");
+
+namespace {
+
+void nodeKitInit()
+{
+    SoNodeKit::init();
+}
+
+// Every node class of the library, in the one order they must register in:
+// glyphs, charts, layouts, shape sets, meshes, the node-kit set-up, kits,
+// graphics, the map, hierarchy nodes, the locate highlight, level of
+// detail, spotlights, mark flags and table nodes. The glyph, chart and
+// landscape classes join at their places as they are written.
+const DgInitNodeClass nodeTable[] = {
+    {"DgBar", "Node", false, &DgBar::initClass},
+    {"SoNodeKit", "", false, &nodeKitInit},
+    {"DgGraphic", "Node", false, &DgGraphic::initClass},
+    {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgGeography", "Node", true, &DgGeography::initClass},
+    {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
+};
+
+template <class Element>
+void enableInSeven()
+{
+    SoType type = Element::getClassTypeId();
+    int index = Element::getClassStackIndex();
+    SoCallbackAction::enableElement(type, index);
+    SoGLRenderAction::enableElement(type, index);
+    SoGetBoundingBoxAction::enableElement(type, index);
+    SoPickAction::enableElement(type, index);
+    DgSoPathToDvPathAction::enableElement(type, index);
+    DgDvPathToSoPathAction::enableElement(type, index);
+    DgWriteVrmlAction::enableElement(type, index);
+}
+
+bool done = false;
+
+}  // namespace
+
+DgInit::DgInit()
+{
+    init();
+}
+
+void DgInit::init()
+{
+    if (done) return;
+    done = true;
+
+    SoDB::init();
+
+    DgSoPathToDvPathAction::initClass();
+    DgDvPathToSoPathAction::initClass();
+    DgBoxHighlightRenderAction::initClass();
+    DgWriteVrmlAction::initClass();
+
+    DgBarChartDetail::initClass();
+    DgGraphBaseDetail::initClass();
+    DgNewHierarchyDetail::initClass();
+    DgSpotlightDetail::initClass();
+
+    DgArtificialPerspectiveElement::initClass();
+    DgLayoutElement::initClass();
+    DgLODElement::initClass();
+    DgTableElement::initClass();
+    DgTableSummaryElement::initClass();
+
+    DgMFBar::initClass();
+    DgSFTable::initClass();
+    DgMFTable::initClass();
+    DgSFTableRow::initClass();
+    DgSFGraphic::initClass();
+    DgSFHierarchy::initClass();
+
+    DgConvertMFFloatToSFVec3f::initClass();
+    DgConvertSFVec3fToMFFloat::initClass();
+    DgConvertMFFloatToMFVec3f::initClass();
+    DgConvertMFVec3fToMFFloat::initClass();
+    DgConvertMFSFTable::initClass();
+
+    for (const DgInitNodeClass& entry : nodeTable) entry.initClass();
+
+    enableInSeven<DgTableElement>();
+    enableInSeven<DgTableSummaryElement>();
+    enableInSeven<DgLayoutElement>();
+    enableInSeven<DgLODElement>();
+    SoType type = DgArtificialPerspectiveElement::getClassTypeId();
+    int index = DgArtificialPerspectiveElement::getClassStackIndex();
+    SoCallbackAction::enableElement(type, index);
+    SoGLRenderAction::enableElement(type, index);
+    SoGetBoundingBoxAction::enableElement(type, index);
+    SoPickAction::enableElement(type, index);
+    SoWriteAction::enableElement(type, index);
+    DgSoPathToDvPathAction::enableElement(type, index);
+    DgWriteVrmlAction::enableElement(type, index);
+}
+
+const DgInitNodeClass* DgInit::nodeClasses(int& n)
+{
+    n = int(sizeof(nodeTable) / sizeof(nodeTable[0]));
+    return nodeTable;
+}

@@ -46,11 +46,7 @@ bool pumpUntil(const std::function<bool()>& pred, int ms)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         XSync(SoXt::getDisplay(), False);
-        // Events already queued are always handled, however slow the machine
-        // is; only timers and other work, which an animated scene keeps
-        // pending, are bounded by the deadline.
-        while (XtAppPending(app) & XtIMXEvent)
-            XtAppProcessEvent(app, XtIMXEvent);
+        // An animated scene keeps work pending: the deadline bounds this too.
         while (XtAppPending(app) && std::chrono::steady_clock::now() < deadline)
             XtAppProcessEvent(app, XtIMAll);
         if (pred())

@@ -495,11 +495,9 @@ TEST_F(ExaminerTest, InteractiveBufferingSwitchesToDoubleWhileMoving)
     EXPECT_TRUE(near(centre(), kRed));
     int w = size()[0], h = size()[1];
     sendButton(win(), 2, true, w / 2, h / 2);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->isDoubleBuffer());
+    EXPECT_TRUE(pumpUntil([&] { return viewer->isDoubleBuffer(); }));
     sendButton(viewer->getNormalWindow(), 2, false, w / 2, h / 2, Button2Mask);
-    pumpFor(50);
-    EXPECT_FALSE(viewer->isDoubleBuffer());
+    EXPECT_TRUE(pumpUntil([&] { return !viewer->isDoubleBuffer(); }));
     viewer->setBufferingType(SoXtViewer::BUFFER_DOUBLE);
     EXPECT_TRUE(viewer->isDoubleBuffer());
 }

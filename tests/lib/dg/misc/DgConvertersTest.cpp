@@ -14,6 +14,10 @@
 #include "lib/dv/misc/DvName.h"
 #include "tests/lib/dg/misc/DgMiscTestInit.h"
 
+// Coin's node macros define a field-data accessor that test-local node
+// classes never call.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 namespace {
 
 // A node with one field of each converted type.

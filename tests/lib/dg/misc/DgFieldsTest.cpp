@@ -8,6 +8,10 @@
 #include "lib/dv/misc/DvName.h"
 #include "tests/lib/dg/misc/DgMiscTestInit.h"
 
+// Coin's node macros define a field-data accessor that test-local node
+// classes never call.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 namespace {
 
 // A glyph for the list field; the real ones come with their subsystem.

@@ -15,6 +15,10 @@
 #include "tests/lib/dg/misc/DgMiscTestInit.h"
 #include "tests/lib/dg/support/DgTestTables.h"
 
+// Coin's node macros define a field-data accessor that test-local node
+// classes never call.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 namespace {
 
 // A group standing for one entry; it counts its visits.

@@ -13,6 +13,10 @@
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "tests/lib/dg/misc/DgMiscTestInit.h"
 
+// Coin's node macros define a field-data accessor that test-local node
+// classes never call.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 namespace {
 
 // A node that writes one line with the current translation's x.

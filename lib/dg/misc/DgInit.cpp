@@ -38,6 +38,7 @@
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dv/ops/DvPrependNullOp.h"
 
 RCSID("$Id: DgInit.cpp,v 1.1 $");
 
@@ -91,6 +92,9 @@ void DgInit::init()
     done = true;
 
     SoDB::init();
+    // The data library's start-up: key types make their null-key tables
+    // through the null-row operator.
+    DvPrependNullOp::initClass();
 
     DgSoPathToDvPathAction::initClass();
     DgDvPathToSoPathAction::initClass();

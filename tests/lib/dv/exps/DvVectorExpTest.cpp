@@ -5,6 +5,8 @@
 
 #include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/exps/DvColumnIndexExp.h"
+#include "lib/dv/aggs/DvMinAgg.h"
+#include "lib/dv/exps/DvVectorAggExp.h"
 #include "lib/dv/exps/DvVectorIndexExp.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvColorVectorType.h"
@@ -75,6 +77,47 @@ TEST(DvVectorIndexExp, ColourComponentAndNonVector)
     bad->ref();
     EXPECT_EQ(bad->getError(), DVE_EXPECTED_VECTOR);
     EXPECT_EQ(bad->type(), nullptr);
+    bad->unref();
+    ints->unref();
+}
+
+TEST(DvVectorAggExp, MaximumAndMinimumPerRow)
+{
+    DvTable* t = vectorTable(new DvFixedVectorType(new DvIntType, 3), {"1\t7\t3", "-4\t?\t-6"});
+    DvVectorAggExp* mx = new DvVectorAggExp(new DvColumnIndexExp(0, t), new DvMaxAgg);
+    DvVectorAggExp* mn = new DvVectorAggExp(new DvColumnIndexExp(0, t), new DvMinAgg);
+    mx->ref();
+    mn->ref();
+    ASSERT_EQ(mx->getError(), DVE_NO_ERROR);
+    EXPECT_TRUE(mx->type()->isSubClass(DvIntType::getClassTypeId()));
+    EXPECT_EQ(intAt(mx, t, 0), 7);
+    EXPECT_EQ(intAt(mn, t, 0), 1);
+    // Nulls are not values; the running values start again on each row.
+    EXPECT_EQ(intAt(mx, t, 1), -4);
+    EXPECT_EQ(intAt(mn, t, 1), -6);
+    EXPECT_EQ(intAt(mx, t, 0), 7);
+    mx->unref();
+    mn->unref();
+    t->unref();
+}
+
+TEST(DvVectorAggExp, AllNullElementsGiveNullAndNonVectorsAreRecorded)
+{
+    DvTable* t = vectorTable(new DvFixedVectorType(new DvIntType, 2), {"?\t?"});
+    DvVectorAggExp* mx = new DvVectorAggExp(new DvColumnIndexExp(0, t), new DvMaxAgg);
+    mx->ref();
+    EXPECT_EQ(intAt(mx, t, 0), int(0x80000000));
+    mx->unref();
+    t->unref();
+
+    DvTable* ints = DvTable::create(DvName(), 1);
+    DvDataColumnStorage* s = new DvDataColumnStorage(new DvIntType, 0);
+    s->datap(0);
+    ints->addColumn(new DvColumn(DvName("i"), s));
+    ints->ref();
+    DvVectorAggExp* bad = new DvVectorAggExp(new DvColumnIndexExp(0, ints), new DvMaxAgg);
+    bad->ref();
+    EXPECT_EQ(bad->getError(), DVE_EXPECTED_VECTOR);
     bad->unref();
     ints->unref();
 }

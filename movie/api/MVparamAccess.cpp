@@ -5,8 +5,8 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmodel.h"
-#include "platform/dmedia/dm_audio.h"
-#include "platform/dmedia/dm_image.h"
+#include "platform/mediaparams/AudioParams.h"
+#include "platform/mediaparams/ImageParams.h"
 
 DMparams* mvGetParams(MVid handle)
 {

@@ -4,7 +4,7 @@
 #define MOVIE_API_MVPARAMS_H
 
 #include "movie/api/MVtypes.h"
-#include "platform/dmedia/dm_params.h"
+#include "platform/mediaparams/MediaParams.h"
 
 //! The live list of a movie or track (owned by the record); null otherwise.
 DMparams* mvGetParams(MVid handle);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/dmedia/dmedia.h"
+#include "platform/mediaparams/MediaStatus.h"
 
 //! Handle of a movie or a track: the address of its record, whose first
 //! 32-bit word is the kind tag. 0 is no handle.
@@ -26,9 +26,9 @@ enum __MVloopmode {
 
 //! "FILE_FORMAT" values.
 enum MVfileformat {
-    MV_FORMAT_SGI_1 = 0,
-    MV_FORMAT_SGI_2 = 1,
-    MV_FORMAT_SGI_3 = 2,
+    MV_FORMAT_MAKER_1 = 0,
+    MV_FORMAT_MAKER_2 = 1,
+    MV_FORMAT_MAKER_3 = 2,
     MV_FORMAT_QT = 3,
     MV_FORMAT_OMFI = 4,
     MV_FORMAT_AVI = 5,

@@ -4,7 +4,7 @@
 #ifndef MOVIE_INTERNAL_MVMODEL_H
 #define MOVIE_INTERNAL_MVMODEL_H
 
-#include "platform/dmedia/dm_params.h"
+#include "platform/mediaparams/MediaParams.h"
 
 struct MVmovie;
 struct MVtrack;

@@ -3,7 +3,7 @@
 #ifndef MOVIE_INTERNAL_MVUSERPARAMS_H
 #define MOVIE_INTERNAL_MVUSERPARAMS_H
 
-#include "platform/dmedia/dm_params.h"
+#include "platform/mediaparams/MediaParams.h"
 
 //! Registers a name (a copy); a name already present is accepted unchanged.
 //! 0, or -1 with error 2004.

@@ -1,8 +1,8 @@
 // Image keys and values of the media library, image defaults and frame size.
-#ifndef PLATFORM_DMEDIA_DM_IMAGE_H
-#define PLATFORM_DMEDIA_DM_IMAGE_H
+#ifndef PLATFORM_MEDIAPARAMS_IMAGEPARAMS_H
+#define PLATFORM_MEDIAPARAMS_IMAGEPARAMS_H
 
-#include "platform/dmedia/dm_params.h"
+#include "platform/mediaparams/MediaParams.h"
 
 #define DM_MEDIUM "DM_MEDIUM"
 #define DM_IMAGE_WIDTH "DM_IMAGE_WIDTH"

@@ -2,9 +2,9 @@
 #include <string>
 #include <time.h>
 
-#include "platform/dmedia/dm_audio.h"
-#include "platform/dmedia/dm_image.h"
-#include "platform/dmedia/dmedia.h"
+#include "platform/mediaparams/AudioParams.h"
+#include "platform/mediaparams/ImageParams.h"
+#include "platform/mediaparams/MediaStatus.h"
 
 namespace {
 

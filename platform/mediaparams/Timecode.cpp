@@ -1,6 +1,6 @@
 // Timecode conversions. Only non-drop types exist here, so a timecode is a
 // plain frame count at the type's frame rate.
-#include "platform/dmedia/dm_timecode.h"
+#include "platform/mediaparams/Timecode.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Parameter lists: a small vector of typed elements, searched linearly (lists
 // hold a dozen keys at most, and callers rely on insertion order).
-#include "platform/dmedia/dm_params.h"
+#include "platform/mediaparams/MediaParams.h"
 
 #include <new>
 #include <string>

@@ -1,8 +1,8 @@
 // Audio keys and values of the media library, audio defaults and frame size.
-#ifndef PLATFORM_DMEDIA_DM_AUDIO_H
-#define PLATFORM_DMEDIA_DM_AUDIO_H
+#ifndef PLATFORM_MEDIAPARAMS_AUDIOPARAMS_H
+#define PLATFORM_MEDIAPARAMS_AUDIOPARAMS_H
 
-#include "platform/dmedia/dm_image.h"
+#include "platform/mediaparams/ImageParams.h"
 
 #define DM_AUDIO_FORMAT "DM_AUDIO_FORMAT"
 #define DM_AUDIO_WIDTH "DM_AUDIO_WIDTH"

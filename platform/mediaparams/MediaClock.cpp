@@ -1,6 +1,6 @@
 // The media clock: unadjusted system time from the monotonic clock, so audio
 // and video sync never sees the wall clock step.
-#include "platform/dmedia/dmedia.h"
+#include "platform/mediaparams/MediaStatus.h"
 
 #include <time.h>
 

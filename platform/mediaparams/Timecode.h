@@ -1,9 +1,9 @@
 // Timecodes of the media library: hour, minute, second and frame of a given
 // timecode type, to and from seconds and text ("HH:MM:SS:FF").
-#ifndef PLATFORM_DMEDIA_DM_TIMECODE_H
-#define PLATFORM_DMEDIA_DM_TIMECODE_H
+#ifndef PLATFORM_MEDIAPARAMS_TIMECODE_H
+#define PLATFORM_MEDIAPARAMS_TIMECODE_H
 
-#include "platform/dmedia/dmedia.h"
+#include "platform/mediaparams/MediaStatus.h"
 
 //! Timecode type of 30 frames per second, no dropped frames (the only one
 //! the player uses).

@@ -1,10 +1,10 @@
 // Typed parameter lists under text keys, the currency of the movie library:
 // movies, tracks, data entries and caller buffers all describe themselves
 // with one.
-#ifndef PLATFORM_DMEDIA_DM_PARAMS_H
-#define PLATFORM_DMEDIA_DM_PARAMS_H
+#ifndef PLATFORM_MEDIAPARAMS_MEDIAPARAMS_H
+#define PLATFORM_MEDIAPARAMS_MEDIAPARAMS_H
 
-#include "platform/dmedia/dmedia.h"
+#include "platform/mediaparams/MediaStatus.h"
 
 //! Opaque parameter list; elements keep the order in which keys were added.
 typedef struct DMparams DMparams;

@@ -1,6 +1,6 @@
 // The platform media library's common status values and its clock.
-#ifndef PLATFORM_DMEDIA_DMEDIA_H
-#define PLATFORM_DMEDIA_DMEDIA_H
+#ifndef PLATFORM_MEDIAPARAMS_MEDIASTATUS_H
+#define PLATFORM_MEDIAPARAMS_MEDIASTATUS_H
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Image and audio defaults and frame sizes.
-#include "platform/dmedia/dm_audio.h"
-#include "platform/dmedia/dm_image.h"
+#include "platform/mediaparams/AudioParams.h"
+#include "platform/mediaparams/ImageParams.h"
 
 DMstatus dmSetImageDefaults(DMparams* list, int width, int height, int packing)
 {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dmedia/dm_timecode.h"
+#include "platform/mediaparams/Timecode.h"
 
 namespace {
 

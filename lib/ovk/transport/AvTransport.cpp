@@ -210,11 +210,13 @@ void AvTransport::colorButton(AvTransportButtons button, Boolean pressed)
     if (!w) return;
     const Pixmap* set = _pixmaps[button] + (pressed ? kPressed : 0);
     _pressed[button] = pressed;
-    XmToggleButtonSetState(w, pressed, False);
     XtVaSetValues(w, XmNlabelPixmap, set[kNormal], XmNselectPixmap, set[kArmed],
                   XmNlocatePixmap, set[kLocate], XmNlocateArmPixmap, set[kNormal],
                   XmNlabelInsensitivePixmap, set[kInsensitive], XmNselectInsensitivePixmap,
                   set[kInsensitive], XmNpixmapLocateHighlight, True, nullptr);
+    XmToggleButtonSetState(w, pressed, False);
+    // The toggle does not redraw itself for new pixmaps alone.
+    if (XtIsRealized(w)) XClearArea(XtDisplay(w), XtWindow(w), 0, 0, 0, 0, True);
 }
 
 void AvTransport::widgetDestroyed()

@@ -10,6 +10,7 @@
 #include "lib/dv/misc/DvPath.h"
 #include "lib/dv/tables/DvKeyList.h"
 #include "lib/dv/tables/DvTableRowPathEntry.h"
+#include "lib/ovk/misc/OvkLabelString.h"
 #include "lib/ovk/misc/OvkLook.h"
 #include "platform/base/FatalAssert.h"
 
@@ -95,9 +96,7 @@ void OvkSelectionView::setStyle(Boolean labelStyle)
 
 void OvkSelectionView::setTitle(const char* text)
 {
-    XmString s = XmStringCreateLocalized(const_cast<char*>(text ? text : ""));
-    XtVaSetValues(_selectionLabel, XmNlabelString, s, nullptr);
-    XmStringFree(s);
+    ovkSetLabelString(_selectionLabel, text);
 }
 
 void OvkSelectionView::setLabels(DvPath* path, DvMessage* tableMessage, DvMessage* summaryMessage)

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <vector>
 
-#include "lib/dg/misc/DgInit.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
@@ -73,7 +72,7 @@ double drawSeconds(SoGLRenderAction& action, SoNode* root)
 void BM_WorldBuild(benchmark::State& state)
 {
     DgTestOffscreen::init();
-    DgInit::init();
+    DgGeography::initClass();
     for (auto _ : state) {
         DgGeography* geo = worldGeography();
         benchmark::DoNotOptimize(geo->getChildren()->getLength());
@@ -85,7 +84,7 @@ BENCHMARK(BM_WorldBuild)->Unit(benchmark::kMillisecond);
 void BM_WorldDraw(benchmark::State& state)
 {
     DgTestOffscreen::init();
-    DgInit::init();
+    DgGeography::initClass();
     DgTestGLContext context(kWidth, kHeight);
     if (!context.isValid()) {
         state.SkipWithError("no EGL offscreen context");

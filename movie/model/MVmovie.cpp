@@ -67,12 +67,14 @@ int __mvMV_Create(MVstorage* storage, DMparams* params, DMparams* returnList, MV
     m->_playVolume = 1.0f;
     m->_playSpeed = 1.0;
     std::memcpy(m->_matrix, identity, sizeof identity);
+    // Known before the parameters go in, so a read-only movie is never
+    // marked modified.
+    m->_readOnly = __mvS_FileMode(storage) == 0 ? 1 : 0;
     if (__mvMV_SetParams(m, params, returnList) != 0) {
         release(m);
         return -1;
     }
     if (__mvFM_GetLocationToWrite(m->_fileSpace) < 8) __mvFM_SetLocationToWrite(m->_fileSpace, 8);
-    m->_readOnly = __mvS_FileMode(storage) == 0 ? 1 : 0;
     m->_progressFractions = static_cast<float*>(std::calloc(firstProgressRoom, sizeof(float)));
     m->_progressShares = static_cast<float*>(std::calloc(firstProgressRoom, sizeof(float)));
     if (!m->_progressFractions || !m->_progressShares) {

@@ -61,7 +61,8 @@ int __mvEL_GetAtomInfo(MVeditList* list, int64_t time, int64_t* duration, int64_
 
 //! Inserts a segment showing the directory from `dirTime` (-1: empty) at
 //! `rate`; a gap before `time` becomes an empty edit, and a segment that
-//! continues the one before it lengthens that one. 0 or -1.
+//! continues the one before it lengthens that one; a duration of 0 adds
+//! nothing. 0, or -1 (2029 for a negative time or duration, 2004).
 int __mvEL_Insert(MVeditList* list, int64_t time, int64_t duration, int64_t dirTime, float rate);
 //! Removes [time, time + duration), cut at the end. 0, or -1 (2029 for a
 //! negative time or duration).

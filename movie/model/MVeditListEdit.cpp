@@ -78,6 +78,11 @@ int finishEdit(MVeditList* list, int result)
 
 int __mvEL_Insert(MVeditList* list, int64_t time, int64_t duration, int64_t dirTime, float rate)
 {
+    if (time < 0 || duration < 0) {
+        __mvSetErrno(MV_TIME_OUT_OF_RANGE);
+        return -1;
+    }
+    if (duration == 0) return 0;
     if (time > list->_duration &&
         __mvEL_Insert(list, list->_duration, time - list->_duration, -1, 1.0f) != 0)
         return -1;

@@ -58,6 +58,11 @@ TEST_F(EditList, InsertsAppendPadAndSplit)
                                             {50, -1, 1.0f},
                                             {20, 500, 1.0f}}));
     EXPECT_EQ(__mvEL_GetDuration(list), 180);
+    EXPECT_EQ(__mvEL_Insert(list, -1, 5, 0, 1.0f), -1);
+    EXPECT_EQ(mvGetErrno(), MV_TIME_OUT_OF_RANGE);
+    EXPECT_EQ(__mvEL_Insert(list, 10, -5, 0, 1.0f), -1);
+    ASSERT_EQ(__mvEL_Insert(list, 10, 0, 0, 1.0f), 0);
+    EXPECT_EQ(segments().size(), 5u);
 }
 
 TEST_F(EditList, OnlyASegmentThatContinuesThePreviousOneMerges)

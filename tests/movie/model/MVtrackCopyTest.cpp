@@ -155,6 +155,9 @@ TEST_F(TrackCopy, AnEditLongerThanItsDataLengthensTheLastCopiedChunk)
     __mvT_SetTimeScale(from, 600);
     addChunks(from, 2, 1, 20);
     ASSERT_EQ(__mvT_SetDuration(from, 60, 600), 0);
+    // Past its data the edit shows the directory's end.
+    EXPECT_EQ(__mvT_GetDirectoryTime(from, 50, 600), 40);
+    EXPECT_EQ(__mvT_SetDuration(from, 60, 600), -1);
     MVtrack* to = addImage(b);
     __mvT_SetTimeScale(to, 600);
     ASSERT_EQ(__mvT_CopyFramesAtTime(from, 0, 60, 600, to, 0, 600, 1), 0);

@@ -31,11 +31,13 @@ int bareCreate(DMparams*, DMparams*, MVtrack* track)
 }
 
 int imageCreations = 0;
+int mediumBeforeCreator = 0;
 MVtrackMediaCreator fakeImage = nullptr;
 
 int countingImageCreate(DMparams* params, DMparams* returnList, MVtrack* track)
 {
     ++imageCreations;
+    mediumBeforeCreator = track->_medium;
     return fakeImage(params, returnList, track);
 }
 
@@ -70,8 +72,10 @@ TEST_F(Track, MediaComeFromTheNewestHandler)
     }();
     ASSERT_TRUE(added);
     int before = imageCreations;
-    addImage(movie);
+    MVtrack* image = addImage(movie);
     EXPECT_EQ(imageCreations, before + 1);
+    EXPECT_EQ(mediumBeforeCreator, -1);
+    EXPECT_EQ(__mvT_GetMedium(image), DM_IMAGE);
     addAudio(movie);
     EXPECT_EQ(imageCreations, before + 1);
 }
@@ -101,6 +105,15 @@ TEST_F(Track, ANewTrack)
     EXPECT_EQ(__mvMV_GetTimeScale(movie), 150);
     EXPECT_EQ(__mvT_AssignTrackId(track), 1);
     EXPECT_EQ(__mvMV_GetNextTrackId(movie), 2);
+}
+
+TEST_F(Track, FakeImageTimeScalesFollowTheImageMedium)
+{
+    struct Case {
+        double rate;
+        int32_t scale;
+    } cases[] = {{15, 150}, {29.97, 2997}, {23.976, 23976}, {59.94, 599}, {0.25, 250}, {100, 100}};
+    for (const Case& c : cases) EXPECT_EQ(__mvFake_ImageTimeScale(c.rate), c.scale) << c.rate;
 }
 
 TEST_F(Track, AttributeChecks)

@@ -38,8 +38,13 @@ struct MVtrack {
 };
 
 // Creation and attributes (MVtrack.cpp).
+//! A track of `medium` made by its creator, with an edit list in the
+//! preferred scale; gives a movie without a scale the track's. A failed
+//! creation leaves nothing (null through `track`). 0, or -1 (2010, 2004).
 int __mvT_Create(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace, int medium,
                  DMparams* params, DMparams* returnList, MVtrack** track);
+//! Frees the edit list, notifies the movie, and lets the Destroy slot free
+//! the rest; its result.
 int __mvT_Destroy(MVtrack* track);
 int __mvT_CreateDirectory(MVtrack* track, int medium, DMparams* params, DMparams* returnList);
 int __mvT_GetMedium(const MVtrack* track);
@@ -49,7 +54,9 @@ MVeditList* __mvT_EditList(const MVtrack* track);
 DMparams* __mvT_GetParams(MVtrack* track);
 int __mvT_SetTrackId(MVtrack* track, int id);
 int __mvT_GetTrackId(const MVtrack* track);
+//! The movie's next id, which then moves on; -1 without a movie.
 int __mvT_AssignTrackId(MVtrack* track);
+//! Also widens the movie's layer bounds.
 int __mvT_SetLayer(MVtrack* track, int layer);
 int __mvT_GetLayer(const MVtrack* track);
 int __mvT_SetEnable(MVtrack* track, int enable);
@@ -58,6 +65,7 @@ int __mvT_SetDisplayWidth(MVtrack* track, int width);
 int __mvT_SetDisplayHeight(MVtrack* track, int height);
 int __mvT_GetDisplayWidth(const MVtrack* track);
 int __mvT_GetDisplayHeight(const MVtrack* track);
+//! 0.0 to 1.0, else 2045 and the old volume stays.
 int __mvT_SetPlayVolume(MVtrack* track, float volume);
 float __mvT_GetPlayVolume(const MVtrack* track);
 int __mvT_SetMatrix2d(MVtrack* track, const float matrix[3][3]);
@@ -70,25 +78,37 @@ int __mvT_GetBoundingRect(const MVtrack* track, int32_t rect[4]);
 
 // Times (MVtrackTime.cpp).
 int32_t __mvT_GetTimeScale(const MVtrack* track);
+//! The directory's and the edit list's scale; nothing is converted.
 int __mvT_SetTimeScale(MVtrack* track, int32_t scale);
 int32_t __mvT_GetMovieTimeScale(const MVtrack* track);
 int32_t __mvT_GetPreferredTimeScale(MVtrack* track);
+//! The edit list's duration in `scale`; 0 while the list has no scale.
 int64_t __mvT_GetDuration(const MVtrack* track, int32_t scale);
+//! One edit of `duration` showing the directory from 0; -1 (no error) when
+//! the list has edits already.
 int __mvT_SetDuration(MVtrack* track, int64_t duration, int32_t scale);
 int64_t __mvT_GetOffset(const MVtrack* track, int32_t scale);
 int __mvT_SetOffset(MVtrack* track, int64_t offset, int32_t scale);
+//! The track time where `frame` starts (the rate from the GetRate slot).
 int64_t __mvT_GetTrackTime(MVtrack* track, int frame);
+//! The directory time shown at `time`; -1 in an empty edit.
 int64_t __mvT_GetDirectoryTime(MVtrack* track, int64_t time, int32_t scale);
 int64_t __mvT_ElDurToDirDur(const MVtrack* track, int64_t duration);
+//! A read track's first edit, showing its whole directory (single
+//! precision); nothing when it has edits or no data. 0 or -1.
 int __mvT_InitEditList(MVtrack* track);
 int __mvT_ScaleWholeTrack(MVtrack* track, int operation, int32_t n);
 
 // Boundaries (MVtrackBoundary.cpp): direction 0 forward, 1 backward; kind 0
 // frame, 1 key frame, 2 data chunk, 3 edit.
+//! The boundary of `kind` next to `time`, in `scale`; 2029 outside the
+//! track, 2039 for an unknown kind.
 int __mvT_GetBoundary(MVtrack* track, int64_t time, int32_t scale, int direction, int kind,
                       int64_t* boundary);
+//! Frame (0) or chunk (2) boundary, never beyond the edit holding `time`.
 int __mvT_FindBoundary(MVtrack* track, int64_t time, int32_t scale, int direction, int kind,
                        int64_t* boundary);
+//! The chunk and the frame in it shown at `time`; -1 and 0 in an empty edit.
 int __mvT_GetDataChunkOffset(MVtrack* track, int64_t time, int32_t scale, int* index,
                              int* frameOffset);
 
@@ -104,9 +124,12 @@ int __mvT_ReadData(MVtrack* track, int index, uint32_t bufferSize, void* buffer)
 //! A size of 0 adds nothing; else the InitDirEntry slot.
 int __mvT_InitDirEntry(MVtrack* track, int64_t offset, uint32_t size);
 int __mvT_GetNumDataParamsEntry(const MVtrack* track);
+//! After the medium's check, a copy of `params` as a new entry; its index.
 int __mvT_AddDataParamsEntry(MVtrack* track, DMparams* params);
+//! A copy of `params` replaces entry `index` (2045 when none).
 int __mvT_SetDataParamsEntry(MVtrack* track, int index, DMparams* params);
 int __mvT_GetDataParamsEntry(MVtrack* track, int index, DMparams* params);
+//! "TRACK_LENGTH" (and, with prescan, "SCANNED_LENGTH") from the directory.
 int __mvT_UpdateLength(MVtrack* track);
 double __mvT_GetRate(MVtrack* track);
 int __mvT_GetLength(MVtrack* track);

@@ -18,7 +18,8 @@ int64_t out(const MVmovie* movie, int64_t time, int32_t scale)
 
 int64_t in(const MVmovie* movie, int64_t time, int32_t scale)
 {
-    return movie->_timeScale < 1 || scale < 1 ? time : mvConvertTime(time, scale, movie->_timeScale);
+    if (movie->_timeScale < 1 || scale < 1) return time;
+    return mvConvertTime(time, scale, movie->_timeScale);
 }
 
 }  // namespace

@@ -134,8 +134,9 @@ TEST_F(MovieEdit, BlockTableSortsByOffsetThenSize)
 {
     MVtrack* first = addImage(movie);
     MVtrack* second = addImage(movie);
-    for (auto [track, offset, size] : {std::make_tuple(first, 300, 8), std::make_tuple(first, 100, 8),
-                                       std::make_tuple(second, 100, 4), std::make_tuple(second, 300, 8)})
+    for (auto [track, offset, size] :
+         {std::make_tuple(first, 300, 8), std::make_tuple(first, 100, 8),
+          std::make_tuple(second, 100, 4), std::make_tuple(second, 300, 8)})
         ASSERT_EQ(__mvDL_InitDirEntry(__mvT_DirList(track), 1, offset, uint32_t(size), 0, 1, 10, 0),
                   0);
     MVblock* table = nullptr;

@@ -80,7 +80,10 @@ protected:
     }
 
     //! The movie's file as it is now.
-    std::vector<unsigned char> bytesOf(const MVmovie* movie) const { return readBytes(fileOf(movie)); }
+    std::vector<unsigned char> bytesOf(const MVmovie* movie) const
+    {
+        return readBytes(fileOf(movie));
+    }
 
     //! An image track through mvAddTrack (entry 0 and an id).
     MVtrack* addImage(MVmovie* movie, double rate = 30.0, int width = 4, int height = 2)

@@ -291,6 +291,16 @@ TEST_F(DirList, DataReferences)
     EXPECT_EQ(storage, __mvDL_GetStorageOfIndex(dir, 1));
     EXPECT_EQ(__mvDL_GetDataRef(dir, 2, &storage, &isMovie), -1);
     EXPECT_EQ(__mvDL_AddDataRef(dir, 1, nullptr, temp.file("absent").c_str()), -1);
+    // A track without a movie has no movie storage to compare with.
+    MVmovie* owner = track->_movie;
+    track->_movie = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(__mvDL_GetDataRef(dir, 0, &storage, &isMovie), -1);
+    std::string message = ::testing::internal::GetCapturedStderr();
+    track->_movie = owner;
+    EXPECT_EQ(message.rfind("Movie lib error: track (0x", 0), 0u) << message;
+    EXPECT_NE(message.find(") or movie ("), std::string::npos) << message;
+    EXPECT_EQ(message.substr(message.size() - 15), ") storage NULL\n");
 }
 
 }  // namespace

@@ -27,10 +27,6 @@ namespace {
 // blocks would no longer be reasonable allocations.
 const int maxOutputRate = 768000;
 
-}  // namespace
-
-namespace {
-
 void signalFd(int fd)
 {
     uint64_t one = 1;

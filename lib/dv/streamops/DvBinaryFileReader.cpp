@@ -274,7 +274,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         size_t got = recordSize ? std::fread(run.data(), 1, want * recordSize, fp) / recordSize : want;
         for (size_t k = 0; k < got; k++) {
             const unsigned char* record = run.data() + k * recordSize;
-            layout.decode(record, values.data());
+            // A fixed-string cell without its zero byte would be read past.
+            if (!layout.decode(record, values.data())) return DVE_CORRUPT_BINARY_FILE;
             for (const DvBinaryRecordLayout::Step& step : texts) {
                 if (step.kind == DvBinaryRecordLayout::HEAP)
                     DvStringType::setText(static_cast<char*>(values[step.attrib]) + step.cellOffset, nullptr);

@@ -30,6 +30,7 @@ public:
     dvSize size() const override { return _fixedsize; }
     const void* safeZerop() const override { return _zero; }
     Boolean isntZero(const void* cell) const override;
+    Boolean hasNull() const override { return true; }
     Boolean isNull(const void* cell) const override;
     void setNull(void* cell) const override;
     const void* nullp() const override { return _null; }

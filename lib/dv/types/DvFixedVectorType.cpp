@@ -8,11 +8,16 @@
 DV_BASE_SOURCE(DvFixedVectorType, DvVectorType, "fixed vector")
 
 DvFixedVectorType::DvFixedVectorType(DvDataType* subType, unsigned n)
-    : DvVectorType(subType), _nElements(n), _size(subType->size() * n), _zeroFilled(false)
+    : DvVectorType(subType), _nElements(n), _size(subType->size() * n), _zeroFilled(false),
+      _nullFilled(false)
 {
 }
 
-DvFixedVectorType::~DvFixedVectorType() {}
+DvFixedVectorType::~DvFixedVectorType()
+{
+    // Not through holdCell, which would hold this type from inside itself.
+    if (_nullFilled) freeData(_null.value());
+}
 
 Boolean DvFixedVectorType::isSameType(const DvBase* other) const
 {
@@ -28,6 +33,18 @@ const void* DvFixedVectorType::zerop() const
         _zeroFilled = true;
     }
     return _zero.value();
+}
+
+const void* DvFixedVectorType::nullp() const
+{
+    FATAL_ASSERT(hasNull());
+    if (!_nullFilled) {
+        _null.setSize(_size ? _size : 1);
+        std::memset(_null.value(), 0, _size);  // a colour's null sets one element
+        setNull(_null.value());
+        _nullFilled = true;
+    }
+    return _null.value();
 }
 
 Boolean DvFixedVectorType::isNull(const void* cell) const

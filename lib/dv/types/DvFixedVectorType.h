@@ -17,8 +17,12 @@ public:
     dvSize size() const override { return _size; }
     Boolean isSameType(const DvBase* other) const override;
     const void* zerop() const override;
+    //! When the elements have one.
+    Boolean hasNull() const override { return _subType->hasNull(); }
     Boolean isNull(const void* cell) const override;
     void setNull(void* cell) const override;
+    //! A cell of null elements, made on first use.
+    const void* nullp() const override;
     Boolean supportsSetFromString() const override;
     dvError setFromString(void* cell, const char* text, char backslashFlag) const override;
     //! Reads the elements of one field (or one field each when the element
@@ -49,6 +53,8 @@ protected:
     dvSize _size;              //!< bytes per cell
     mutable DvValue _zero;     //!< the zero cell, filled on first use
     mutable bool _zeroFilled;  //!< whether _zero is filled
+    mutable DvValue _null;     //!< the null cell, filled on first use (its own data)
+    mutable bool _nullFilled;  //!< whether _null is filled
 };
 
 #endif

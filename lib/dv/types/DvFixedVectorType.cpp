@@ -184,3 +184,27 @@ void DvFixedVectorType::linearInterp(const void** values, dvCount listLen, dvCou
     }
     for (dvCount j = 0; j < listLen; j++) values[j] = static_cast<const char*>(values[j]) - _size;
 }
+
+// Element-wise, into a result cell that has room for every element.
+#define DV_VECTOR_GETTER(kind, getter, op)                 \
+    DvDataType::kind DvFixedVectorType::getter() const     \
+    {                                                      \
+        if (_subType->getter() == nullptr) return nullptr; \
+        return static_cast<kind>(&DvVectorType::op);       \
+    }
+
+DV_VECTOR_GETTER(uniFunc, negateFunc, negateVector)
+DV_VECTOR_GETTER(binFunc, addFunc, addVectors)
+DV_VECTOR_GETTER(binFunc, subtractFunc, subtractVectors)
+DV_VECTOR_GETTER(binFunc, multiplyFunc, multiplyVectors)
+DV_VECTOR_GETTER(binFunc, divideFunc, divideVectors)
+DV_VECTOR_GETTER(div0Func, divide0Func, divideVectors0)
+DV_VECTOR_GETTER(binFunc, divideByIntFunc, divideVectorByInt)
+DV_VECTOR_GETTER(binFunc, modulusFunc, modulusVectors)
+DV_VECTOR_GETTER(div0Func, modulus0Func, modulusVectors0)
+DV_VECTOR_GETTER(uniFunc, bitNotFunc, bitNotVector)
+DV_VECTOR_GETTER(binFunc, bitAndFunc, bitAndVectors)
+DV_VECTOR_GETTER(binFunc, bitOrFunc, bitOrVectors)
+DV_VECTOR_GETTER(binFunc, bitXorFunc, bitXorVectors)
+
+#undef DV_VECTOR_GETTER

@@ -37,6 +37,20 @@ public:
     void copyValues(const void* source, void* target, dvCount n) const override;
     Boolean ownsCellData() const override { return _subType->ownsCellData(); }
     _linearInterpFunc linearInterpFunc() const override;
+    //! Element-wise arithmetic, where the element type has the operation.
+    uniFunc negateFunc() const override;
+    binFunc addFunc() const override;
+    binFunc subtractFunc() const override;
+    binFunc multiplyFunc() const override;
+    binFunc divideFunc() const override;
+    div0Func divide0Func() const override;
+    binFunc divideByIntFunc() const override;
+    binFunc modulusFunc() const override;
+    div0Func modulus0Func() const override;
+    uniFunc bitNotFunc() const override;
+    binFunc bitAndFunc() const override;
+    binFunc bitOrFunc() const override;
+    binFunc bitXorFunc() const override;
     dvCount nElements(const void*) const override { return _nElements; }
     void* data(const void* cell) const override { return const_cast<void*>(cell); }
 

@@ -14,7 +14,8 @@ CfLex::CfLex(void* lval, const __LexStdTokens* stdTokens, __LexKeyword* keywords
       _stdTokens(stdTokens),
       _keyLists(),
       _nKeylists(0),
-      _hadInput(0)
+      _hadInput(0),
+      _keyGeneration(1)
 {
     FATAL_ASSERT(_stdTokens->t_string);
     FATAL_ASSERT(_stdTokens->t_quotedString);
@@ -62,6 +63,7 @@ int CfLex::pushKeywords(__LexKeyword* keywords, int nKeywords)
     }
     FATAL_ASSERT(_nKeylists < _MAX_KEY_LISTS);
     _keyLists[_nKeylists] = {keywords, nKeywords};
+    _keyGeneration++;
     return _nKeylists++;
 }
 
@@ -69,6 +71,7 @@ void CfLex::popKeywords()
 {
     _nKeylists--;
     FATAL_ASSERT(_nKeylists >= 0);
+    _keyGeneration++;
 }
 
 // The most recently pushed list decides; within a list the first entry.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "lib/parser/LexKeyCache.h"
 #include "lib/parser/LexKeyword.h"
 #include "lib/parser/LexStdTokens.h"
 
@@ -90,6 +91,7 @@ private:
     int scanQuoted(char close, int token, const char* unterminated);
     int scanCharacter();
     int returnText(int token, int length);
+    int returnCopy(int token, const char* text);
     void appendLocationLine(std::string& out) const;
 
     void* _lval;                           //!< the grammar's value cell
@@ -100,6 +102,8 @@ private:
     KeyList _keyLists[_MAX_KEY_LISTS];     //!< pushed keyword lists
     int _nKeylists;                        //!< lists in use
     char _hadInput;                        //!< any input was ever pushed
+    LexKeyCache _keyCache;                 //!< identifiers met, with their keywords
+    unsigned _keyGeneration;               //!< changes with every push and pop of a list
     std::string _errorText;                //!< expandError's result
 };
 

@@ -49,12 +49,15 @@ int CfLex::_yylex()
             continue;
         }
         if (isSpace(c)) {
-            in->cur++;
+            char* p = in->cur + 1;
+            while (isSpace(*p)) p++;
+            in->cur = p;
             continue;
         }
         if (isLetter(c)) {
             char* p = in->cur;
-            while (isWordChar(*p)) p++;
+            uint32_t h = LexKeyCache::HASH_START;
+            while (isWordChar(*p)) h = LexKeyCache::hashStep(h, *p++);
             int n = int(p - in->cur);
             char* word = in->cur;
             in->cur = p;
@@ -62,16 +65,18 @@ int CfLex::_yylex()
                 _yyerror("string too long for parser");
                 return 0;
             }
-            std::memcpy(resultbuf, word, size_t(n));
-            resultbuf[n] = '\0';
-            const char* key = stringToKey(resultbuf);
-            if (in->bol && (key == _includeKey || key == _sincludeKey)) {
-                includeDirective(key == _includeKey);
+            LexKeyCache::Entry& e = _keyCache.find(word, unsigned(n), h, resultbuf, stringToKey);
+            if (in->bol && (e.key == _includeKey || e.key == _sincludeKey)) {
+                includeDirective(e.key == _includeKey);
                 continue;
             }
             in->bol = 0;
-            if (const __LexKeyword* k = findKeyword(key)) return k->token;
-            return returnText(_stdTokens->t_string, n);
+            if (e.generation != _keyGeneration) {
+                e.keyword = findKeyword(e.key);
+                e.generation = _keyGeneration;
+            }
+            if (e.keyword) return e.keyword->token;
+            return returnCopy(_stdTokens->t_string, e.key);
         }
         in->bol = 0;
         char d = in->cur[1];
@@ -186,7 +191,12 @@ int CfLex::scanCharacter()
 int CfLex::returnText(int token, int length)
 {
     resultbuf[length] = '\0';
-    char* copy = strdup(resultbuf);
+    return returnCopy(token, resultbuf);
+}
+
+int CfLex::returnCopy(int token, const char* text)
+{
+    char* copy = strdup(text);
     if (copy == nullptr) {
         _yyerror("out of memory parsing string");
         return 0;

@@ -1,8 +1,8 @@
 #include "lib/parser/GetLines.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 #include "lib/dg/misc/RCSId.h"
 
@@ -11,8 +11,8 @@ RCSID("$Id: GetLines.cpp,v 1.1 $");
 GetLines::GetLines(int initialSize, void (*errorFunc_)())
     : data(nullptr), size(0), len(0), errorFunc(errorFunc_)
 {
-    int n = initialSize > 1 ? initialSize : 1;
-    data = static_cast<char*>(std::malloc(size_t(n)));
+    size_t n = initialSize > 1 ? size_t(initialSize) : 1;
+    data = static_cast<char*>(std::malloc(n));
     if (data == nullptr) {
         if (errorFunc) errorFunc();
         return;
@@ -26,36 +26,25 @@ GetLines::~GetLines()
     std::free(data);
 }
 
-bool GetLines::Redouble()
-{
-    char* grown = size <= INT_MAX / 2 ? static_cast<char*>(std::malloc(size_t(size) * 2)) : nullptr;
-    if (grown == nullptr) {
-        if (errorFunc) errorFunc();
-        return false;
-    }
-    std::memcpy(grown, data, size_t(size));
-    std::free(data);
-    data = grown;
-    size *= 2;
-    return true;
-}
-
 char* GetLines::Get(FILE* file, int& length)
 {
     len = 0;
     if (data == nullptr) return nullptr;
-    bool full = false;  // the buffer could not grow: skip to the newline
-    int c;
-    while ((c = getc_unlocked(file)) != EOF && c != '\n') {
-        if (full) continue;
-        if (len + 1 >= size && !Redouble()) {
-            full = true;
-            continue;
-        }
-        data[len++] = char(c);
+    // getline grows the buffer by doubling, as far as memory allows.
+    errno = 0;
+    ssize_t n = getline(&data, &size, file);
+    if (n < 0) {
+        if (errno == ENOMEM && errorFunc) errorFunc();
+        data[0] = '\0';
+        return nullptr;
     }
-    data[len] = '\0';
-    if (c == EOF && len == 0 && !full) return nullptr;
+    if (n > 0 && data[n - 1] == '\n') data[--n] = '\0';
+    if (n > INT_MAX) {
+        // Longer than a length can say: as much as it can.
+        n = INT_MAX;
+        data[n] = '\0';
+    }
+    len = int(n);
     length = len;
     return data;
 }

@@ -10,7 +10,7 @@ namespace {
 char emptyLine[1] = {'\0'};
 
 // Lines grow without a cap; only a failed allocation stops one.
-void lineTooLong()
+void outOfMemory()
 {
     dvReportError("out of memory reading a configuration line", nullptr);
 }
@@ -18,7 +18,7 @@ void lineTooLong()
 }  // namespace
 
 __LexFileInfo::__LexFileInfo(FILE* file_, const char* name_, char closeOnPop_)
-    : file(file_), name(name_), lines(80, lineTooLong), closeOnPop(closeOnPop_)
+    : file(file_), name(name_), lines(80, outOfMemory), closeOnPop(closeOnPop_)
 {
     // The first token asks for the first line.
     line = cur = tokenStart = emptyLine;

@@ -149,6 +149,22 @@ TEST_F(CfLexTokens, LaterKeywordListsShadowEarlierOnes)
     EXPECT_EQ(lexString("map"), std::vector<Tok>{tok(400)});
 }
 
+TEST_F(CfLexTokens, ManyDistinctIdentifiersKeepTheirTexts)
+{
+    std::string text;
+    std::vector<Tok> expected;
+    std::vector<std::string> words;
+    for (int i = 0; i < 3000; i++) words.push_back("w" + std::to_string(i * 7919 % 100003));
+    for (int round = 0; round < 2; round++) {
+        for (const std::string& w : words) {
+            text += w + " view ";
+            expected.push_back(str(w.c_str()));
+            expected.push_back(tok(K_VIEW));
+        }
+    }
+    EXPECT_EQ(lexString(text), expected);
+}
+
 TEST_F(CfLexTokens, KeysAreInternedTexts)
 {
     std::string a = "region", b = "region";

@@ -47,12 +47,4 @@ TEST(GetLines, DeliversEveryLineWithoutItsNewline)
     }
 }
 
-TEST(GetLines, GrowsByDoubling)
-{
-    GetLines reader(4, nullptr);
-    EXPECT_EQ(reader.size, 4);
-    ASSERT_TRUE(reader.Redouble());
-    EXPECT_EQ(reader.size, 8);
-}
-
 }  // namespace

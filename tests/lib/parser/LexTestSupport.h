@@ -70,7 +70,7 @@ protected:
     const std::vector<std::string>& messages() const;
 
     //! Every token until the end of input (at most limit).
-    std::vector<Tok> readAll(size_t limit = 1000);
+    std::vector<Tok> readAll(size_t limit = 100000);
     //! The tokens of text pushed as a string input.
     std::vector<Tok> lexString(const std::string& text);
     //! The message of the first report while reading text, "" when none.

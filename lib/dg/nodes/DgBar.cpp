@@ -3,6 +3,8 @@
 #include <Inventor/fields/SoSFString.h>
 #include <Inventor/fields/SoSFUInt32.h>
 
+#include <Inventor/actions/SoRayPickAction.h>
+
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
@@ -59,6 +61,8 @@ void DgBar::initClass()
     if (getClassTypeId() != SoType::badType()) return;
     DG_NODE_INIT_ABSTRACT_CLASS(DgBar, SoNode, "Node");
     DgWriteVrmlAction::addMethod(getClassTypeId(), writeVrmlCB);
+    // The toolkit sends ray picks of plain nodes to pick(); these pick rows.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgBar::DgBar() : _cell(nullptr)

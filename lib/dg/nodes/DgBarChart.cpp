@@ -4,6 +4,8 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/elements/SoCacheElement.h>
 
+#include <Inventor/actions/SoRayPickAction.h>
+
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
@@ -29,6 +31,8 @@ void DgBarChart::initClass()
     DgSoPathToDvPathAction::addMethod(getClassTypeId(), soPathToDvPathCB);
     DgDvPathToSoPathAction::addMethod(getClassTypeId(), dvPathToSoPathCB);
     DgWriteVrmlAction::addMethod(getClassTypeId(), writeVrmlCB);
+    // The toolkit sends ray picks of plain nodes to pick(); these pick rows.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
     dgDummyChildInit();
 }
 

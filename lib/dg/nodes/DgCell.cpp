@@ -47,6 +47,8 @@ void DgCell::initClass()
     DgSoPathToDvPathAction::addMethod(getClassTypeId(), soPathToDvPathCB);
     DgDvPathToSoPathAction::addMethod(getClassTypeId(), dvPathToSoPathCB);
     DgWriteVrmlAction::addMethod(getClassTypeId(), DgWriteVrmlAction::callDoAction);
+    // The toolkit sends ray picks of plain nodes to pick(); these pick rows.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgCell::DgCell()

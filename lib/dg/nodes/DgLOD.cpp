@@ -35,6 +35,8 @@ void DgLOD::initClass()
     if (getClassTypeId() != SoType::badType()) return;
     DG_NODE_INIT_CLASS(DgLOD, SoNode, "Node");
     DgWriteVrmlAction::addMethod(getClassTypeId(), DgWriteVrmlAction::callDoAction);
+    // The toolkit sends ray picks of plain nodes to pick(); these pick rows.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgLOD::DgLOD() : _zRow{0.0f, 0.0f, -1.0f, 0.0f}, _mvp(SbMatrix::identity()), _windowSize(1, 1)

@@ -63,7 +63,7 @@ void DgLOD::doAction(SoAction* action)
         _zRow[i] = -(m[i][0] * v[0][2] + m[i][1] * v[1][2] + m[i][2] * v[2][2] + m[i][3] * v[3][2]);
     _mvp = stateMVP(state);
     if (state->isElementEnabled(SoViewportRegionElement::getClassStackIndex()))
-        _windowSize = SoViewportRegionElement::get(state).getWindowSize();
+        _windowSize = SoViewportRegionElement::get(state).getViewportSizePixels();
     DgLODElement::set(state, this, this);
 }
 

@@ -56,7 +56,7 @@ protected:
 private:
     float _zRow[4];        //!< minus the model-view's third column: distance = _zRow . (x, y, z, 1)
     SbMatrix _mvp;         //!< model x viewing x projection (points multiply from the left)
-    SbVec2s _windowSize;   //!< window width and height in pixels
+    SbVec2s _windowSize;   //!< width and height in pixels of the viewport drawn into
 };
 
 #endif

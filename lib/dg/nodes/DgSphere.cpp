@@ -114,7 +114,7 @@ void DgSphere::GLRender(SoGLRenderAction* action)
         lod->screenCoords(rim, top);
     } else {
         const SbMatrix mvp = DgLOD::stateMVP(state);
-        const SbVec2s window = SoViewportRegionElement::get(state).getWindowSize();
+        const SbVec2s window = SoViewportRegionElement::get(state).getViewportSizePixels();
         DgLOD::screenCoords(mvp, window, c, centre);
         DgLOD::screenCoords(mvp, window, rim, top);
     }

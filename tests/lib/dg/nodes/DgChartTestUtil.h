@@ -17,6 +17,7 @@
 #include "lib/dg/nodes/DgScatterChart.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dv/tables/DvTable.h"
+#include "tests/lib/dg/support/DgTestFeedback.h"
 #include "tests/lib/dg/support/DgTestOffscreen.h"
 #include "tests/lib/dg/support/DgTestScene.h"
 #include "tests/lib/dg/support/DgTestTables.h"
@@ -58,6 +59,26 @@ inline DgCubeBar* dgChartTestCubeBar(float scale = 1.0f)
 inline int dgChildCount(SoNode* node)
 {
     return node->getChildren()->getLength();
+}
+
+//! The world box of what the last capture drew (of one kind), seen
+//! through scene's camera in a size x size render.
+inline SbBox3f dgDrawnBox(const DgTestFeedback& feedback, const DgTestScene& scene, int size,
+                          DgTestFeedbackPrimitive::Kind kind = DgTestFeedbackPrimitive::POLYGON)
+{
+    SbBox3f box;
+    for (const DgTestFeedbackPrimitive& p : feedback.primitives())
+        if (p.kind == kind)
+            for (const DgTestFeedbackVertex& v : p.vertices) box.extendBy(scene.worldOf(v.window, size, size));
+    return box;
+}
+
+//! a and b within tolerance on every axis.
+inline testing::AssertionResult dgNear(const SbVec3f& a, const SbVec3f& b, float tolerance = 1e-3f)
+{
+    if ((a - b).length() <= tolerance) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "(" << a[0] << ", " << a[1] << ", " << a[2] << ") is not ("
+                                       << b[0] << ", " << b[1] << ", " << b[2] << ")";
 }
 
 class DgChartTest : public testing::Test {

@@ -48,6 +48,18 @@ SbVec2s DgTestScene::pixelOf(const SbVec3f& world, int width, int height) const
     return SbVec2s(short(screen[0] * width), short(screen[1] * height));
 }
 
+SbVec3f DgTestScene::worldOf(const SbVec3f& window, int width, int height) const
+{
+    const SbViewVolume volume = _camera->getViewVolume(float(width) / float(height));
+    SbMatrix affine, projection;
+    volume.getMatrices(affine, projection);
+    const SbMatrix toWorld = (affine * projection).inverse();
+    const SbVec3f ndc(2.0f * window[0] / width - 1.0f, 2.0f * window[1] / height - 1.0f, 2.0f * window[2] - 1.0f);
+    SbVec3f world;
+    toWorld.multVecMatrix(ndc, world);
+    return world;
+}
+
 DgTestChart dgTestChart(DvTable* table, const std::vector<DgBar*>& bars, unsigned x, unsigned y, unsigned z,
                         bool withLOD)
 {

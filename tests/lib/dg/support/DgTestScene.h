@@ -39,6 +39,10 @@ public:
     //! The pixel (column, row from the bottom) that world falls on in a
     //! width x height render.
     SbVec2s pixelOf(const SbVec3f& world, int width, int height) const;
+    //! The world point at window coordinates (x, y from the bottom left,
+    //! depth 0 at the near plane, 1 at the far one) of a width x height
+    //! render, as GL feedback gives them.
+    SbVec3f worldOf(const SbVec3f& window, int width, int height) const;
 
 private:
     SoSeparator* _root;

@@ -6,7 +6,9 @@
 #ifndef DG_TEST_SCENE_H
 #define DG_TEST_SCENE_H
 
+#include <Inventor/SbBox3f.h>
 #include <Inventor/SbLinear.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 
 #include <vector>
 
@@ -18,7 +20,6 @@ class DgScatterChart;
 class DgTable;
 class DvTable;
 class SoNode;
-class SoOrthographicCamera;
 class SoSeparator;
 
 //! Camera, base-colour light model and content.

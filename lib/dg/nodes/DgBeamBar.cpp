@@ -5,6 +5,7 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 
+#include "lib/dg/misc/DgCellReader.h"
 #include "lib/dg/misc/DgGLState.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgSimpleCube.h"
@@ -71,9 +72,9 @@ void DgBeamBar::GLRender(SoGLRenderAction* action)
     if (failed) return;
     unsigned begin, end;
     renderRows(begin, end);
-    const float* height = hcol ? static_cast<const float*>(hcol->array()) : nullptr;
-    const float* color = static_cast<const float*>(ccol->array());
-    const float* shown = ndcol ? static_cast<const float*>(ndcol->array()) : nullptr;
+    const DgCellReader height(hcol);
+    const DgCellReader color(ccol);
+    const DgCellReader shown(ndcol);
     const float* x = static_cast<const float*>(_cell->xpos()->array());
     const float* y = static_cast<const float*>(_cell->ypos()->array());
     const float* z = static_cast<const float*>(_cell->zpos()->array());
@@ -89,13 +90,13 @@ void DgBeamBar::GLRender(SoGLRenderAction* action)
     dgSendLazyGLState(state);
     glBegin(GL_QUADS);
     for (unsigned r = begin; r < end; r++) {
-        if (!height && shown && DvFloatType::isNullFloat(shown + r)) continue;
+        if (!height && shown && DvFloatType::isNullFloat(shown[r])) continue;
         if (!(dist[r] > 0.0f)) continue;
-        const bool outline = height && DvFloatType::isNullFloat(height + r);
-        const float h = (!height ? fallback : outline ? 1.0f : height[r]) * s;
+        const bool outline = height && DvFloatType::isNullFloat(height[r]);
+        const float h = (!height ? fallback : outline ? 1.0f : *height.floats(r)) * s;
         GLint modes[2];
         if (outline) dgBeginOutlineQuads(modes);
-        const float* c = color + 3 * r;
+        const float* c = color.floats(r);
         cube._color = DvColorVectorType::isNullColor(c) ? kNullColor : c;
         cube._x = x[r] + off[0];
         cube._z = z[r] + off[2];

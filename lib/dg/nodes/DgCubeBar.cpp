@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "lib/dg/misc/DgCellReader.h"
 #include "lib/dg/misc/DgGLState.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgSimpleCube.h"
@@ -85,8 +86,8 @@ void DgCubeBar::GLRender(SoGLRenderAction* action)
     if (failed) return;
     unsigned begin, end;
     renderRows(begin, end);
-    const float* size = static_cast<const float*>(hcol->array());
-    const float* color = static_cast<const float*>(ccol->array());
+    const DgCellReader size(hcol);
+    const DgCellReader color(ccol);
     const float* x = static_cast<const float*>(_cell->xpos()->array());
     const float* y = static_cast<const float*>(_cell->ypos()->array());
     const float* z = static_cast<const float*>(_cell->zpos()->array());
@@ -101,11 +102,11 @@ void DgCubeBar::GLRender(SoGLRenderAction* action)
     for (unsigned r = begin; r < end; r++) {
         if (!(dist[r] > 0.0f)) continue;
         bool outline;
-        const float edge = edgeOf(size + r, outline) * s;
+        const float edge = edgeOf(size.floats(r), outline) * s;
         const float half = edge / 2;
         GLint modes[2];
         if (outline) dgBeginOutlineQuads(modes);
-        const float* c = color + 3 * r;
+        const float* c = color.floats(r);
         cube._color = DvColorVectorType::isNullColor(c) ? kNullColor : c;
         cube._x = x[r] + off[0];
         cube._z = z[r] + off[2];

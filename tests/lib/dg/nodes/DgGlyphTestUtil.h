@@ -51,16 +51,17 @@ protected:
     static constexpr int kSize = 100;  // 10 pixels a unit
 
     //! Builds the scene; call once per test after choosing the table.
-    void chart(DvTable* table, DgBar* glyph, bool withLOD = true)
+    //! Without capture the chart draws to the pixels.
+    void chart(DvTable* table, DgBar* glyph, bool withLOD = true, bool capture = true)
     {
         _table = table;
         _table->ref();
         _glyph = glyph;
         _set = dgTestChart(table, {glyph}, 0, 1, 2, withLOD);
         _scene.add(_probe.node());
-        _scene.add(_feedback.open());
+        if (capture) _scene.add(_feedback.open());
         _scene.add(_set.group);
-        _scene.add(_feedback.close());
+        if (capture) _scene.add(_feedback.close());
         _scene.add(_probe.node());
     }
     void TearDown() override

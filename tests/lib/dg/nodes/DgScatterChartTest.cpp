@@ -165,21 +165,35 @@ TEST_F(DgScatterChartTest, ABadPositionColumnChartsNothingWithOneWarning)
 
 TEST_F(DgScatterChartTest, UnderACachingSeparatorCellsChangedInPlaceShow)
 {
-    chart(cubeAt(0, {1, 0, 0}), dgChartTestCubeBar(), true, false);
-    _scene.root()->renderCaching = SoSeparator::ON;
-    _set.group->renderCaching = SoSeparator::ON;
+    // The scene without the test's probes (callback nodes never cache).
+    DvTable* table = cubeAt(0, {1, 0, 0});
+    table->ref();
+    DgTestChart set = dgTestChart(table, {dgChartTestCubeBar()}, 0, 1, 2);
+    DgTestScene scene(10.0f);
+    scene.root()->renderCaching = SoSeparator::ON;
+    set.group->renderCaching = SoSeparator::ON;
+    scene.add(set.group);
+    DgTestRenderer renderer(kSize, kSize);
+    ASSERT_TRUE(renderer.isValid());
+    DgTestImage image;
+    auto pixelAt = [&](const SbVec3f& p) {
+        EXPECT_TRUE(renderer.render(scene.root(), image));
+        const SbVec2s px = scene.pixelOf(p, kSize, kSize);
+        return image.at(px[0], px[1]);
+    };
     EXPECT_EQ(pixelAt(SbVec3f(0, 0, 0)), 0xFF0000u);
     EXPECT_EQ(pixelAt(SbVec3f(0, 0, 0)), 0xFF0000u);
-    float* color = static_cast<float*>(_table->column(4)->datap(0));
+    float* color = static_cast<float*>(table->column(4)->datap(0));
     color[0] = 0.0f;
     color[1] = 1.0f;
     EXPECT_EQ(pixelAt(SbVec3f(0, 0, 0)), 0x00FF00u);
     // Positions stay as the chart computed them until a field or the
     // table changes.
-    *static_cast<float*>(_table->column(0)->datap(0)) = 3.0f;
+    *static_cast<float*>(table->column(0)->datap(0)) = 3.0f;
     EXPECT_EQ(pixelAt(SbVec3f(0, 0, 0)), 0x00FF00u);
-    _set.chart->positionOffset.setValue(0, 0, 0);
+    set.chart->positionOffset.setValue(0, 0, 0);
     EXPECT_EQ(pixelAt(SbVec3f(3, 0, 0)), 0x00FF00u);
+    table->unref();
 }
 
 // Records the summary row the state holds where it stands.

@@ -2,9 +2,8 @@
 // between scene paths (chart, cell, glyph) and data paths (table, row).
 #include "lib/dg/nodes/DgBarChart.h"
 
-#include <Inventor/SoFullPath.h>
-
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/misc/DgTraverseChild.h"
 #include "lib/dg/misc/RCSId.h"
@@ -60,7 +59,7 @@ void DgBarChart::soPathToDvPath(DgSoPathToDvPathAction* action)
     FATAL_ASSERT(fp);
     const SoAction::PathCode code = action->getCurPathCode();
     if (code == SoAction::IN_PATH ||
-        (code == SoAction::BELOW_PATH && static_cast<const SoFullPath*>(fp)->getTail() == this)) {
+        (code == SoAction::BELOW_PATH && dgFullTail(fp) == this)) {
         if (DvTable* table = data(action)) action->addToPath(table);
     }
     traverseAll(action, _children);

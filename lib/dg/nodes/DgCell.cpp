@@ -1,6 +1,5 @@
 #include "lib/dg/nodes/DgCell.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
@@ -8,6 +7,7 @@
 #include <Inventor/misc/SoNotification.h>
 
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/misc/DgTraverseChild.h"
@@ -250,8 +250,7 @@ void DgCell::soPathToDvPath(DgSoPathToDvPathAction* action)
     int num;
     const int* indices;
     const SoAction::PathCode code = action->getPathCode(num, indices);
-    const SoFullPath* full = static_cast<const SoFullPath*>(fp);
-    if (code == SoAction::IN_PATH || (code == SoAction::BELOW_PATH && full->getTail() == this))
+    if (code == SoAction::IN_PATH || (code == SoAction::BELOW_PATH && dgFullTail(fp) == this))
         action->addToPath(new DvTableRowPathEntry(unsigned(row())));
 }
 

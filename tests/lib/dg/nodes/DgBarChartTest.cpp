@@ -5,12 +5,12 @@
 // back; the drawing follows bars and the rows of a path.
 #include "tests/lib/dg/nodes/DgChartTestUtil.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include "lib/dg/misc/DgBarChartDetail.h"
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgDummyNode.h"
@@ -131,7 +131,8 @@ TEST_F(DgBarChartTest, RemovedCellsLeaveThePlaceholderUntilTheLastGoes)
     ASSERT_EQ(dgChildCount(_chart), 4);
     EXPECT_EQ(child(2), theDummyChild);
     EXPECT_EQ(child(3), last);
-    EXPECT_EQ(picks[2]->path(0)->getNode(picks[2]->path(0)->findNode(_chart) + 1), last);
+    const std::vector<SoNode*> kept = picks[2]->nodes(0);
+    EXPECT_EQ(kept[kept.size() - 3], last);
 
     delete picks[2];  // the last cell, and the placeholder before it
     ASSERT_EQ(dgChildCount(_chart), 2);
@@ -174,9 +175,9 @@ TEST_F(DgBarChartTest, ScenePathToDataPathAndBack)
         toScene.setDvPath(dataPath);
         toScene.apply(_scene.root());
         ASSERT_NE(toScene.getSoPath(), nullptr);
-        const SoFullPath* found = static_cast<const SoFullPath*>(toScene.getSoPath());
-        EXPECT_EQ(found->getTail(), pickedCell);
-        EXPECT_EQ(found->getNodeFromTail(1), _chart);
+        const SoPath* found = toScene.getSoPath();
+        EXPECT_EQ(dgFullTail(found), pickedCell);
+        EXPECT_EQ(found->getNode(dgFullLength(found) - 2), _chart);
         EXPECT_EQ(dgChildCount(_chart), 2);
     }
     pick.release();
@@ -189,9 +190,9 @@ TEST_F(DgBarChartTest, ScenePathToDataPathAndBack)
         toScene.apply(_scene.root());
         ASSERT_NE(toScene.getSoPath(), nullptr);
         EXPECT_EQ(dgChildCount(_chart), 2);
-        const SoFullPath* found = static_cast<const SoFullPath*>(toScene.getSoPath());
-        ASSERT_TRUE(found->getTail()->isOfType(DgCell::getClassTypeId()));
-        EXPECT_EQ(static_cast<DgCell*>(found->getTail())->row(), 2);
+        SoNode* tail = dgFullTail(toScene.getSoPath());
+        ASSERT_TRUE(tail->isOfType(DgCell::getClassTypeId()));
+        EXPECT_EQ(static_cast<DgCell*>(tail)->row(), 2);
     }
     EXPECT_EQ(dgChildCount(_chart), 1);
 }

@@ -1,7 +1,7 @@
 #include "tests/lib/dg/support/DgTestPick.h"
 
 #include <Inventor/SbViewVolume.h>
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -9,6 +9,7 @@
 #include <Inventor/nodes/SoCamera.h>
 
 #include "lib/dg/misc/DgBarChartDetail.h"
+#include "lib/dg/misc/DgFullPath.h"
 
 DgTestPick::DgTestPick(SoNode* root, const SbViewportRegion& region, const SbVec3f& world, bool pickAll)
 {
@@ -16,7 +17,7 @@ DgTestPick::DgTestPick(SoNode* root, const SbViewportRegion& region, const SbVec
     search.setType(SoCamera::getClassTypeId());
     search.apply(root);
     if (!search.getPath()) return;
-    SoCamera* camera = static_cast<SoCamera*>(static_cast<SoFullPath*>(search.getPath())->getTail());
+    SoCamera* camera = static_cast<SoCamera*>(dgFullTail(search.getPath()));
     SbVec3f screen;
     camera->getViewVolume(region.getViewportAspectRatio()).projectToScreen(world, screen);
 
@@ -39,16 +40,16 @@ void DgTestPick::release()
     _points.clear();
 }
 
-const SoFullPath* DgTestPick::path(int i) const
+const SoPath* DgTestPick::path(int i) const
 {
-    return static_cast<const SoFullPath*>(point(i)->getPath());
+    return point(i)->getPath();
 }
 
 std::vector<SoNode*> DgTestPick::nodes(int i) const
 {
     std::vector<SoNode*> result;
-    const SoFullPath* p = path(i);
-    for (int k = 0; k < p->getLength(); k++) result.push_back(p->getNode(k));
+    const SoPath* p = path(i);
+    for (int k = 0; k < dgFullLength(p); k++) result.push_back(p->getNode(k));
     return result;
 }
 

@@ -12,7 +12,7 @@
 
 class DgBarChartDetail;
 class SoDetail;
-class SoFullPath;
+class SoPath;
 class SoNode;
 class SoPickedPoint;
 
@@ -28,8 +28,8 @@ public:
 
     int count() const { return int(_points.size()); }                     //!< picked points
     const SoPickedPoint* point(int i) const { return _points[size_t(i)]; }  //!< point i
-    //! Point i's path, every node included.
-    const SoFullPath* path(int i) const;
+    //! Point i's path (dgFullLength and dgFullTail reach every node).
+    const SoPath* path(int i) const;
     //! The nodes of point i's full path.
     std::vector<SoNode*> nodes(int i) const;
     //! Point i's detail for node, or null.

@@ -9,13 +9,14 @@
 #include <Inventor/lists/SoPathList.h>
 #include <Inventor/misc/SoProtoInstance.h>
 #include <Inventor/nodes/SoSeparator.h>
-#include <Inventor/SoFullPath.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
+#include <sstream>
+
+#include "lib/dg/misc/DgFullPath.h"
 
 namespace {
 
@@ -30,24 +31,46 @@ std::string defaultValue(const std::string& type)
     return it != values.end() ? it->second : type.rfind("MF", 0) == 0 ? "[]" : "0";
 }
 
-// Writes one stub file per prototype file the text names.
+// Splits text into whitespace-separated words.
+std::vector<std::string> words(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> result;
+    for (std::string w; in >> w;) result.push_back(w);
+    return result;
+}
+
+// Writes one stub file per prototype file the text names: for each
+// EXTERNPROTO Name [ interface ] "path#Fragment", a PROTO of the
+// fragment's name (else Name) with the same interface and an empty body.
 bool writeStubs(const std::string& text, const std::filesystem::path& dir, std::string& error)
 {
-    static const std::regex externProto("EXTERNPROTO\\s+(\\w+)\\s*\\[([^\\]]*)\\]\\s*\"([^\"#]*)(#(\\w+))?\"");
-    static const std::regex field("(exposedField|field|eventIn|eventOut)\\s+(\\w+)\\s+(\\w+)");
     std::map<std::string, std::string> files;
-    for (std::sregex_iterator it(text.begin(), text.end(), externProto), end; it != end; ++it) {
-        const std::string name = (*it)[5].matched ? (*it)[5].str() : (*it)[1].str();
-        const std::string interface = (*it)[2].str();
+    for (size_t at = text.find("EXTERNPROTO"); at != std::string::npos; at = text.find("EXTERNPROTO", at + 1)) {
+        const size_t open = text.find('[', at), close = text.find(']', open);
+        const size_t quote = text.find('"', close), endQuote = text.find('"', quote + 1);
+        if (open == std::string::npos || close == std::string::npos || endQuote == std::string::npos) {
+            error = "an EXTERNPROTO without interface or address";
+            return false;
+        }
+        const std::vector<std::string> head = words(text.substr(at, open - at));
+        const std::vector<std::string> interface = words(text.substr(open + 1, close - open - 1));
+        std::string url = text.substr(quote + 1, endQuote - quote - 1);
+        std::string name = head.size() > 1 ? head[1] : "";
+        const size_t hash = url.find('#');
+        if (hash != std::string::npos) {
+            name = url.substr(hash + 1);
+            url = url.substr(0, hash);
+        }
         std::string body = "PROTO " + name + " [\n";
-        for (std::sregex_iterator f(interface.begin(), interface.end(), field); f != end; ++f) {
-            const std::string kind = (*f)[1].str();
-            body += "  " + kind + " " + (*f)[2].str() + " " + (*f)[3].str();
-            if (kind == "exposedField" || kind == "field") body += " " + defaultValue((*f)[2].str());
+        for (size_t i = 0; i + 2 < interface.size(); i += 3) {
+            const std::string& kind = interface[i];
+            body += "  " + kind + " " + interface[i + 1] + " " + interface[i + 2];
+            if (kind == "exposedField" || kind == "field") body += " " + defaultValue(interface[i + 1]);
             body += "\n";
         }
         body += "] { Group {} }\n";
-        files[(*it)[3].str()] += body;
+        files[url] += body;
     }
     for (const auto& file : files) {
         const std::filesystem::path path = dir / file.first;
@@ -123,7 +146,7 @@ bool dgTestParseVrml(const std::string& text, std::vector<DgTestVrmlInstance>& i
             std::set<SoNode*> seen;
             const SoPathList& paths = search.getPaths();
             for (int i = 0; i < paths.getLength(); i++)
-                collect(static_cast<SoFullPath*>(paths[i])->getTail(), instances, seen);
+                collect(dgFullTail(paths[i]), instances, seen);
             root->unref();
         }
     }

@@ -23,6 +23,7 @@ SO_NODE_ABSTRACT_SOURCE(DgBar);
 namespace {
 
 const unsigned kNoColumn = 0xffffffffu;
+const float kNullColor[3] = {0.1f, 0.1f, 0.1f};
 
 bool hasKind(const DvColumn* column, DgBar::ColumnKind kind)
 {
@@ -130,7 +131,7 @@ DvColumn* DgBar::findColumn(DvTable* table, const SoSFUInt32& field, ColumnKind 
     return column;
 }
 
-void DgBar::renderRows(unsigned& begin, unsigned& end) const
+void DgBar::servedRows(unsigned& begin, unsigned& end) const
 {
     const DvIndexList* rows = _cell->rows();
     if (!rows) {
@@ -149,4 +150,9 @@ unsigned DgBar::oneRow() const
     if (!rows) fatalAssertionFailed("_cell->rows()", __FILE__, __LINE__);
     if (rows->count() != 1) fatalAssertionFailed("_cell->rows()->nIndices() == 1", __FILE__, __LINE__);
     return (*rows)[0];
+}
+
+const float* DgBar::colorOrNull(const float* cell)
+{
+    return DvColorVectorType::isNullColor(cell) ? kNullColor : cell;
 }

@@ -69,10 +69,13 @@ protected:
 
     //! The rows a render serves: every row of the cell's table without a
     //! row list, else the list's one row (a longer list stops the program).
-    void renderRows(unsigned& begin, unsigned& end) const;
+    void servedRows(unsigned& begin, unsigned& end) const;
     //! The one row of a cell made for picking or bounding; the cell must
     //! have a list of exactly one row.
     unsigned oneRow() const;
+
+    //! A row's colour, or the dark grey of null colours.
+    static const float* colorOrNull(const float* cell);
 
     DgCell* _cell;  //!< the cell served; not held
 

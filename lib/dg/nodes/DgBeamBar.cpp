@@ -15,7 +15,6 @@
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/tables/DvTable.h"
-#include "lib/dv/types/DvColorVectorType.h"
 #include "lib/dv/types/DvFloatType.h"
 
 RCSID("$Id: DgBeamBar.cpp,v 1.1 $");
@@ -23,12 +22,6 @@ RCSID("$Id: DgBeamBar.cpp,v 1.1 $");
 SO_NODE_SOURCE(DgBeamBar);
 
 DgSimpleCube* DgBeamBar::_simCube = nullptr;
-
-namespace {
-
-const float kNullColor[3] = {0.1f, 0.1f, 0.1f};
-
-}  // namespace
 
 void DgBeamBar::initClass()
 {
@@ -71,7 +64,7 @@ void DgBeamBar::GLRender(SoGLRenderAction* action)
     DvColumn* ndcol = findColumn(table, nullDisplayColumn, ColumnKind::FLOAT, false, failed);
     if (failed) return;
     unsigned begin, end;
-    renderRows(begin, end);
+    servedRows(begin, end);
     const DgCellReader height(hcol);
     const DgCellReader color(ccol);
     const DgCellReader shown(ndcol);
@@ -96,8 +89,7 @@ void DgBeamBar::GLRender(SoGLRenderAction* action)
         const float h = (!height ? fallback : outline ? 1.0f : *height.floats(r)) * s;
         GLint modes[2];
         if (outline) dgBeginOutlineQuads(modes);
-        const float* c = color.floats(r);
-        cube._color = DvColorVectorType::isNullColor(c) ? kNullColor : c;
+        cube._color = colorOrNull(color.floats(r));
         cube._x = x[r] + off[0];
         cube._z = z[r] + off[2];
         cube._y = y[r] + off[1];

@@ -9,6 +9,7 @@
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
 #include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
+#include "lib/dg/misc/DgReplaceHeld.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/misc/DgTraverseChild.h"
 #include "lib/dg/misc/DgWriteVrmlAction.h"
@@ -25,20 +26,6 @@
 RCSID("$Id: DgCell.cpp,v 1.1 $");
 
 SO_NODE_SOURCE(DgCell);
-
-namespace {
-
-// Takes a reference on value before letting go of the held one, so that
-// passing the object already held is safe.
-template <class T>
-void replaceHeld(T*& held, T* value)
-{
-    if (value) value->ref();
-    if (held) held->unref();
-    held = value;
-}
-
-}  // namespace
 
 void DgCell::initClass()
 {
@@ -65,11 +52,11 @@ DgCell::~DgCell()
     bars.disconnect();
     bars.deleteAllValues();
     delete _children;
-    replaceHeld<DvColumn>(_xpos, nullptr);
-    replaceHeld<DvColumn>(_ypos, nullptr);
-    replaceHeld<DvColumn>(_zpos, nullptr);
-    replaceHeld<DvColumn>(_dist, nullptr);
-    replaceHeld<DvIndexList>(_rows, nullptr);
+    dgReplaceHeld<DvColumn>(_xpos, nullptr);
+    dgReplaceHeld<DvColumn>(_ypos, nullptr);
+    dgReplaceHeld<DvColumn>(_zpos, nullptr);
+    dgReplaceHeld<DvColumn>(_dist, nullptr);
+    dgReplaceHeld<DvIndexList>(_rows, nullptr);
 }
 
 void DgCell::destroy()
@@ -101,19 +88,19 @@ void DgCell::clearParent()
 
 void DgCell::setPositions(DvColumn* x, DvColumn* y, DvColumn* z)
 {
-    replaceHeld(_xpos, x);
-    replaceHeld(_ypos, y);
-    replaceHeld(_zpos, z);
+    dgReplaceHeld(_xpos, x);
+    dgReplaceHeld(_ypos, y);
+    dgReplaceHeld(_zpos, z);
 }
 
 void DgCell::setDist(DvColumn* dist)
 {
-    replaceHeld(_dist, dist);
+    dgReplaceHeld(_dist, dist);
 }
 
 void DgCell::setRows(DvIndexList* rows)
 {
-    replaceHeld(_rows, rows);
+    dgReplaceHeld(_rows, rows);
 }
 
 void DgCell::setRow(int row)

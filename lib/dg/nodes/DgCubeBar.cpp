@@ -16,7 +16,6 @@
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/tables/DvTable.h"
-#include "lib/dv/types/DvColorVectorType.h"
 #include "lib/dv/types/DvFloatType.h"
 
 RCSID("$Id: DgCubeBar.cpp,v 1.1 $");
@@ -27,8 +26,6 @@ DgSimpleCube* DgCubeBar::_simCube = nullptr;
 DgCube* DgCubeBar::_cube = nullptr;
 
 namespace {
-
-const float kNullColor[3] = {0.1f, 0.1f, 0.1f};
 
 // A size's edge: the cube root, or 1 for a null size (drawn in outline).
 float edgeOf(const float* size, bool& outline)
@@ -85,7 +82,7 @@ void DgCubeBar::GLRender(SoGLRenderAction* action)
     DvColumn* ccol = findColumn(table, colors, ColumnKind::COLOR, true, failed);
     if (failed) return;
     unsigned begin, end;
-    renderRows(begin, end);
+    servedRows(begin, end);
     const DgCellReader size(hcol);
     const DgCellReader color(ccol);
     const float* x = static_cast<const float*>(_cell->xpos()->array());
@@ -106,8 +103,7 @@ void DgCubeBar::GLRender(SoGLRenderAction* action)
         const float half = edge / 2;
         GLint modes[2];
         if (outline) dgBeginOutlineQuads(modes);
-        const float* c = color.floats(r);
-        cube._color = DvColorVectorType::isNullColor(c) ? kNullColor : c;
+        cube._color = colorOrNull(color.floats(r));
         cube._x = x[r] + off[0];
         cube._z = z[r] + off[2];
         cube._y = y[r] + off[1] - half;

@@ -6,6 +6,7 @@
 
 #include "lib/dg/misc/DgLODElement.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
+#include "lib/dg/misc/DgReplaceHeld.h"
 #include "lib/dg/misc/DgTableElement.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/DgBar.h"
@@ -30,14 +31,6 @@ namespace {
 
 const unsigned kNoColumn = 0xffffffffu;
 
-template <class T>
-void replaceHeld(T*& held, T* value)
-{
-    if (value) value->ref();
-    if (held) held->unref();
-    held = value;
-}
-
 }  // namespace
 
 void DgScatterChart::initClass()
@@ -60,9 +53,9 @@ DgScatterChart::DgScatterChart()
 
 DgScatterChart::~DgScatterChart()
 {
-    for (DvColumn*& column : _pos) replaceHeld<DvColumn>(column, nullptr);
-    replaceHeld<DvTable>(_data, nullptr);
-    replaceHeld<DvTable>(_sourceTable, nullptr);
+    for (DvColumn*& column : _pos) dgReplaceHeld<DvColumn>(column, nullptr);
+    dgReplaceHeld<DvTable>(_data, nullptr);
+    dgReplaceHeld<DvTable>(_sourceTable, nullptr);
 }
 
 void DgScatterChart::notify(SoNotList* list)
@@ -97,7 +90,7 @@ bool DgScatterChart::positionsUsable(DvTable* table)
 void DgScatterChart::filterRows(DvTable* source)
 {
     if (showNullPosition.getValue()) {
-        replaceHeld(_data, source);
+        dgReplaceHeld(_data, source);
         return;
     }
     // Rows whose used position columns are all non-null; an axis without
@@ -112,7 +105,7 @@ void DgScatterChart::filterRows(DvTable* source)
     }
     DvSearchOp* op = new DvSearchOp(new DvAndExp(new DvAndExp(terms[0], terms[1]), terms[2]));
     op->ref();
-    replaceHeld(_data, op->operate(source, nullptr));
+    dgReplaceHeld(_data, op->operate(source, nullptr));
     op->unref();
 }
 
@@ -124,7 +117,7 @@ DvTable* DgScatterChart::data(SoAction* action)
     if (t == _sourceTable && showNull == _lastShowNull && !_dataDirty) return _data;
     if (t != _sourceTable) {
         _dataDirty = 1;
-        replaceHeld(_sourceTable, t);
+        dgReplaceHeld(_sourceTable, t);
     }
     _dataDirty = 0;
     filterRows(t);
@@ -155,7 +148,7 @@ DvColumn* DgScatterChart::posColumn(DvTable* table, int axis)
         const float* cell = cells ? cells + i : static_cast<const float*>(source->datap(i));
         values[i] = DvFloatType::isNullFloat(cell) ? nullValue : *cell * factor + offset;
     }
-    replaceHeld(_pos[axis], floatColumn(values, int(n)));
+    dgReplaceHeld(_pos[axis], floatColumn(values, int(n)));
     _posValid[axis] = 1;
     return _pos[axis];
 }

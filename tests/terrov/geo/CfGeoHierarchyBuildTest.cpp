@@ -124,6 +124,13 @@ TEST_F(CfGeoHierarchyBuildTest, MissingObjectRowLiesInItselfUpToTheFirstLevelWit
     ASSERT_EQ(states->getLength(), 2u);
     EXPECT_EQ(geoColumnText(states->getTable(1), "geoGfxKeywordNames"), "cZ #UNKNOWN#");
     EXPECT_EQ(hierarchy->getGfxTableListList()->getTableList(0), nullptr);
+
+    // The counties have no outlines: no way down to them.
+    DvTable *table, *shown;
+    DvTableList* list;
+    unsigned level;
+    EXPECT_EQ(hierarchy->getDrillDownUpTables(nullptr, 1, &table, &shown, &list, &level), 1);
+    EXPECT_EQ(hierarchy->getCurrentLevel(), 1u);
 }
 
 TEST_F(CfGeoHierarchyBuildTest, NamingColumnChoice)
@@ -186,6 +193,17 @@ TEST_F(CfGeoHierarchyBuildTest, RepeatedAndNullNames)
     EXPECT_EQ(missingReport(), "\n");
     EXPECT_EQ(geoTableText(hierarchy->getDataTableList()->getTable(1)),
               "name\tpop\n#UNKNOWN#\t2\nsA\t13\n");
+}
+
+TEST_F(CfGeoHierarchyBuildTest, DuplicateWarningNamesALongColumnInFull)
+{
+    const std::string column(600, 'x');
+    GeoRef<DvTable> data(geoTable({{column.c_str(), GeoKind::String}}, {{"c1"}, {"c2"}, {"c2"}}));
+    makeHierarchy(copyThreeLevels(), data.get(), nullptr)->createGeoHierarchy();
+    EXPECT_THAT(warnings.texts,
+                ElementsAre("Data file column '" + column + "' contains 1 duplicate\n"
+                            "graphical object names and will not display correctly.\n"
+                            "This typically means proper aggregation has not been done."));
 }
 
 TEST_F(CfGeoHierarchyBuildTest, BuildErrors)

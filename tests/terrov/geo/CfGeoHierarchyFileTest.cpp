@@ -121,10 +121,12 @@ TEST_F(CfGeoHierarchyFileTest, LookUpAndOutlineFolders)
     write("a/unrelated", "");
     const std::string a = dir + "/a", b = dir + "/b", c = dir + "/c";
 
-    // Relative: the directories in order, a trailing '/' kept.
-    GeoRef<CfGeoHierarchy> searched = readOnly("h.hierarchy", {a, b + "/", c});
+    // Relative: the directories in order, a trailing '/' kept; a directory
+    // longer than any path buffer is merely not where the file is.
+    const std::string longDir = "/" + std::string(5000, 'd');
+    GeoRef<CfGeoHierarchy> searched = readOnly("h.hierarchy", {longDir, a, b + "/", c});
     EXPECT_EQ(levelNames(searched.get()), "fromB");
-    EXPECT_THAT(searched->getGfxFilePathDirs(), ElementsAre(b + "/", a, b + "/", c));
+    EXPECT_THAT(searched->getGfxFilePathDirs(), ElementsAre(b + "/", longDir, a, b + "/", c));
 
     // Absolute: opened as it is, not searched.
     GeoRef<CfGeoHierarchy> absolute = readOnly(c + "/h.hierarchy", {b});

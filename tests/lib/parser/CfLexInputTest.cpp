@@ -42,11 +42,11 @@ TEST_F(CfLexInput, InputPushedMidLineGivesWayToTheRestOfThatLine)
     std::string options = writeFile("cfg/options.terrov", "fromOptions\n");
     std::string a = writeFile("cfg/a.terrov", "first second # comment\nview\n");
     lexer->pushFile(a.c_str(), 1);
-    EXPECT_EQ(lexer->_yylex(), T_STRING);
+    EXPECT_EQ(readAll(1), std::vector<Tok>{str("first")});
     lexer->pushFile(options.c_str(), 1);
     EXPECT_EQ(readAll(), (std::vector<Tok>{str("fromOptions"), str("second"), tok(K_VIEW)}));
     lexer->pushString("one two");
-    EXPECT_EQ(lexer->_yylex(), T_STRING);
+    EXPECT_EQ(readAll(1), std::vector<Tok>{str("one")});
     lexer->pushString("three");
     EXPECT_EQ(readAll(), (std::vector<Tok>{str("three"), str("two")}));
 }

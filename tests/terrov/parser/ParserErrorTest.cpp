@@ -124,6 +124,7 @@ TEST_F(ParserErrors, ViewMap)
         {"input { key int k {1, 2}; } view map { slider k; slider k; ^slider k; }",
          "The maximum of 2 sliders have already been declared."},
         {"input { int a; } view map { slider ^5; }", "A slider must name an enum, not a number."},
+        {"input { int a; } view map { message \"%d\", a, ^nope; }", "could not find variable \"nope\""},
         {"input { key int k {1}; } view map { slider ^k; }", "A slider must span at least 2 values."},
         {"input { int a; int b; } view map { height a; height ^b; }",
          "Cannot set 'height' multiple times"},

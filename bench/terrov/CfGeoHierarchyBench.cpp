@@ -1,10 +1,12 @@
-// A hierarchy build (the monitored re-read: files already read) over 3,200
-// counties in 50 states in one country, outline files for counties and
-// states, and a data table of the county names with ten double columns.
-// Baseline: the same algorithm on plain vectors (the same sorts, binary
-// searches, resumed linear scans and per-cell sums) with std::sort and
-// std::lower_bound. The shuffled variant lists the counties of the outline
-// file in random order, which the completion's linear search feels.
+// A hierarchy build as a monitored re-read runs it (files already read, a
+// new data table) over 3,200 counties in 50 states in one country, outline
+// files for counties and states, and the county names with ten double
+// columns. Baseline: the same algorithm on plain vectors (the same sorts,
+// binary searches, resumed linear scans and per-cell sums) with std::sort
+// and std::lower_bound; the library's rebuild finds the sorts of the kept
+// hierarchy rows cached, the baseline sorts them again. The shuffled variant
+// lists the counties of the outline file in random order, which the
+// completion's linear search feels.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -150,6 +152,10 @@ void buildHierarchy(benchmark::State& state, const char* hierarchyFile)
     hierarchy->setDataTable(table.get());
     hierarchy->createGeoHierarchy();  // reads the files once
     for (auto _ : state) {
+        // A re-read gives a new table, whose sorts nothing has cached yet.
+        state.PauseTiming();
+        table.reset(dataTable());
+        state.ResumeTiming();
         hierarchy->setDataTable(table.get());
         hierarchy->createGeoHierarchy();
         benchmark::DoNotOptimize(hierarchy->getDataTableList());

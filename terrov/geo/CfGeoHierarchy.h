@@ -169,7 +169,7 @@ private:
                            unsigned* level);
     DvTable* drillDownTable(const void* object, DvTable* childTable) const;
 
-    // Look-ups (CfGeoHierarchyCompress.cpp).
+    // Look-ups (CfGeoHierarchyNaming.cpp).
     //! 1 and where, when a table of list holds value in its keyword column.
     int searchGfxTableList(DvTableList* list, const void* value, char sorted,
                            unsigned* listIndex, unsigned* row) const;

@@ -13,6 +13,7 @@ DvValues::~DvValues()
 
 void DvValues::holdCells(const DvDataType* type)
 {
+    if (type != nullptr) const_cast<DvDataType*>(type)->ref();  // first: it may be the held one
     if (_type != nullptr) {
         _type->releaseValues(_value, _number);
         const_cast<DvDataType*>(_type)->unref();
@@ -26,9 +27,9 @@ void DvValues::holdCells(const DvDataType* type)
         setSize(size);
     }
     std::memset(_value, 0, size_t(size) * _number);
-    const_cast<DvDataType*>(type)->ref();
     _type = type;
 }
+
 void DvValues::setSize(unsigned size)
 {
     FATAL_ASSERT(!_value);

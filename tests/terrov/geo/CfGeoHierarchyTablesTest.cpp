@@ -6,6 +6,7 @@
 #include "lib/dv/exps/DvColumnNameExp.h"
 #include "lib/dv/exps/DvCompareExp.h"
 #include "lib/dv/exps/DvConstantExp.h"
+#include "lib/dv/exps/DvDivExp.h"
 #include "lib/dv/ops/DvExpOp.h"
 #include "lib/dv/tables/DvTableListList.h"
 #include "lib/dv/types/DvIntType.h"
@@ -198,6 +199,24 @@ TEST_F(CfGeoHierarchyTablesTest, FilterThatNoRowPassesGivesEmptyTablesAtEveryLev
     EXPECT_EQ(filtered->getTable(0)->nRows(), 0u);
     EXPECT_EQ(filtered->getTable(1), filtered->getTable(0));
     EXPECT_EQ(filtered->getTable(2), filtered->getTable(0));
+}
+
+TEST_F(CfGeoHierarchyTablesTest, FilterThatReportsLeavesNoFilteredTables)
+{
+    GeoRef<CfGeoHierarchy> hierarchy = build();
+    // pop / 0 > 1: the first row with a population reports the division.
+    GeoRef<DvExp> filter(new DvGtExp(new DvDivideExp(new DvColumnNameExp(DvName("pop"), new DvIntType),
+                                                     new DvConstantExp(0), nullptr),
+                                     new DvConstantExp(1), DV_NULLS_NULL));
+    hierarchy->setFilterExp(filter.get());
+    DvTable *table, *shown;
+    DvTableList* list;
+    unsigned level;
+    EXPECT_THROW(hierarchy->getCurrentTables(&table, &shown, &list, &level), GeoReport);
+    EXPECT_EQ(hierarchy->getFilteredTableList(), nullptr);
+    hierarchy->setFilterExp(nullptr);
+    EXPECT_EQ(hierarchy->getCurrentTables(&table, &shown, &list, &level), 0);
+    EXPECT_EQ(shown, hierarchy->getDataTable());
 }
 
 TEST_F(CfGeoHierarchyTablesTest, ComputedColumnsComeFromEachLevelsValues)

@@ -122,6 +122,26 @@ TEST_F(ParserOperate, Failures)
     }
 }
 
+TEST_F(ParserOperate, ReportWhileComputingColumns)
+{
+    // A division by zero reported while the hierarchy's computed columns
+    // are made: shown, and nothing left behind (the fixture counts texts;
+    // the sanitizer build counts the rest).
+    write("regions.data", "r1\t10\t0\nr2\t20\t1\nr3\t30\t1\n");
+    ASSERT_EQ(parse("input { file \"regions.data\"; string name; double value; double zero; }\n"
+                    "expressions { double q = value / zero; }\n"
+                    "view map { map objects \"regions.hierarchy\"; }\n"),
+              "");
+    EXPECT_EQ(parser->operate(), 0);
+    ASSERT_EQ(holder.errors.size(), 1u);
+    EXPECT_EQ(holder.errors.back().substr(0, 22), "Divide (or modulus) by");
+    EXPECT_EQ(busy.count, 0);
+    // The next reading works once the data do.
+    write("regions.data", "r1\t10\t2\nr2\t20\t4\nr3\t30\t5\n");
+    EXPECT_EQ(parser->operate(), 1);
+    EXPECT_EQ(levelValues(0, "q"), "5 5 6");
+}
+
 TEST_F(ParserOperate, MonitorRereadsAtOnceWithoutQuietPeriod)
 {
     parseRegions("options monitor \"regions.data\";");

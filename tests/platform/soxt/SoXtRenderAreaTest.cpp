@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/SoSceneManager.h>
 #include <Inventor/engines/SoElapsedTime.h>
 #include <Inventor/events/SoKeyboardEvent.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
@@ -100,6 +101,20 @@ TEST_F(RenderAreaTest, DrawsTheSceneAndRedrawsWhenAFieldChanges)
     unsigned long settled = area->getRenderCount();
     ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getRenderCount(), settled);
+}
+
+TEST_F(RenderAreaTest, ASceneManagerOfTheApplicationShowsItsScene)
+{
+    Scene scene;
+    auto* manager = new SoSceneManager;  // the render area takes it over
+    manager->setSceneGraph(scene.root);
+    area->setSceneManager(manager);
+    EXPECT_EQ(area->getSceneManager(), manager);
+    EXPECT_EQ(area->getSceneGraph(), scene.root);
+    showAndWait();
+    EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 0, 0)));
+    area->setSceneGraph(nullptr);
+    EXPECT_EQ(area->getSceneGraph(), nullptr);
 }
 
 TEST_F(RenderAreaTest, FollowsAResizeOfItsWindow)

@@ -66,7 +66,7 @@ SoXtRenderArea::~SoXtRenderArea()
 
 void SoXtRenderArea::setSceneGraph(SoNode* newScene)
 {
-    if (newScene != getSceneGraph()) {
+    if (newScene != heldScene()) {
         // Removing the old scene from a group truncates the paths held
         // through it (Coin audits them): a node of the scene that keeps a
         // picked path (the locate highlight) no longer holds the scene.
@@ -78,6 +78,11 @@ void SoXtRenderArea::setSceneGraph(SoNode* newScene)
 }
 
 SoNode* SoXtRenderArea::getSceneGraph()
+{
+    return heldScene();
+}
+
+SoNode* SoXtRenderArea::heldScene() const
 {
     return _sceneHolder->getNumChildren() > 0 ? _sceneHolder->getChild(0) : nullptr;
 }
@@ -195,13 +200,13 @@ void SoXtRenderArea::setSceneManager(SoSceneManager* manager)
     // The render area shows the manager's scene, under its own root.
     SoNode* scene = manager->getSceneGraph();
     if (scene == _sceneHolder)
-        scene = getSceneGraph();
+        scene = heldScene();
     if (scene)
         scene->ref();
     delete _sceneManager;
     _sceneManager = manager;
     _sceneManager->setSceneGraph(_sceneHolder);
-    setSceneGraph(scene);
+    SoXtRenderArea::setSceneGraph(scene);
     if (scene)
         scene->unref();
     _sceneManager->setRenderCallback(_autoRedraw ? renderCB : nullptr, this);

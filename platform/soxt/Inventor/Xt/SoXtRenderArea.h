@@ -110,6 +110,8 @@ protected:
 
 private:
     void constructorCommon(SbBool getMouseInput, SbBool getKeyboardInput, SbBool buildNow);
+    //! The scene under the scene holder (what setSceneGraph last gave).
+    SoNode* heldScene() const;
     static void renderCB(void* user, SoSceneManager* manager);
     static void selectionChangeCB(void* user, SoSelection* selection);
 

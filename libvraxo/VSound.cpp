@@ -69,11 +69,14 @@ int VSound::startPlaying()
         std::fprintf(stderr, "VSound::startPlaying - No sound server!!\n");
         return VRAXO_ERROR;
     }
+    // The flags and the list change in one step: the server thread itself
+    // stops sources (a failed send, a lost connection).
+    std::lock_guard<std::mutex> lock(server->_mutex);
     if (playing) {
         std::fprintf(stderr, "VSound::startPlaying - Already playing!\n");
         return 0;
     }
-    if (!transmitting) server->addSound(this);
+    if (!transmitting) server->addSoundLocked(this);
     playing = true;
     return 0;
 }
@@ -84,11 +87,12 @@ int VSound::stopPlaying()
         std::fprintf(stderr, "VSound::stopPlaying - No sound server!!\n");
         return VRAXO_ERROR;
     }
+    std::lock_guard<std::mutex> lock(server->_mutex);
     if (!playing) {
         std::fprintf(stderr, "VSound::stopPlaying - I'm not playing!!\n");
         return 0;
     }
-    if (!transmitting) server->removeSound(this);
+    if (!transmitting) server->removeSoundLocked(this);
     playing = false;
     return 0;
 }
@@ -99,6 +103,7 @@ int VSound::startTransmitting()
         std::fprintf(stderr, "VSound::startTransmitting - No sound server!!\n");
         return VRAXO_ERROR;
     }
+    std::lock_guard<std::mutex> lock(server->_mutex);
     if (transmitting) {
         std::fprintf(stderr, "VSound::startTrasmitting - Already sending!\n");
         return 0;
@@ -107,7 +112,7 @@ int VSound::startTransmitting()
         std::fprintf(stderr, "startTrasmitting-Can't transmit with no connection!\n");
         return VRAXO_CONNECTION_STATE;
     }
-    if (!playing) server->addSound(this);
+    if (!playing) server->addSoundLocked(this);
     transmitting = true;
     return 0;
 }
@@ -118,11 +123,12 @@ int VSound::stopTransmitting()
         std::fprintf(stderr, "VSound::stopTransmitting - No sound server!!\n");
         return VRAXO_ERROR;
     }
+    std::lock_guard<std::mutex> lock(server->_mutex);
     if (!transmitting) {
         std::fprintf(stderr, "VSound::stopTransmitting - I'm not sending!!\n");
         return 0;
     }
-    if (!playing) server->removeSound(this);
+    if (!playing) server->removeSoundLocked(this);
     transmitting = false;
     return 0;
 }
@@ -130,6 +136,9 @@ int VSound::stopTransmitting()
 int VSound::setTrelSendData(trelData* dataObj)
 {
     std::fprintf(stderr, "setTrelSendData!!!\n");
+    // A cycle may still be sending through the old object (a stop does not
+    // wait for it): it must leave before the object goes.
+    VraxoServer::Hold hold(this);
     if (transmitting) {
         std::fprintf(stderr, "Vraxo - Can't change the connection while transmitting\n");
         return VRAXO_CONNECTION_STATE;
@@ -191,9 +200,12 @@ int VSound::sendSamples(float nSeconds, int serverRate, Sample* serverBuffer)
         byteorder::writeBE16(&_wire[static_cast<size_t>(i) * 2], static_cast<uint16_t>(serverBuffer[i]));
     unsigned char header[4];
     byteorder::writeBE32(header, static_cast<uint32_t>(serverRate));
-    // A send blocked on a slow peer must not hold up stopping the server.
-    trelDataObj->setAbortFD(server ? server->getStopFD() : -1);
+    // A send blocked on a slow peer must not hold up stopping the server or
+    // a caller replacing the connection.
+    trelDataObj->setAbortFD(server ? server->getAbortFD() : -1);
     int err = trelDataObj->sendData(header, _wire.data(), nSamples * 2);
+    // Given up on request: not a failure of the connection.
+    if (err == TREL_ERR_ABORTED) return 0;
     if (err != 0) {
         std::fprintf(stderr, "sendData failed(%d).. ending transmission\n", err);
         stopTransmitting();

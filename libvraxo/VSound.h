@@ -84,6 +84,7 @@ protected:
 private:
     friend class VraxoServer;
     bool _listed = false;              //!< on the server's list; written under the server's lock
+    int _holds = 0;                    //!< callers changing the source now; under the server's lock
     std::vector<unsigned char> _wire;  //!< big-endian copy of the block being sent
 };
 

@@ -22,9 +22,14 @@ int VSoundBuffer::refusePitchShift(float val, const char* kind)
     return 0;
 }
 
+int VSoundBuffer::sourceChannel(int serverChannel) const
+{
+    return serverChannel < nChannels ? serverChannel : nChannels - 1;
+}
+
 int VSoundBuffer::reSample(float nSeconds, int serverRate, int serverChannels, Sample* serverBuffer)
 {
-    if (nChannels != serverChannels) {
+    if (nChannels < 1 || serverChannels < 1) {
         std::fprintf(stderr, "I don't support nChannels != ServerChannels yet\n");
         std::fprintf(stderr, "Server channels = %d, nChannels = %d\n", serverChannels, nChannels);
         return VRAXO_ERROR;
@@ -56,7 +61,7 @@ int VSoundBuffer::reSample(float nSeconds, int serverRate, int serverChannels, S
         }
         if (finished) break;
         if (frames <= 0) {
-            for (int c = 0; c < nChannels && i + c < nSamples; ++c) serverBuffer[i + c] = 0;
+            for (int c = 0; c < serverChannels && i + c < nSamples; ++c) serverBuffer[i + c] = 0;
         } else {
             float p = static_cast<float>(curTime * speed);
             float f = std::floor(p);
@@ -65,14 +70,15 @@ int VSoundBuffer::reSample(float nSeconds, int serverRate, int serverChannels, S
             long f0 = (f >= 0.0f && f < static_cast<float>(frames)) ? static_cast<long>(f) : (f >= 0.0f ? frames - 1 : 0);
             // The last frame's partner: the first frame when looping, else itself.
             long f1 = f0 + 1 < frames ? f0 + 1 : (looping ? 0 : f0);
-            for (int c = 0; c < nChannels && i + c < nSamples; ++c) {
-                float a = sampleBuffer[f0 * nChannels + c];
-                float b = sampleBuffer[f1 * nChannels + c];
+            for (int c = 0; c < serverChannels && i + c < nSamples; ++c) {
+                int from = sourceChannel(c);
+                float a = sampleBuffer[f0 * nChannels + from];
+                float b = sampleBuffer[f1 * nChannels + from];
                 serverBuffer[i + c] = static_cast<Sample>(static_cast<int>(a + (b - a) * d));
             }
         }
         curTime += timeIncr;
-        i += nChannels;
+        i += serverChannels;
     }
     for (; i < nSamples; ++i) serverBuffer[i] = 0;
     if (!looped) curTime = prevTime + nSeconds;

@@ -22,7 +22,8 @@ public:
     //! Finish at the end.
     void disableLoop() { isLooping = false; }
 
-    //! Interpolates the buffer into serverBuffer at serverRate and the pitch factor; 0, 1 (finished) or -1.
+    //! Interpolates the buffer into serverBuffer at serverRate and the pitch
+    //! factor, converting the channel count (sourceChannel); 0, 1 (finished) or -1.
     int reSample(float nSeconds, int serverRate, int serverChannels, Sample* serverBuffer);
 
     //! Play position in seconds of output time.
@@ -36,6 +37,10 @@ protected:
     //! setPitchShift of a live source ("input", "CD"): the pitch stays 1.0;
     //! any other value is refused with a message. 0 or VRAXO_ERROR.
     int refusePitchShift(float val, const char* kind);
+    //! The buffer channel that feeds a server channel: the same one, or the
+    //! last the buffer has (a mono sound plays on every channel; channels
+    //! beyond the server's are left out).
+    int sourceChannel(int serverChannel) const;
 
     double curTime = 0.0;
     double totalTime = 0.0;

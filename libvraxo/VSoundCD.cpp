@@ -1,5 +1,7 @@
 #include "libvraxo/VSoundCD.h"
 
+#include "libvraxo/VraxoServer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +62,8 @@ void VSoundCD::closeCD()
 int VSoundCD::openCD()
 {
     // Floating-point underflow needs no set-up here: it is never trapped.
+    // A reload must not free the drive, parser or buffers under a cycle.
+    VraxoServer::Hold hold(this);
     closeCD();
     errno = 0;
     cdPlayer = CDopen(nullptr, "r");

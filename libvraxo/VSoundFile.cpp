@@ -126,25 +126,30 @@ int VSoundFile::getSamples(float nSeconds, int serverRate, int serverChannels, S
         std::fprintf(stderr, "VSoundFile::getSamples - no samples loaded\n");
         return VRAXO_ERROR;
     }
-    if (serverRate != sampleRate || getPitchShift() != 1.0f || nChannels != serverChannels)
+    if (serverRate != sampleRate || getPitchShift() != 1.0f || serverChannels < 1)
         return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
 
+    // Frame by frame, so that a file of another channel count is converted
+    // (sourceChannel) sample for sample.
     int nSamples = static_cast<int>(nSeconds * static_cast<float>(serverRate) * static_cast<float>(serverChannels));
+    long long totalFrames = totalSamples / nChannels;
     bool finished = false;
     int i = 0;
-    if (totalSamples <= 0) {
+    if (totalFrames <= 0) {
         finished = !isLooping;
     } else {
-        long long pos = static_cast<long long>(curTime * sampleRate) * nChannels % totalSamples;
+        long long frame = static_cast<long long>(curTime * sampleRate) % totalFrames;
         for (; i < nSamples; ++i) {
-            if (pos >= totalSamples) {
-                pos = 0;
+            int c = i % serverChannels;
+            if (c == 0 && i > 0) ++frame;
+            if (c == 0 && frame >= totalFrames) {
+                frame = 0;
                 if (!isLooping) {
                     finished = true;
                     break;
                 }
             }
-            serverBuffer[i] = sampleBuffer[pos++];
+            serverBuffer[i] = sampleBuffer[frame * nChannels + sourceChannel(c)];
         }
     }
     for (; i < nSamples; ++i) serverBuffer[i] = 0;

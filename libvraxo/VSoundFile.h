@@ -1,6 +1,7 @@
 // A source that reads a whole sound file into memory and plays it: a
-// straight copy when the file's rate and channels match the server's at
-// pitch 1.0, otherwise through reSample. At the end it loops or finishes.
+// straight copy when the file's rate matches the server's at pitch 1.0,
+// otherwise through reSample; either way a file of another channel count is
+// converted to the server's. At the end it loops or finishes.
 #ifndef LIBVRAXO_VSOUNDFILE_H
 #define LIBVRAXO_VSOUNDFILE_H
 

@@ -27,6 +27,8 @@ void VSoundInput::closePort()
 
 int VSoundInput::openPort(const char* name)
 {
+    // The cycle may still wait for input on the old port and buffer.
+    VraxoServer::Hold hold(this);
     std::free(portName);
     portName = strdup(name ? name : "");
     int rate = VraxoServer::getInputRate();
@@ -89,7 +91,7 @@ int VSoundInput::getSamples(float nSeconds, int serverRate, int serverChannels, 
         return VRAXO_ERROR;
     }
     sampleRate = rate;
-    alSetAbortFD(port, server ? server->getStopFD() : -1);
+    alSetAbortFD(port, server ? server->getAbortFD() : -1);
     if (sampleRate == serverRate && getPitchShift() == 1.0f) {
         int nSamples = static_cast<int>(nSeconds * static_cast<float>(serverRate) * static_cast<float>(serverChannels));
         std::fprintf(stderr, "before read: want:%d \t have:%d\n", nSamples / nChannels, alGetFilled(port));

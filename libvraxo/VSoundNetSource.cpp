@@ -31,6 +31,8 @@ VSoundNetSource::~VSoundNetSource()
 
 int VSoundNetSource::setTrelRecvData(trelData* newObj)
 {
+    // A stopped source's cycle may still wait inside the old object.
+    VraxoServer::Hold hold(this);
     if (playing) {
         std::fprintf(stderr, "can't change connection while playing!\n");
         return VRAXO_CONNECTION_STATE;
@@ -66,6 +68,14 @@ int VSoundNetSource::connectionLost(int err)
     return 1;
 }
 
+int VSoundNetSource::readFailed(int err, bool showCode)
+{
+    // Given up on request (the server stops, or the source is being changed
+    // or destroyed): nothing was lost, the cycle just leaves the source.
+    if (err == TREL_ERR_ABORTED) return VRAXO_ERROR;
+    return connectionLost(showCode ? err : 0);
+}
+
 int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChannels, Sample* serverBuffer)
 {
     if (sampleBuffer) std::memset(sampleBuffer, 0, bufferSize);
@@ -75,14 +85,13 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
         if (handler) handler(userConnectLostData);
         return 1;
     }
-    // The wait for the next record ends when the server stops.
-    trelRecData->setAbortFD(server ? server->getStopFD() : -1);
+    // The wait for the next record ends when the server must leave the source.
+    trelRecData->setAbortFD(server ? server->getAbortFD() : -1);
     unsigned char header[4];
-    int e = trelRecData->getHeader(header);
-    if (e != 0) return connectionLost(e);
+    if (int e = trelRecData->getHeader(header)) return readFailed(e, true);
     int rate = static_cast<int32_t>(byteorder::readBE32(header));
     int size = 0;
-    if (trelRecData->getSize(&size) != 0) return connectionLost(0);
+    if (int e = trelRecData->getSize(&size)) return readFailed(e, false);
     // A record this side cannot have been sent by a source is a broken stream.
     if (rate < minNetRate || rate > maxNetRate || size < 0 || size % 2 != 0 || !serverBuffer)
         return connectionLost(0);
@@ -90,7 +99,7 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
     if (rate == serverRate) {
         int blockSamples = static_cast<int>(nSeconds * static_cast<float>(serverRate) * static_cast<float>(serverChannels));
         if (size > blockSamples * 2) return connectionLost(0);
-        if (trelRecData->getData(serverBuffer, blockSamples * 2) != 0) return connectionLost(0);
+        if (int e = trelRecData->getData(serverBuffer, blockSamples * 2)) return readFailed(e, false);
         fromWire(serverBuffer, size / 2);
         // A short record leaves the rest of the block silent, not stale.
         for (int i = size / 2; i < blockSamples; ++i) serverBuffer[i] = 0;
@@ -98,7 +107,7 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
     }
     curTime = 0.0;
     if (!sampleBuffer || size > static_cast<int>(bufferSize)) return connectionLost(0);
-    if (trelRecData->getData(sampleBuffer, static_cast<int>(bufferSize)) != 0) return connectionLost(0);
+    if (int e = trelRecData->getData(sampleBuffer, static_cast<int>(bufferSize))) return readFailed(e, false);
     fromWire(sampleBuffer, size / 2);
     return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
 }

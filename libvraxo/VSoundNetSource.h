@@ -41,6 +41,9 @@ private:
     //! Prints the loss (with the error code unless 0), stops, tells the user; 1.
     //! The handler may destroy this source.
     int connectionLost(int err);
+    //! A failed read: -1 when it was given up on request, else a lost
+    //! connection (its message shows err when showCode).
+    int readFailed(int err, bool showCode);
 
     trelData* trelRecData = nullptr;
 };

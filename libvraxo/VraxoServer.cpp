@@ -27,11 +27,36 @@ namespace {
 // blocks would no longer be reasonable allocations.
 const int maxOutputRate = 768000;
 
+void signalFd(int fd)
+{
+    uint64_t one = 1;
+    ssize_t n = ::write(fd, &one, sizeof one);
+    (void)n;
+}
+
+void drainFd(int fd)
+{
+    uint64_t count;
+    ssize_t n = ::read(fd, &count, sizeof count);
+    (void)n;
+}
+
 }  // namespace
+
+VraxoServer::Hold::Hold(VSound* sound) : _server(VSound::server), _sound(sound)
+{
+    if (_server) _server->holdSound(sound);
+}
+
+VraxoServer::Hold::~Hold()
+{
+    if (_server) _server->releaseSound(_sound);
+}
 
 VraxoServer::VraxoServer()
 {
     _stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    _abortFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 VraxoServer::~VraxoServer()
@@ -57,6 +82,7 @@ VraxoServer::~VraxoServer()
     std::free(outBuf);
     std::free(scratchBuf);
     if (_stopFd >= 0) ::close(_stopFd);
+    if (_abortFd >= 0) ::close(_abortFd);
 }
 
 void VraxoServer::setStartMode(StartMode mode)
@@ -76,11 +102,9 @@ void VraxoServer::requestStop()
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stop = true;
-    }
-    if (_stopFd >= 0) {
-        uint64_t one = 1;
-        ssize_t n = ::write(_stopFd, &one, sizeof one);
-        (void)n;
+        // Neither is drained again: every later wait gives up at once.
+        signalFd(_stopFd);
+        signalFd(_abortFd);
     }
     _idle.notify_all();
 }
@@ -88,7 +112,7 @@ void VraxoServer::requestStop()
 int VraxoServer::initializeServer()
 {
     int pid = -1;
-    if (_stopFd < 0) {
+    if (_stopFd < 0 || _abortFd < 0) {
         pid = -1;
     } else if (_startMode == StartMode::Manual) {
         pid = static_cast<int>(::getpid());
@@ -118,6 +142,11 @@ void VraxoServer::startServer(void* serverObject)
 void VraxoServer::addSound(VSound* sound)
 {
     std::lock_guard<std::mutex> lock(_mutex);
+    addSoundLocked(sound);
+}
+
+void VraxoServer::addSoundLocked(VSound* sound)
+{
     if (!sound || sound->_listed) return;
     sound->serverQueueNext = sourceHead;
     sourceHead = sound;
@@ -173,10 +202,35 @@ void VraxoServer::forgetSound(VSound* sound)
         if (s == sound) s = nullptr;
     for (VSound*& s : _finished)
         if (s == sound) s = nullptr;
-    // Another thread's cycle may be inside this source: wait for it to leave.
-    // The cycle's own thread (a callback destroying a source) never waits.
-    if (std::this_thread::get_id() != _cycleThread)
-        _idle.wait(lock, [&] { return _current != sound; });
+    waitUntilLeftLocked(lock, sound);
+}
+
+void VraxoServer::holdSound(VSound* sound)
+{
+    std::unique_lock<std::mutex> lock(_mutex);
+    ++sound->_holds;
+    waitUntilLeftLocked(lock, sound);
+}
+
+void VraxoServer::releaseSound(VSound* sound)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    --sound->_holds;
+}
+
+void VraxoServer::waitUntilLeftLocked(std::unique_lock<std::mutex>& lock, VSound* sound)
+{
+    // The cycle's own thread (a callback changing or destroying a source)
+    // never waits: the cycle does not touch the source again.
+    if (_current != sound || std::this_thread::get_id() == _cycleThread) return;
+    // A source blocked waiting for data would otherwise keep the caller
+    // waiting for as long as no data come.
+    if (!_leaveAsked) {
+        _leaveAsked = true;
+        signalFd(_abortFd);
+    }
+    _idle.notify_all();
+    _idle.wait(lock, [&] { return _current != sound; });
 }
 
 int VraxoServer::getNumSound()
@@ -316,7 +370,7 @@ int VraxoServer::runCycle()
             std::lock_guard<std::mutex> lock(_mutex);
             if (i >= _walk.size()) break;
             s = _walk[i];
-            if (!s || !s->_listed) continue;
+            if (!s || !s->_listed || s->_holds > 0) continue;
             _current = s;
         }
         int err = s->getSamples(0.2f, sampleRate, 2, scratchBuf);
@@ -336,6 +390,10 @@ int VraxoServer::runCycle()
             std::lock_guard<std::mutex> lock(_mutex);
             if (err == 1 && _walk[i]) _finished.push_back(s);
             _current = nullptr;
+            if (_leaveAsked && !_stop) {
+                _leaveAsked = false;
+                drainFd(_abortFd);
+            }
         }
         _idle.notify_all();
     }
@@ -371,6 +429,7 @@ void VraxoServer::serverLoop()
 bool VraxoServer::napTick()
 {
     std::unique_lock<std::mutex> lock(_mutex);
-    _idle.wait_for(lock, std::chrono::milliseconds(10), [this] { return _stop.load(); });
-    return !_stop;
+    auto giveUp = [this] { return _stop.load() || _leaveAsked; };
+    _idle.wait_for(lock, std::chrono::milliseconds(10), giveUp);
+    return !giveUp();
 }

@@ -5,11 +5,14 @@
 // drops the finished ones and writes the mix to the port. It follows changes
 // of the output rate by reopening the port.
 //
-// Locking: one mutex guards the list and the cycle's bookkeeping; it is never
-// held across a source's getSamples, sendSamples or a user callback. Removals
-// a cycle decides are applied at its end, and the divisor stays fixed for a
-// cycle. Stopping is cooperative: a flag and a descriptor that every blocking
-// wait of the thread also watches, then a join.
+// Locking: one mutex guards the list, the sources' play and transmit flags
+// and the cycle's bookkeeping; it is never held across a source's getSamples,
+// sendSamples or a user callback. Removals a cycle decides are applied at its
+// end, and the divisor stays fixed for a cycle. A caller that changes or
+// destroys a source first makes the cycle leave it (Hold, forgetSound): the
+// source's blocking waits watch the abort descriptor, which is signalled
+// for that. Stopping is cooperative: a flag and the same descriptors, then
+// a join.
 #ifndef LIBVRAXO_VRAXOSERVER_H
 #define LIBVRAXO_VRAXOSERVER_H
 
@@ -31,6 +34,23 @@ public:
         Thread,  //!< a thread runs serverLoop
         Manual,  //!< no thread: the caller runs cycles with runCycle (tests, benchmarks)
         Fail,    //!< starting fails (tests)
+    };
+
+    //! Keeps the cycle out of a source while the caller changes what the
+    //! source's cycle uses (its connection, port, drive or buffers). Waits,
+    //! asking the source's waits to give up, while a cycle of another thread
+    //! is inside it; a held source is skipped (it still counts in the divisor).
+    class Hold {
+    public:
+        //! Holds sound on VSound::server (nothing without a server).
+        explicit Hold(VSound* sound);
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        VraxoServer* _server;
+        VSound* _sound;
     };
 
     VraxoServer();
@@ -62,12 +82,15 @@ public:
 
     //! One cycle (rate check, wait, mix, write); 0, or -1 when nothing was written.
     int runCycle();
-    //! Takes a source off for good before it is destroyed; waits while another thread uses it.
+    //! Takes a source off for good before it is destroyed; makes a cycle of
+    //! another thread leave it first.
     void forgetSound(VSound* sound);
-    //! Sleeps one scheduler tick (10 ms); false when the server is stopping.
+    //! Sleeps one scheduler tick (10 ms); false when the source in use must give up.
     bool napTick();
-    //! Readable once the server is stopping; for the blocking waits of sources.
-    int getStopFD() const { return _stopFd; }
+    //! Readable while the source in use must give up its wait: the server is
+    //! stopping, or a caller waits to change or destroy that source. For the
+    //! blocking waits of sources (network, audio input).
+    int getAbortFD() const { return _abortFd; }
     //! True once the server is stopping.
     bool stopRequested() const { return _stop.load(); }
 
@@ -87,10 +110,17 @@ public:
     static int serverPID;
 
 private:
+    friend class VSound;  // start and stop change the flags and the list in one step
+
     void requestStop();
     void setFillPoint();
+    void addSoundLocked(VSound* sound);
     void unlinkLocked(VSound* sound);
     void removeSoundLocked(VSound* sound);
+    void holdSound(VSound* sound);
+    void releaseSound(VSound* sound);
+    //! Makes a cycle of another thread leave the source and waits until it has.
+    void waitUntilLeftLocked(std::unique_lock<std::mutex>& lock, VSound* sound);
     bool waitWritable();
 
     VSound* sourceHead = nullptr;
@@ -104,15 +134,17 @@ private:
     int portFD = -1;
 
     std::mutex _mutex;
-    std::condition_variable _idle;     //!< signalled when _current changes and on stop
+    std::condition_variable _idle;     //!< signalled when _current changes, on a leave request and on stop
     std::vector<VSound*> _walk;        //!< this cycle's sources; null once forgotten
     std::vector<VSound*> _finished;    //!< sources that ended this cycle
     VSound* _current = nullptr;        //!< source the cycle is using now
+    bool _leaveAsked = false;          //!< a caller waits for the cycle to leave _current
     std::thread::id _cycleThread;      //!< thread running cycles
     int _divisor = 0;                  //!< listed sources at the start of the cycle
     bool _started = false;             //!< the first port opening was done
     std::atomic<bool> _stop{false};
-    int _stopFd = -1;
+    int _stopFd = -1;                  //!< readable once stopping: the server's own waits
+    int _abortFd = -1;                 //!< readable while the source in use must give up
     std::thread _thread;
     static StartMode _startMode;
 };

@@ -10,6 +10,11 @@
 //! 32-bit word is the kind tag. 0 is no handle.
 typedef uintptr_t MVid;
 
+//! A movie's progress function: kind 0 begin, 1 progress, 2 end; a
+//! non-zero answer cancels the operation (error 2052).
+typedef int (*MVprogressFunc)(MVid movie, int kind, int operation, float fraction,
+                              uintptr_t client);
+
 //! Kind tags in the first word of a record.
 enum MVrecordkind {
     MV_KIND_MOVIE = 1,

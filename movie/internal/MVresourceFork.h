@@ -135,6 +135,10 @@ void __mvdumpaient(const MVancillaryRecord* record);
 //! False when the name is empty or a path would exceed 1023 characters.
 bool __mvrs_SidePaths(const char* name, std::string* dir, std::string* leaf);
 
+//! Brings the data of one resource into memory (read whole from the side
+//! file when not there yet). True on success.
+bool __mvrs_LoadData(MVresourceFork* fork, MVresourceRef* ref, MVstorage* storage);
+
 //! Seeks the side file to `pos` and reads `count` bytes; a seek that lands
 //! elsewhere prints `diagnostic` with the system's error text. True on success.
 bool __mvrs_ReadAt(void* handle, MVstorage* storage, int64_t pos, void* buffer, int count,

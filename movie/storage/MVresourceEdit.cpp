@@ -28,8 +28,27 @@ MVresourceRef* findRef(MVresourceType* type, int16_t id)
     return nullptr;
 }
 
-// Brings a resource's data into memory (read whole from its side file).
-bool loadData(MVresourceFork* fork, MVresourceRef* ref, MVstorage* storage)
+bool readOnly(const MVresourceFork* fork)
+{
+    // A fork inside a container is never written back: writing would replace
+    // the container and its other entries with a bare resource file.
+    return (fork->_flags & O_ACCMODE) == O_RDONLY || fork->_container;
+}
+
+}  // namespace
+
+bool __mvrs_ReadAt(void* handle, MVstorage* storage, int64_t pos, void* buffer, int count,
+                   const char* diagnostic)
+{
+    int64_t at = storage->_lseek(handle, pos, 0);
+    if (at != pos) {
+        std::fprintf(stderr, "%s: %s\n", diagnostic, std::strerror(errno));
+        return false;
+    }
+    return storage->_read(handle, buffer, count) == count;
+}
+
+bool __mvrs_LoadData(MVresourceFork* fork, MVresourceRef* ref, MVstorage* storage)
 {
     if (ref->_loaded) return true;
     if (ref->_fileOffset < 0 || ref->_length == 0) {
@@ -51,26 +70,6 @@ bool loadData(MVresourceFork* fork, MVresourceRef* ref, MVstorage* storage)
     return true;
 }
 
-bool readOnly(const MVresourceFork* fork)
-{
-    // A fork inside a container is never written back: writing would replace
-    // the container and its other entries with a bare resource file.
-    return (fork->_flags & O_ACCMODE) == O_RDONLY || fork->_container;
-}
-
-}  // namespace
-
-bool __mvrs_ReadAt(void* handle, MVstorage* storage, int64_t pos, void* buffer, int count,
-                   const char* diagnostic)
-{
-    int64_t at = storage->_lseek(handle, pos, 0);
-    if (at != pos) {
-        std::fprintf(stderr, "%s: %s\n", diagnostic, std::strerror(errno));
-        return false;
-    }
-    return storage->_read(handle, buffer, count) == count;
-}
-
 int __mvreadrsdata(MVresourceFork* fork, const MVresourceEntry* entry, void* buffer, int size,
                    char* name, int length, MVstorage* storage)
 {
@@ -79,7 +78,7 @@ int __mvreadrsdata(MVresourceFork* fork, const MVresourceEntry* entry, void* buf
     if (!ref) return -1;
     int copied = 0;
     if (ref->_length > 0) {
-        if (!loadData(fork, ref, storage)) return -1;
+        if (!__mvrs_LoadData(fork, ref, storage)) return -1;
         copied = static_cast<int>(std::min<int64_t>(ref->_data.size(), std::max(size, 0)));
         if (copied > 0) std::memcpy(buffer, ref->_data.data(), static_cast<size_t>(copied));
     }
@@ -153,7 +152,7 @@ int __mvputrsent(MVresourceFork* fork, MVresourceEntry* entry, const void* data,
                 block.assign(bytes, bytes + size);
                 ref->_data.swap(block);
             } else {
-                if (!loadData(fork, ref, storage)) return -1;
+                if (!__mvrs_LoadData(fork, ref, storage)) return -1;
                 ref->_data.insert(ref->_data.end(), bytes, bytes + size);
             }
             ref->_loaded = true;

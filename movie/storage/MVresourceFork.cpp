@@ -37,6 +37,10 @@ Container readContainer(MVresourceFork* fork, MVstorage* storage, int64_t fileSi
         return Container::Failed;
     bool haveFork = false;
     int64_t copied = 0;
+    // Walked from the last entry to the first, each put in front: the list
+    // ends in file order. Filled by index, so each entry costs the same.
+    fork->_asdEntries.clear();
+    fork->_asdEntries.resize(static_cast<size_t>(count));
     for (int i = count - 1; i >= 0; --i) {
         const unsigned char* d = table.data() + 12 * i;
         MVasdEntry entry{byteorder::readBE32(d), byteorder::readBE32(d + 4),
@@ -62,7 +66,7 @@ Container readContainer(MVresourceFork* fork, MVstorage* storage, int64_t fileSi
                                static_cast<int>(entry._length), "unpack_asd_entries lseek"))
                 return Container::Failed;
         }
-        fork->_asdEntries.insert(fork->_asdEntries.begin(), std::move(entry));
+        fork->_asdEntries[static_cast<size_t>(i)] = std::move(entry);
     }
     return haveFork ? Container::HasFork : Container::NoFork;
 }

@@ -14,16 +14,12 @@ namespace {
 
 constexpr uint32_t kHeaderArea = 256;
 
+// By reference, not by type and id: two resources may share an id.
 bool loadAll(MVresourceFork* fork, MVstorage* storage)
 {
-    for (MVresourceType& type : fork->_types) {
-        for (MVresourceRef& ref : type._refs) {
-            MVresourceEntry e{type._code, ref._id, 0, 0};
-            if (!ref._loaded && ref._length > 0 &&
-                __mvreadrsdata(fork, &e, nullptr, 0, nullptr, 0, storage) < 0)
-                return false;
-        }
-    }
+    for (MVresourceType& type : fork->_types)
+        for (MVresourceRef& ref : type._refs)
+            if (!__mvrs_LoadData(fork, &ref, storage)) return false;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sema/UsArena.h"
 
+#include "platform/sema/UsLiveSemaphores.h"
 #include "platform/sema/UsPlainSemaphore.h"
 #include "platform/sema/UsPollSemaphore.h"
 
@@ -49,12 +50,9 @@ int UsArena::detach()
     }
     {
         std::lock_guard<std::mutex> holdSemas(_lock);
-        for (const auto& sema : _semaphores) {
-            if (sema->busy()) {
-                errno = EBUSY;
-                return -1;
-            }
-        }
+        std::vector<UsSemaphore*> left;
+        for (const auto& sema : _semaphores) left.push_back(sema.get());
+        if (UsLiveSemaphores::retire(left) != 0) return -1;
     }
     registry().erase(_name);
     delete this;
@@ -74,6 +72,9 @@ UsSemaphore* UsArena::newSemaphore(int count, bool pollable)
         else
             sema.reset(new UsPlainSemaphore(this, count));
         std::lock_guard<std::mutex> hold(_lock);
+        // Only the last step may not fail: a live handle is always owned.
+        _semaphores.reserve(_semaphores.size() + 1);
+        UsLiveSemaphores::add(sema.get());
         _semaphores.push_back(std::move(sema));
         return _semaphores.back().get();
     } catch (const std::bad_alloc&) {
@@ -91,10 +92,7 @@ int UsArena::freeSemaphore(UsSemaphore* sema, bool pollable)
         errno = EINVAL;
         return -1;
     }
-    if (sema->busy()) {
-        errno = EBUSY;
-        return -1;
-    }
+    if (UsLiveSemaphores::retire({sema}) != 0) return -1;
     _semaphores.erase(it);
     return 0;
 }

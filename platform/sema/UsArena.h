@@ -19,15 +19,15 @@ public:
     //! Makes the arena of that name or joins it; never null.
     static UsArena* join(const std::string& name);
     //! Drops one join; the last frees the arena: 0, or -1 (EBUSY) when a
-    //! thread still sleeps on one of its semaphores (nothing is freed then).
+    //! call is still inside one of its semaphores (nothing is freed then).
     int detach();
 
     //! Makes a semaphore in the arena; null with errno on failure.
     UsSemaphore* newSemaphore(int count, bool pollable);
     //! Frees one semaphore of this arena: 0; -1 with EINVAL when it is not
-    //! one of the arena's live ones of that kind, EBUSY when a thread sleeps
-    //! on it. The handle is looked up before it is used, so a stale one is
-    //! refused, not followed.
+    //! one of the arena's live ones of that kind, EBUSY when a call is inside
+    //! it (asleep or not). The handle is looked up before it is used, so a
+    //! stale one is refused, not followed.
     int freeSemaphore(UsSemaphore* sema, bool pollable);
 
     //! The name given to usinit.

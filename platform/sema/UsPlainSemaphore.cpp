@@ -37,9 +37,3 @@ int UsPlainSemaphore::value() const
     std::lock_guard<std::mutex> hold(_lock);
     return _count - (_waiters - _grants);
 }
-
-bool UsPlainSemaphore::busy() const
-{
-    std::lock_guard<std::mutex> hold(_lock);
-    return _waiters > 0;
-}

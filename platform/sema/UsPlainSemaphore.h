@@ -17,7 +17,6 @@ public:
     //! Blocks until a unit is free, then takes it; always 1.
     int p() override;
     int value() const override;
-    bool busy() const override;
     bool pollable() const override { return false; }
 
 private:

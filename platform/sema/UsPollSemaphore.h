@@ -18,7 +18,6 @@ public:
     //! 1 when a unit was free and is taken; 0 when armed (already or now).
     int p() override;
     int value() const override;
-    bool busy() const override { return false; }
     bool pollable() const override { return true; }
 
     //! The descriptor, made on the first call: >= 0, or -1 with errno.

@@ -25,8 +25,6 @@ public:
     int tryP();
     //! Free units, or minus the number of waiters not yet served.
     virtual int value() const = 0;
-    //! True while a thread is blocked inside p().
-    virtual bool busy() const = 0;
     //! True for the pollable kind.
     virtual bool pollable() const = 0;
 

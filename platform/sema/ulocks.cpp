@@ -1,6 +1,7 @@
 // The C-style entry points: argument checks and errno, then the classes.
 #include "platform/sema/ulocks.h"
 
+#include "platform/sema/UsLiveSemaphores.h"
 #include "platform/sema/UsPollSemaphore.h"
 
 #include <cerrno>
@@ -23,24 +24,25 @@ std::map<int, long>& configValues()
     return *values;
 }
 
-UsPollSemaphore* asPollable(usema_t* sema)
-{
-    if (!sema || !sema->pollable()) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    return static_cast<UsPollSemaphore*>(sema);
-}
-
-// A semaphore call through its handle; -1 (EINVAL) for a null handle.
+// A call through a semaphore handle, counted while it runs so that the
+// semaphore cannot be freed under it; -1 (EINVAL) for a handle that is not
+// a live semaphore (null, freed, or of the wrong kind when `pollable`).
 template <class Call>
-int onSemaphore(usema_t* sema, Call call)
+int onSemaphore(usema_t* sema, bool pollableOnly, Call call)
 {
-    if (!sema) {
+    if (!UsLiveSemaphores::enter(sema)) {
         errno = EINVAL;
         return -1;
     }
-    return (sema->*call)();
+    int result;
+    if (pollableOnly && !sema->pollable()) {
+        errno = EINVAL;
+        result = -1;
+    } else {
+        result = call(sema);
+    }
+    UsLiveSemaphores::leave(sema);
+    return result;
 }
 
 int freeOfKind(usema_t* sema, usptr_t* arena, bool pollable)
@@ -127,14 +129,12 @@ usema_t* usnewpollsema(usptr_t* arena, int count)
 
 int usopenpollsema(usema_t* sema, int /*mode*/)
 {
-    UsPollSemaphore* poll = asPollable(sema);
-    return poll ? poll->openFd() : -1;
+    return onSemaphore(sema, true, [](usema_t* s) { return static_cast<UsPollSemaphore*>(s)->openFd(); });
 }
 
 int usclosepollsema(usema_t* sema)
 {
-    UsPollSemaphore* poll = asPollable(sema);
-    return poll ? poll->closeFd() : -1;
+    return onSemaphore(sema, true, [](usema_t* s) { return static_cast<UsPollSemaphore*>(s)->closeFd(); });
 }
 
 int usfreepollsema(usema_t* sema, usptr_t* arena)
@@ -142,10 +142,22 @@ int usfreepollsema(usema_t* sema, usptr_t* arena)
     return freeOfKind(sema, arena, true);
 }
 
-int uspsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::p); }
+int uspsema(usema_t* sema)
+{
+    return onSemaphore(sema, false, [](usema_t* s) { return s->p(); });
+}
 
-int usvsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::v); }
+int usvsema(usema_t* sema)
+{
+    return onSemaphore(sema, false, [](usema_t* s) { return s->v(); });
+}
 
-int uscpsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::tryP); }
+int uscpsema(usema_t* sema)
+{
+    return onSemaphore(sema, false, [](usema_t* s) { return s->tryP(); });
+}
 
-int ustestsema(usema_t* sema) { return onSemaphore(sema, &UsSemaphore::value); }
+int ustestsema(usema_t* sema)
+{
+    return onSemaphore(sema, false, [](usema_t* s) { return s->value(); });
+}

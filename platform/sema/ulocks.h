@@ -1,6 +1,7 @@
 // Arena semaphores for the playback threads: plain ones that block, and
 // pollable ones whose descriptor select/poll can wait on. Every call is
-// thread-safe; failures answer -1 (or null) and set errno.
+// thread-safe; failures answer -1 (or null) and set errno. A handle is
+// looked up before it is followed: one that is null or freed gives EINVAL.
 //
 // Pollable protocol: uspsema never blocks on a pollable semaphore. With a
 // free unit it takes it and answers 1. Otherwise it arms the semaphore and
@@ -22,7 +23,7 @@ typedef UsSemaphore usema_t;
 //! Makes the arena named `name` or joins it; null with EINVAL for no name.
 usptr_t* usinit(const char* name);
 //! Leaves the arena; the last detach frees it and its remaining semaphores.
-//! 0; -1 with EINVAL (null) or EBUSY (a thread sleeps on one of them).
+//! 0; -1 with EINVAL (null) or EBUSY (a call is inside one of them).
 int usdetach(usptr_t* arena);
 //! Records arena setting `option` (> 0) for arenas made later; answers the
 //! previous value (0 when unset), or -1 with EINVAL for a bad option.
@@ -33,7 +34,8 @@ long usgetconfig(int option);
 //! Makes a plain semaphore with `count` (>= 0) free units.
 usema_t* usnewsema(usptr_t* arena, int count);
 //! Frees a plain semaphore of that arena: 0; -1 with EINVAL (not a plain
-//! semaphore of the arena) or EBUSY (a thread sleeps on it).
+//! semaphore of the arena) or EBUSY (a call is inside it, asleep or not).
+//! Every later call through the freed handle answers -1 with EINVAL.
 int usfreesema(usema_t* sema, usptr_t* arena);
 
 //! Makes a pollable semaphore with `count` (>= 0) free units.
@@ -48,7 +50,7 @@ int usclosepollsema(usema_t* sema);
 int usfreepollsema(usema_t* sema, usptr_t* arena);
 
 //! P: 1 when a unit is taken (a plain semaphore blocks until then); 0 when a
-//! pollable semaphore armed instead; -1 with EINVAL for no semaphore.
+//! pollable semaphore armed instead; -1 with EINVAL for no live semaphore.
 int uspsema(usema_t* sema);
 //! V: 0, or -1 with EINVAL (no semaphore) or EOVERFLOW.
 int usvsema(usema_t* sema);

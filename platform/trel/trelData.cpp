@@ -54,7 +54,7 @@ int trelData::readFully(void* dest, int bytes)
     int done = 0;
     while (done < bytes) {
         if (int err = waitReady(POLLIN, "read aborted")) return err;
-        ssize_t n = ::recv(_fd, p + done, static_cast<size_t>(bytes - done), 0);
+        ssize_t n = ::recv(_fd, p + done, static_cast<size_t>(bytes - done), MSG_DONTWAIT);
         if (n == 0) return fail(TREL_ERR_CLOSED, "connection closed by peer");
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
@@ -71,7 +71,9 @@ int trelData::writeFully(const void* src, int bytes)
     int done = 0;
     while (done < bytes) {
         if (int err = waitReady(POLLOUT, "send aborted")) return err;
-        ssize_t n = ::send(_fd, p + done, static_cast<size_t>(bytes - done), MSG_NOSIGNAL);
+        // Never blocks: a record larger than the free send space goes out in
+        // pieces, and the abort descriptor is watched between them.
+        ssize_t n = ::send(_fd, p + done, static_cast<size_t>(bytes - done), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
             if (errno == EINTR || errno == EAGAIN) continue;
             return fail(errno == EPIPE || errno == ECONNRESET ? TREL_ERR_CLOSED : TREL_ERR_IO,

@@ -6,6 +6,11 @@
 
 #include "platform/cdaudio/CDAudioSettings.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
@@ -138,6 +143,67 @@ TEST_F(VSoundCDTest, OpenFailuresAndRefusedRequests)
     EXPECT_EQ(GetCapturedStderr(),
               "Can't support server channels != source channels\nPitchShift not supported on live CD objects\n");
     EXPECT_EQ(cd.getPitchShift(), 1.0f);
+}
+
+// Holds the server thread inside a block: the first report that passes
+// waits until the test opens the gate.
+struct Gate {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool inside = false, open = false;
+
+    static void hold(void* data)
+    {
+        Gate* g = static_cast<Gate*>(data);
+        std::unique_lock<std::mutex> l(g->lock);
+        if (g->inside) return;
+        g->inside = true;
+        g->changed.notify_all();
+        g->changed.wait(l, [g] { return g->open; });
+    }
+};
+
+TEST_F(VSoundCDTest, ReloadAfterAStopWaitsUntilTheCycleLeaves)
+{
+    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+    MemoryAudio::setRealTimePace(true);
+    CaptureStderr();
+    {
+        VSoundCD cd;
+        ASSERT_EQ(cd.openCD(), 0);
+        Gate gate;
+        cd.setTrackTimeCallback(Gate::hold, &gate);
+        cd.startPlaying();
+        {
+            std::unique_lock<std::mutex> l(gate.lock);
+            ASSERT_TRUE(gate.changed.wait_for(l, std::chrono::seconds(20), [&] { return gate.inside; }));
+        }
+        // The reload must not free the parser and buffers the block is using.
+        auto reload = std::async(std::launch::async, [&] {
+            cd.stopPlaying();
+            return cd.openCD();
+        });
+        // A reload that waits asks the cycle to leave the source.
+        EXPECT_TRUE(eventually([&] {
+            return readableNow(VSound::server->getAbortFD()) ||
+                   reload.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        }));
+        {
+            std::lock_guard<std::mutex> l(gate.lock);
+            gate.open = true;
+        }
+        gate.changed.notify_all();
+        EXPECT_EQ(reload.get(), 0);
+        // The reloaded disc plays from track 1 (right channel 1000).
+        cd.startPlaying();
+        EXPECT_TRUE(eventually([] {
+            std::vector<Sample> out = MemoryAudio::output();
+            return std::find(out.begin(), out.end(), 1000) != out.end();
+        }));
+        cd.stopPlaying();
+    }
+    VraxoServer::shutdownServer();
+    GetCapturedStderr();
 }
 
 }  // namespace

@@ -161,17 +161,37 @@ TEST_F(VSoundFileTest, LastFrameIsNeverInterpolatedPastTheBuffer)
     }
 }
 
-TEST_F(VSoundFileTest, MonoFileThatNeedsResamplingFails)
+TEST_F(VSoundFileTest, MonoFilePlaysOnBothChannelsOfTheServer)
 {
-    std::string f = path("mono.wav");
-    writeWav(f, 22050, 1, std::vector<Sample>(2205, 5));
-    VSoundFile s;
-    ASSERT_EQ(s.loadFile(f.c_str()), 2205);
-    std::vector<Sample> out(2 * 8820);
-    CaptureStderr();
-    EXPECT_EQ(s.getSamples(0.2f, 44100, 2, out.data()), -1);
-    EXPECT_EQ(GetCapturedStderr(),
-              "I don't support nChannels != ServerChannels yet\nServer channels = 2, nChannels = 1\n");
+    // 0.4 s of a mono ramp, at the server's rate (copied) and at half of it
+    // (resampled): both stay listed and play the ramp on both channels.
+    std::vector<Sample> mono(17640);
+    for (size_t k = 0; k < mono.size(); ++k) mono[k] = static_cast<Sample>(3 * k - 20000);
+    for (int rate : {44100, 22050}) {
+        SCOPED_TRACE(rate);
+        std::string f = path("mono" + std::to_string(rate) + ".wav");
+        writeWav(f, rate, 1, mono);
+        VSoundFile s;
+        ASSERT_EQ(s.loadFile(f.c_str()), 17640);
+        MemoryAudio::clear();
+        s.startPlaying();
+        CaptureStderr();
+        runCycles(2);
+        std::string err = GetCapturedStderr();
+        EXPECT_EQ(err.find("ServerChannels"), std::string::npos) << err;
+        EXPECT_EQ(VSound::server->getNumSound(), 1);
+        std::vector<Sample> out = MemoryAudio::output();
+        ASSERT_EQ(out.size(), 2u * 2 * 8820);
+        for (int j = 0; j < 2 * 8820; ++j) {
+            ASSERT_EQ(out[2 * j], out[2 * j + 1]) << j;
+            if (rate == 44100) {
+                ASSERT_EQ(out[2 * j], mono[j]) << j;
+            } else if (j % 2 == 0) {
+                ASSERT_EQ(out[2 * j], mono[j / 2]) << j;
+            }
+        }
+        s.stopPlaying();
+    }
 }
 
 TEST_F(VSoundFileTest, RefusedFilesLeaveNoSamplesAndNoDescriptors)

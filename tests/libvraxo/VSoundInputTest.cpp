@@ -1,6 +1,7 @@
 // The live input source over the in-memory input device.
 #include "tests/libvraxo/VraxoTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -100,6 +101,34 @@ TEST_F(VSoundInputTest, StoppingTheServerWakesTheWaitForInput)
     ASSERT_EQ(in.openPort("mic"), 0);
     in.startPlaying();  // nothing is ever fed: the server waits in ticks
     EXPECT_LT(timedShutdownOfBlockedServer(), std::chrono::seconds(1));
+}
+
+TEST_F(VSoundInputTest, ReopeningAfterAStopWaitsUntilTheWaitForInputIsLeft)
+{
+    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+    MemoryAudio::setRealTimePace(true);
+    AudioSettings::setParam(AL_INPUT_RATE, 22050);
+    CaptureStderr();
+    {
+        Watched<VSoundInput> in;
+        ASSERT_EQ(in.openPort("mic"), 0);
+        in.startPlaying();  // nothing is fed: the server waits for a block at 22050
+        ASSERT_TRUE(eventually([&] { return in.serverWaitsInside(); }));
+        in.stopPlaying();
+        // A lower rate makes a smaller buffer: the old wait must not go on
+        // to read its block into it.
+        AudioSettings::setParam(AL_INPUT_RATE, 8000);
+        ASSERT_EQ(in.openPort("mic"), 0);
+        MemoryAudio::feedInput(pattern(2 * 4410));
+        in.startPlaying();
+        EXPECT_TRUE(eventually([] {
+            std::vector<Sample> out = MemoryAudio::output();
+            return std::any_of(out.begin(), out.end(), [](Sample v) { return v != 0; });
+        }));
+        in.stopPlaying();
+    }
+    VraxoServer::shutdownServer();
+    GetCapturedStderr();
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -264,24 +266,133 @@ TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedRead)
     EXPECT_LT(timedShutdownOfBlockedServer(), std::chrono::seconds(1));
 }
 
-TEST_F(VSoundNetSourceTest, StoppingTheServerWakesABlockedSend)
+// A sender on a socket with small buffers that nobody reads: a record of
+// one block (35280 bytes) is larger than the free send space.
+struct SmallBufferCase {
+    const char* what;
+    std::function<void(int* sender, int* peer, std::function<void()>* cleanUp)> open;
+};
+
+const SmallBufferCase smallBufferCases[] = {
+    {"local socket",
+     [](int* sender, int* peer, std::function<void()>* cleanUp) {
+         int sv[2];
+         ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+         shrinkSocketBuffer(sv[0], SO_SNDBUF);
+         *sender = sv[0];
+         *peer = sv[1];
+         *cleanUp = [sv] {
+             close(sv[0]);
+             close(sv[1]);
+         };
+     }},
+    {"TCP",
+     [](int* sender, int* peer, std::function<void()>* cleanUp) {
+         auto* link = new Link;
+         shrinkSocketBuffer(link->client->getFD(), SO_SNDBUF);
+         shrinkSocketBuffer(link->server->getFD(), SO_RCVBUF);
+         *sender = link->client->getFD();
+         *peer = link->server->getFD();
+         *cleanUp = [link] {
+             delete link->client;
+             delete link->server;
+             delete link;
+         };
+     }},
+};
+
+TEST_F(VSoundNetSourceTest, StoppingTheServerWakesASendLargerThanTheSocketBuffers)
 {
-    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
-    int sv[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
-    ScriptedSound sender(constant(1));
-    sender.setTrelSendData(new trelData(sv[0]));
-    CaptureStderr();
-    sender.startTransmitting();
-    // Nobody reads: the socket fills within a few unpaced cycles and the
-    // server thread then waits inside the send.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    auto start = std::chrono::steady_clock::now();
-    VraxoServer::shutdownServer();
-    GetCapturedStderr();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    close(sv[0]);
-    close(sv[1]);
+    for (const SmallBufferCase& c : smallBufferCases) {
+        SCOPED_TRACE(c.what);
+        VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+        MemoryAudio::setRealTimePace(true);
+        int fd = -1, peer = -1;
+        std::function<void()> cleanUp;
+        c.open(&fd, &peer, &cleanUp);
+        CaptureStderr();
+        {
+            ScriptedSound sender(constant(1));
+            sender.setTrelSendData(new trelData(fd));
+            sender.startTransmitting();
+            // Nobody reads: the first record fills the socket and the server
+            // thread waits inside the send.
+            ASSERT_TRUE(eventually([&] { return !writableNow(fd) && serverThreadSleeps(); }));
+            auto stopped = std::async(std::launch::async, VraxoServer::shutdownServer);
+            bool returned = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            EXPECT_TRUE(returned) << "the stop hangs in a send";
+            // Reading lets a hanging send finish, so that the test can end.
+            char sink[65536];
+            while (stopped.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                recv(peer, sink, sizeof sink, MSG_DONTWAIT);
+            stopped.get();
+        }
+        GetCapturedStderr();
+        cleanUp();
+        MemoryAudio::clear();
+    }
+}
+
+// A receiver whose server thread waits inside the network read for a record
+// that does not come; the sender stays connected.
+class BlockedReceiverTest : public VSoundNetSourceTest {
+protected:
+    void SetUp() override
+    {
+        VSoundNetSourceTest::SetUp();
+        VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+        MemoryAudio::setRealTimePace(true);
+        _sender = new ScriptedSound(constant(1000));
+        _receiver = new Watched<VSoundNetSource>;
+        connect(*_receiver, *_sender);
+        CaptureStderr();
+        _receiver->startPlaying();
+        ASSERT_TRUE(eventually([&] { return _receiver->serverWaitsInside(); }));
+    }
+
+    void TearDown() override
+    {
+        delete _receiver;
+        delete _sender;
+        VraxoServer::shutdownServer();
+        GetCapturedStderr();
+        VSoundNetSourceTest::TearDown();
+    }
+
+    ScriptedSound* _sender = nullptr;
+    Watched<VSoundNetSource>* _receiver = nullptr;
+};
+
+TEST_F(BlockedReceiverTest, NewConnectionAfterAStopWaitsUntilTheReadIsLeft)
+{
+    _receiver->stopPlaying();
+    // The old data object is the one the read waits in: it may only go once
+    // the read has been given up.
+    ScriptedSound next(constant(1000));
+    trelTCPSocketServer* oldSocket = _receiver->trelServerSocket;
+    connect(*_receiver, next);
+    delete oldSocket;
+    _receiver->startPlaying();
+    next.startTransmitting();
+    // The new connection plays: 1000 from next, received, over two sources.
+    ASSERT_TRUE(eventually([] {
+        std::vector<Sample> out = MemoryAudio::output();
+        return std::find(out.begin(), out.end(), 500) != out.end();
+    }));
+    next.stopTransmitting();
+    _receiver->stopPlaying();
+}
+
+TEST_F(BlockedReceiverTest, DestroyingTheSourceGivesUpTheRead)
+{
+    auto destroyed = std::async(std::launch::async, [this] {
+        delete _receiver;
+        _receiver = nullptr;
+    });
+    bool returned = destroyed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the destructor waits for a record";
+    if (!returned) shutdown(_sender->trelClientSocket->getFD(), SHUT_RDWR);  // ends the read
+    destroyed.get();
 }
 
 }  // namespace

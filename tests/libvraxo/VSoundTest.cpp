@@ -3,10 +3,12 @@
 #include "tests/libvraxo/VraxoTestSupport.h"
 
 #include "platform/trel/trelData.h"
+#include "tests/support/SpinBarrier.h"
 
 #include <sys/socket.h>
 
 #include <cmath>
+#include <future>
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -176,6 +178,88 @@ TEST_F(VSoundTest, DestroyingAPlayingSourceTakesItOffTheList)
     runCycles(1);  // would call the destroyed source otherwise
     EXPECT_EQ(MemoryAudio::output()[0], 100);
     keep.stopPlaying();
+}
+
+TEST_F(VSoundTest, RacingStartsAndStopsKeepTheListAndTheFlagsInStep)
+{
+    // The server thread itself stops transmitting (a failed send) while the
+    // caller starts and stops playing: each step must see the other's flag
+    // and list entry together.
+    int sv[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+    ScriptedSound s(constant(0));
+    s.setTrelSendData(new trelData(sv[0]));
+    const int rounds = 20000;
+    SpinBarrier meet(2);
+    int afterStarts = 0, afterStops = 0;
+    CaptureStderr();
+    std::thread transmit([&] {
+        for (int r = 0; r < rounds; ++r) {
+            meet.wait();
+            s.startTransmitting();
+            meet.wait();
+            meet.wait();
+            s.stopTransmitting();
+            meet.wait();
+        }
+    });
+    for (int r = 0; r < rounds; ++r) {
+        meet.wait();
+        s.startPlaying();
+        meet.wait();
+        if (VSound::server->getNumSound() != 1 || !s.isPlaying() || !s.isTransmitting()) ++afterStarts;
+        meet.wait();
+        s.stopPlaying();
+        meet.wait();
+        if (VSound::server->getNumSound() != 0 || s.isPlaying() || s.isTransmitting()) ++afterStops;
+    }
+    transmit.join();
+    GetCapturedStderr();
+    EXPECT_EQ(afterStarts, 0) << "rounds with the source started but not listed once";
+    EXPECT_EQ(afterStops, 0) << "rounds with the source stopped but still listed";
+    close(sv[0]);
+    close(sv[1]);
+}
+
+TEST_F(VSoundTest, NewConnectionAfterAStopWaitsUntilTheSendIsLeft)
+{
+    VraxoServer::setStartMode(VraxoServer::StartMode::Thread);
+    MemoryAudio::setRealTimePace(true);
+    int old[2], next[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, old), 0);
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, next), 0);
+    shrinkSocketBuffer(old[0], SO_SNDBUF);
+    CaptureStderr();
+    {
+        Watched<ScriptedSound> s(constant(5));
+        s.setTrelSendData(new trelData(old[0]));
+        s.startTransmitting();
+        // Nobody reads: the server thread waits inside the send of the first block.
+        ASSERT_TRUE(eventually([&] { return !writableNow(old[0]) && s.serverWaitsInside(); }));
+        s.stopTransmitting();
+        // The old data object is the one the send waits in: it may only go
+        // once the send has been given up.
+        auto replaced = std::async(std::launch::async, [&] { return s.setTrelSendData(new trelData(next[0])); });
+        bool returned = eventually([&] {
+            return replaced.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        });
+        close(old[1]);  // ends a send still under way
+        EXPECT_TRUE(returned);
+        EXPECT_EQ(replaced.get(), 0);
+        // The new connection carries the next block.
+        s.startTransmitting();
+        unsigned char header[8];
+        pollfd p{next[1], POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 20000), 1);
+        ASSERT_EQ(recv(next[1], header, sizeof header, MSG_WAITALL), 8);
+        EXPECT_EQ(byteorder::readBE32(header), 44100u);
+        s.stopTransmitting();
+    }
+    VraxoServer::shutdownServer();
+    GetCapturedStderr();
+    close(old[0]);
+    close(next[0]);
+    close(next[1]);
 }
 
 }  // namespace

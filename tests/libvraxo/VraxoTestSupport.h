@@ -11,12 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -115,17 +118,80 @@ public:
     int _result;
 };
 
-//! Shuts the process's server down after the server thread has had time to
-//! block; how long the shutdown took (its messages are dropped).
+//! Waits until done holds, up to a generous deadline; whether it did.
+inline bool eventually(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+//! True while the server thread sleeps in the kernel (a blocking wait).
+inline bool serverThreadSleeps()
+{
+    std::string file = "/proc/self/task/" + std::to_string(VraxoServer::serverPID) + "/stat";
+    std::FILE* f = std::fopen(file.c_str(), "r");
+    if (!f) return false;
+    char line[512] = {};
+    bool ok = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    // "tid (name) S ...": the state follows the name's closing parenthesis.
+    const char* close = ok ? std::strrchr(line, ')') : nullptr;
+    return close && close[1] == ' ' && close[2] == 'S';
+}
+
+//! True when fd is readable now.
+inline bool readableNow(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+//! Shuts the process's server down once the server thread blocks; how long
+//! the shutdown took (its messages are dropped).
 inline std::chrono::steady_clock::duration timedShutdownOfBlockedServer()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(eventually(serverThreadSleeps));
     auto start = std::chrono::steady_clock::now();
     ::testing::internal::CaptureStderr();
     VraxoServer::shutdownServer();
     ::testing::internal::GetCapturedStderr();
     return std::chrono::steady_clock::now() - start;
 }
+
+//! True when fd can take data now.
+inline bool writableNow(int fd)
+{
+    pollfd p{fd, POLLOUT, 0};
+    return ::poll(&p, 1, 0) == 1;
+}
+
+//! Makes a socket buffer (SO_SNDBUF or SO_RCVBUF) as small as the system allows.
+inline void shrinkSocketBuffer(int fd, int option)
+{
+    int bytes = 4096;
+    ASSERT_EQ(setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes), 0);
+}
+
+//! A source of class T that notes when the server first calls it.
+template <class T>
+class Watched : public T {
+public:
+    using T::T;
+    ~Watched() override { this->detachFromServer(); }
+    int getSamples(float nSeconds, int serverRate, int serverChannels, Sample* buf) override
+    {
+        entered = true;
+        return T::getSamples(nSeconds, serverRate, serverChannels, buf);
+    }
+    //! True once the server thread is inside the source and sleeps there.
+    bool serverWaitsInside() const { return entered && serverThreadSleeps(); }
+
+    std::atomic<bool> entered{false};
+};
 
 //! A constant source.
 inline std::function<Sample(int)> constant(Sample v)

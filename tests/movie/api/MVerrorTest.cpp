@@ -70,4 +70,38 @@ TEST(MVerror, ErrorNumberStaysUntilClearedAndIsPerThread)
     EXPECT_EQ(mvGetErrno(), 0);
 }
 
+TEST(MVerror, ErrorOfAnotherThreadsReplyReachesTheCaller)
+{
+    // The playback thread fails on its own thread; its reply carries the
+    // number and the detail, which the caller sets on its thread.
+    struct Reply {
+        int code;
+        std::string detail;
+    };
+    struct Case {
+        int code;
+        std::string detail, text;
+    } cases[] = {
+        {2022, "quantisation table missing", "Error in compression library: quantisation table missing"},
+        {2046, std::string(1023, 'd'), ("Audio library error: " + std::string(1023, 'd')).substr(0, 1023)},
+        {2001, "left over", "Bad movie or track ID"},
+    };
+    __mvSetErrorDetail("%s", "the caller's own detail");
+    for (const Case& c : cases) {
+        mvClearErrno();
+        Reply reply{};
+        std::thread playback([&] {
+            __mvSetError(c.code, "%s", c.detail.c_str());
+            reply = {__mvGetErrno(), __mvErrorDetail()};
+        });
+        playback.join();
+        EXPECT_EQ(mvGetErrno(), 0) << "nothing reaches the caller by itself";
+        __mvSetErrno(reply.code);
+        __mvSetErrorDetail("%s", reply.detail.c_str());
+        EXPECT_EQ(mvGetErrno(), c.code);
+        EXPECT_EQ(std::string(mvGetErrorStr(mvGetErrno())), c.text);
+    }
+    mvClearErrno();
+}
+
 }  // namespace

@@ -101,6 +101,23 @@ TEST_F(Fork, WritingBackReproducesTheFileByteForByte)
     EXPECT_EQ(readBytes(side), original);
 }
 
+TEST_F(Fork, WritingBackKeepsTheDataOfResourcesThatShareAnId)
+{
+    // Lookups by type and id find the first of two equal ids; the write-back
+    // must still load each resource's own data.
+    std::vector<unsigned char> original = buildResourceFile({
+        {kMoov, 128, false, "", bytesOf("first"), 0},
+        {kMoov, 128, true, "Twin", bytesOf("second, longer"), 0},
+        {kText, 1, false, "", bytesOf("other"), 0},
+    });
+    MVresourceFork* fork = open(original, O_RDWR);
+    ASSERT_NE(fork, nullptr);
+    MVresourceEntry e{};
+    ASSERT_EQ(__mvputrsent(fork, &e, nullptr, MV_RS_MARK_DIRTY, 0, nullptr, s), 0);
+    ASSERT_EQ(__mvsyncrs(fork, s), 0);
+    EXPECT_EQ(readBytes(side), original);
+}
+
 TEST_F(Fork, EmptySideFileTakesOneResourcePerWrite)
 {
     MVresourceFork* fork = open({}, O_RDWR);

@@ -1,4 +1,5 @@
 #include "tests/platform/sema/SemaTestSupport.h"
+#include "tests/support/SpinBarrier.h"
 
 #include <atomic>
 #include <cerrno>
@@ -158,6 +159,11 @@ TEST_F(PlainSema, BadHandlesAndArgumentsGiveEinval)
         {"free in another arena", [plain, other] { return usfreesema(plain, other); }},
         {"free pollable as plain", [this, pollable] { return usfreesema(pollable, _arena); }},
         {"free plain as pollable", [this, plain] { return usfreepollsema(plain, _arena); }},
+        {"P through a freed handle", [freed] { return uspsema(freed); }},
+        {"V through a freed handle", [freed] { return usvsema(freed); }},
+        {"conditional P through a freed handle", [freed] { return uscpsema(freed); }},
+        {"test through a freed handle", [freed] { return ustestsema(freed); }},
+        {"open a freed one", [freed] { return usopenpollsema(freed, 0600); }},
         {"open a plain one", [plain] { return usopenpollsema(plain, 0600); }},
         {"close a plain one", [plain] { return usclosepollsema(plain); }},
         {"detach null", [] { return usdetach(nullptr); }},
@@ -170,6 +176,56 @@ TEST_F(PlainSema, BadHandlesAndArgumentsGiveEinval)
     EXPECT_EQ(usdetach(other), 0);
     EXPECT_EQ(usfreesema(plain, _arena), 0);
     EXPECT_EQ(usfreepollsema(pollable, _arena), 0);
+}
+
+TEST_F(PlainSema, FreeRacingPIsRefusedOrRefusesIt)
+{
+    // A P that has entered the call but not yet sleeps must keep the
+    // semaphore alive; a P that comes after the free must be refused.
+    struct Kind {
+        const char* what;
+        usema_t* (*make)(usptr_t*, int);
+        int (*free)(usema_t*, usptr_t*);
+    } kinds[] = {{"plain", usnewsema, usfreesema}, {"pollable", usnewpollsema, usfreepollsema}};
+    const int rounds = 20000;
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        SpinBarrier meet(2);
+        std::atomic<usema_t*> shared{nullptr};
+        int pResult = 0, pErrno = 0;
+        std::thread taker([&] {
+            for (int r = 0; r < rounds; ++r) {
+                meet.wait();
+                errno = 0;
+                pResult = uspsema(shared.load());
+                pErrno = errno;
+                meet.wait();
+            }
+        });
+        int wrong = 0, refusedFrees = 0, refusedPs = 0;
+        for (int r = 0; r < rounds; ++r) {
+            usema_t* s = k.make(_arena, 1);
+            ASSERT_NE(s, nullptr);
+            shared = s;
+            meet.wait();
+            errno = 0;
+            int freed = k.free(s, _arena);
+            int freeErrno = errno;
+            meet.wait();
+            if (freed != 0) {
+                // Refused only while the P was inside; it took the unit.
+                ++refusedFrees;
+                if (freeErrno != EBUSY || pResult != 1 || k.free(s, _arena) != 0) ++wrong;
+            } else if (pResult == -1) {
+                ++refusedPs;
+                if (pErrno != EINVAL) ++wrong;
+            } else if (pResult != 1) {
+                ++wrong;
+            }
+        }
+        taker.join();
+        EXPECT_EQ(wrong, 0) << refusedFrees << " frees refused, " << refusedPs << " Ps refused";
+    }
 }
 
 } // namespace

@@ -1,0 +1,161 @@
+// Directory list: the block table, moved blocks, and copying chunks into
+// another track's list.
+#include <cstdlib>
+#include <vector>
+
+#include "movie/api/MVtime.h"
+#include "movie/internal/MVdirList.h"
+#include "movie/internal/MVerrno.h"
+
+int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, int* room,
+                             int* added)
+{
+    int slot = first;
+    for (int i = 0; i < list->_count; ++i, ++slot) {
+        if (slot >= *room) {
+            int grown = *room * 2;
+            void* bigger = std::realloc(*table, sizeof(MVblock) * size_t(grown));
+            if (!bigger) {
+                __mvSetErrno(MV_NOMEM);
+                return -1;
+            }
+            *table = static_cast<MVblock*>(bigger);
+            *room = grown;
+        }
+        (*table)[slot]._offset = list->_entries[i]._offset;
+        (*table)[slot]._size = list->_entries[i]._size;
+    }
+    *added = slot - first;
+    return 0;
+}
+
+int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t delta)
+{
+    for (int i = 0; i < list->_count; ++i) {
+        int64_t& offset = list->_entries[i]._offset;
+        if (offset >= from && offset < to) offset += delta;
+    }
+    return 0;
+}
+
+int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destination,
+                                     const int32_t* selection, int32_t* map)
+{
+    for (int j = 0; j < source->_paramCount; ++j) map[j] = 0;
+    for (int i = 0; i < source->_count; ++i) {
+        int index = source->_entries[i]._paramIndex;
+        if (selection[i] >= 0 && index >= 0 && index < source->_paramCount) map[index] = 1;
+    }
+    for (int j = 0; j < source->_paramCount; ++j) {
+        if (!map[j]) {
+            map[j] = -1;
+            continue;
+        }
+        map[j] = -1;
+        for (int k = 0; k < destination->_paramCount && map[j] < 0; ++k)
+            if (__mvDL_SameDataParams(source, source->_params[j], destination->_params[k]))
+                map[j] = k;
+        if (map[j] >= 0) continue;
+        DMparams* copy = nullptr;
+        if (dmParamsCreate(&copy) != DM_SUCCESS) {
+            __mvSetErrno(MV_NOMEM);
+            return -1;
+        }
+        int added = dmParamsCopyAllElems(source->_params[j], copy) == DM_SUCCESS
+                        ? __mvDL_AddDataParamsEntry(destination, copy)
+                        : -1;
+        if (added < 0) {
+            dmParamsDestroy(copy);
+            return -1;
+        }
+        map[j] = added;
+    }
+    return 0;
+}
+
+namespace {
+
+// Durations in the destination's scale without rounding drift: a run of
+// consecutive chunks is converted as one sum.
+struct DurationRun {
+    int last = -2;
+    int64_t sourceSum = 0;
+    int64_t destinationSum = 0;
+
+    int64_t next(int index, int64_t duration, int32_t from, int32_t to)
+    {
+        if (index != last + 1) {
+            sourceSum = 0;
+            destinationSum = 0;
+        }
+        last = index;
+        sourceSum += duration;
+        int64_t converted = mvConvertTime(sourceSum, from, to) - destinationSum;
+        if (converted <= 0) converted = 1;
+        destinationSum += converted;
+        return converted;
+    }
+};
+
+// Appends the selected chunks; `data` copies their bytes into the
+// destination's movie, else the chunks refer to the source's storages.
+int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selection, bool data)
+{
+    std::vector<int32_t> map(size_t(source->_paramCount) + 1);
+    if (__mvDL_CopyParamsBetweenDirLists(source, destination, selection, map.data()) != 0)
+        return -1;
+    int active = data ? __mvDL_EnsureMovieDataRef(destination) : 0;
+    if (active < 0) return -1;
+    std::vector<unsigned char> buffer;
+    DurationRun run;
+    for (int i = 0; i < source->_count; ++i) {
+        if (selection[i] < 0) continue;
+        const MVdirEntry e = source->_entries[i];
+        int64_t duration = run.next(i, e._duration, int32_t(source->_timeScale),
+                                    int32_t(destination->_timeScale));
+        int32_t params = map[size_t(e._paramIndex)];
+        if (data && e._size == 0) {
+            // Nothing to write: the chunk only keeps its place in time.
+            if (__mvDL_InitDirEntry(destination, e._frames, 0, 0, params, e._frameType, duration,
+                                    active) != 0)
+                return -1;
+            continue;
+        }
+        if (!data) {
+            MVstorage* storage = __mvDL_GetStorageOfIndex(source, e._dataRef);
+            int ref = __mvDL_FindDataRef(destination, storage);
+            if (ref < 0) ref = __mvDL_AddDataRef(destination, 0, storage, nullptr);
+            if (ref < 0 || __mvDL_InitDirEntry(destination, e._frames, e._offset, e._size, params,
+                                               e._frameType, duration, ref) != 0)
+                return -1;
+            continue;
+        }
+        if (buffer.size() < e._size) {
+            try {
+                buffer.resize(size_t(uint64_t(e._size) * 12 / 10));
+            } catch (const std::bad_alloc&) {
+                __mvSetErrno(MV_NOMEM);
+                return -1;
+            }
+        }
+        if (__mvDL_ReadData(source, i, uint32_t(buffer.size()), buffer.data()) != 0 ||
+            __mvDL_AppendData(destination, e._frames, e._size, buffer.data(), params,
+                              e._frameType, duration, active) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int __mvDL_CopyDirListWithoutCopyingData(MVdirList* source, MVdirList* destination,
+                                         const int32_t* selection)
+{
+    return copyChunks(source, destination, selection, false);
+}
+
+int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
+                                  const int32_t* selection)
+{
+    return copyChunks(source, destination, selection, true);
+}

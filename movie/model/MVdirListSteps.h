@@ -1,0 +1,18 @@
+// Steps the directory-list operations share; private to the directory list.
+#ifndef MOVIE_MODEL_MVDIRLISTSTEPS_H
+#define MOVIE_MODEL_MVDIRLISTSTEPS_H
+
+#include "movie/internal/MVdirList.h"
+
+//! Duration of one frame of a chunk, never below 1 so that it can divide
+//! (a chunk of 0 frames counts as one frame).
+inline int64_t __mvDL_SampleDuration(const MVdirEntry& entry)
+{
+    int64_t d = entry._frames > 0 ? entry._duration / entry._frames : entry._duration;
+    return d > 0 ? d : 1;
+}
+
+//! Room for one more entry. 0, or -1 with 2004.
+int __mvDL_GrowEntries(MVdirList* list);
+
+#endif

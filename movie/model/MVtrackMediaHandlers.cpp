@@ -1,0 +1,54 @@
+// The process-wide list of track media creators, newest first.
+#include <mutex>
+#include <new>
+
+#include "movie/internal/MVerrno.h"
+#include "movie/internal/MVtrackMedia.h"
+
+namespace {
+
+struct MVtrackMediaHandler {
+    int32_t _medium;
+    MVtrackMediaCreator _creator;
+    MVtrackMediaHandler* _next;
+};
+
+// Entries are never removed; the lock keeps a late addition from racing a
+// lookup on another thread.
+std::mutex handlerLock;
+MVtrackMediaHandler* handlers = nullptr;
+
+void ensureBuiltins()
+{
+    static std::once_flag once;
+    std::call_once(once, __mvT_InitMediaHandlers);
+}
+
+}  // namespace
+
+int __mvT_PushMediaHandler(int medium, MVtrackMediaCreator creator)
+{
+    std::lock_guard<std::mutex> hold(handlerLock);
+    MVtrackMediaHandler* entry = new (std::nothrow) MVtrackMediaHandler{medium, creator, handlers};
+    if (!entry) {
+        __mvSetErrno(MV_NOMEM);
+        return -1;
+    }
+    handlers = entry;
+    return 0;
+}
+
+int __mvT_AddNewTrackMediaHandler(int medium, MVtrackMediaCreator creator)
+{
+    ensureBuiltins();
+    return __mvT_PushMediaHandler(medium, creator);
+}
+
+MVtrackMediaCreator __mvT_FindMediaHandler(int medium)
+{
+    ensureBuiltins();
+    std::lock_guard<std::mutex> hold(handlerLock);
+    for (const MVtrackMediaHandler* h = handlers; h; h = h->_next)
+        if (h->_medium == medium) return h->_creator;
+    return nullptr;
+}

@@ -33,6 +33,12 @@ namespace {
 // Spacing between the rows and columns of the form, in pixels.
 constexpr int kMargin = 5;
 constexpr int kGap = 4;
+// The legend starts right of the second name's label (70 wide).
+constexpr int kLegendLeft = kMargin + 70 + 10;
+// The first scale (190 wide) centred under the drawing area (156 wide),
+// which starts right of the second scale.
+constexpr int kAreaLeft = 2 * kMargin + 20 + kGap;
+constexpr int kScale1Left = kAreaLeft - (190 - 156) / 2;
 
 // Attaches w under above (the form's top when above is NULL).
 void below(OvkArgs& args, Widget above, int offset)
@@ -120,7 +126,7 @@ void OvkComplexTwoSliderFormUI::create(Widget parent)
                                             label2.list(), label2.count()));
     OvkArgs legend;
     below(legend, nullptr, kMargin);
-    atLeft(legend, kMargin + 70 + 10);
+    atLeft(legend, kLegendLeft);
     legend.add(XmNorientation, XmHORIZONTAL).add(XmNpacking, XmPACK_TIGHT);
     legend.add(XmNwidth, 184).add(XmNheight, 16);
     _ovkSummaryLegendRC = managed(XmCreateRowColumn(
@@ -139,7 +145,7 @@ void OvkComplexTwoSliderFormUI::create(Widget parent)
 
     OvkArgs scale1;
     below(scale1, _ovkGlwidget, kGap);
-    atLeft(scale1, 2 * kMargin + 20 + kGap - 17);
+    atLeft(scale1, kScale1Left);
     scale1.add(XmNorientation, XmHORIZONTAL).add(XmNminimum, 0).add(XmNmaximum, 1000);
     scale1.add(XmNshowValue, False).add(XmNscaleHeight, 16).add(XmNwidth, 190).add(XmNheight, 20);
     _ovkComplexSliderScale1 = managed(XmCreateScale(
@@ -191,7 +197,8 @@ void OvkComplexTwoSliderFormUI::create(Widget parent)
     below(toggle, _ovkSpeedScale, kGap);
     atLeft(toggle, kMargin);
     toggle.add(XmNshadowThickness, 0).add(XmNalignment, XmALIGNMENT_BEGINNING);
-    toggle.add(XmNset, XmSET).add(XmNwidth, 136).add(XmNheight, 26).add(XmNrecomputeSize, False);
+    // As wide as its label needs in the font of the day.
+    toggle.add(XmNset, XmSET).add(XmNheight, 26);
     _ovkDataPointsToggle = managed(XmCreateToggleButton(
         _baseWidget, const_cast<char*>("ovkDataPointsToggle"), toggle.list(), toggle.count()));
 

@@ -58,6 +58,9 @@ public:
     void mapXYtoSliderPositions(float x, float y);
     //! Stops a running animation, stops synchronising; true.
     Boolean okToQuit() override;
+    //! One animation tick at now (microseconds of the monotonic clock);
+    //! the form's 0.05 s timer calls it with the time of the call.
+    void animateTick(OvkSliderPath::Microseconds now) { _path.tick(now); }
 
     void GLdrawCallback(Widget w, XtPointer callData) override;
     void GLinitCallback(Widget w, XtPointer callData) override;

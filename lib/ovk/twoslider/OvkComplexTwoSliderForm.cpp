@@ -67,6 +67,8 @@ void OvkComplexTwoSliderForm::construct()
     _legendEnabled = True;
     _showDataPoints = True;
     _glxContext = nullptr;
+    _gridLists = 0;
+    _gridListsStale = true;
     _glWidth = _glHeight = 0;
     _pathMarkerHalfWidth = _pathMarkerHalfHeight = 0.0f;
     _dataPointHalfWidth = _dataPointHalfHeight = 0.0f;
@@ -266,6 +268,7 @@ void OvkComplexTwoSliderForm::setSummData(const double* values, const char* titl
     if (_legendEnabled) _ovkColorLegend->show();
     colors->unref();
     valueList->unref();
+    _gridListsStale = true;
     draw();
 }
 
@@ -276,6 +279,7 @@ void OvkComplexTwoSliderForm::setSummDataColors(int low, int high)
     _summary.setLowColor(r, g, b);
     CfColor::convertIntToFloats(high, r, g, b);
     _summary.setHighColor(r, g, b);
+    _gridListsStale = true;
 }
 
 void OvkComplexTwoSliderForm::enableLegend(Boolean flag)

@@ -107,6 +107,7 @@ private:
     // Drawing (OvkComplexTwoSliderFormDraw.cpp).
     void initGL();
     void draw();
+    void compileGridLists();
     void drawGrid();
     void drawDataPoints();
     void drawPath();
@@ -158,6 +159,11 @@ private:
     Boolean _legendEnabled;
     Boolean _showDataPoints;
     GLXContext _glxContext;
+    //! Two display lists, the grid and the data points, compiled again
+    //! after the summary data or colours change: the frames of an animation
+    //! then send only the path.
+    GLuint _gridLists;
+    bool _gridListsStale;
     Dimension _glWidth, _glHeight;  //!< of the drawing area when the context was made
     float _pathMarkerHalfWidth, _pathMarkerHalfHeight;
     float _dataPointHalfWidth, _dataPointHalfHeight;

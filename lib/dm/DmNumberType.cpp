@@ -13,5 +13,5 @@ DmNumberType::~DmNumberType() {}
 DvDataType::convFunc DmNumberType::convertFunc(const DvDataType* sourceType, char) const
 {
     if (!sourceType->supportsDoubleValue()) return nullptr;
-    return static_cast<convFunc>(&DvDoubleType::convertToDouble);
+    return static_cast<convFunc>(&DvDoubleType::convert);
 }

@@ -34,10 +34,20 @@
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/DgBar.h"
+#include "lib/dg/nodes/DgBarChart.h"
+#include "lib/dg/nodes/DgBeamBar.h"
+#include "lib/dg/nodes/DgCell.h"
+#include "lib/dg/nodes/DgCube.h"
+#include "lib/dg/nodes/DgCubeBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
+#include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSphere.h"
+#include "lib/dg/nodes/DgTable.h"
+#include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dv/ops/DvPrependNullOp.h"
 
 RCSID("$Id: DgInit.cpp,v 1.1 $");
@@ -56,11 +66,21 @@ void nodeKitInit()
 // landscape classes join at their places as they are written.
 const DgInitNodeClass nodeTable[] = {
     {"DgBar", "Node", false, &DgBar::initClass},
+    {"DgBeamBar", "DgBar", true, &DgBeamBar::initClass},
+    {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
+    {"DgBarChart", "Node", false, &DgBarChart::initClass},
+    {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
     {"DgGraphic", "Node", false, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgCell", "Node", true, &DgCell::initClass},
+    {"DgCube", "Shape", true, &DgCube::initClass},
+    {"DgSphere", "Shape", true, &DgSphere::initClass},
     {"DgGeography", "Node", true, &DgGeography::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
+    {"DgLOD", "Node", true, &DgLOD::initClass},
+    {"DgTable", "Node", true, &DgTable::initClass},
+    {"DgTableSummary", "Node", true, &DgTableSummary::initClass},
 };
 
 template <class Element>

@@ -24,7 +24,9 @@ void DvExtremeAgg::computeResultType()
 void DvExtremeAgg::reset(unsigned index)
 {
     DvAgg::reset(index);
-    _sourceType->copyValue(_sourceType->nullp(), running(index));  // shared null: owns nothing
+    void* best = running(index);
+    _sourceType->freeData(best);
+    _sourceType->setNull(best);
 }
 
 void DvExtremeAgg::value(const void* v, unsigned index)
@@ -32,7 +34,7 @@ void DvExtremeAgg::value(const void* v, unsigned index)
     if (_sourceType->isNull(v)) return;
     DvAgg::value(v, index);
     void* best = running(index);
-    if (_sourceType->isNull(best) || _sign * _compare(v, best) > 0) _sourceType->copyValue(v, best);
+    if (_sourceType->isNull(best) || _sign * _compare(v, best) > 0) _sourceType->replaceValue(v, best);
 }
 
 void DvExtremeAgg::result(void* destination, unsigned index)

@@ -1,7 +1,5 @@
 #include "lib/dv/aggs/DvSimpleResultsAgg.h"
 
-#include <new>
-
 DV_BASE_SOURCE(DvSimpleResultsAgg, DvAgg, "SimpleResultsAgg")
 
 DvSimpleResultsAgg::~DvSimpleResultsAgg() {}
@@ -15,14 +13,8 @@ void DvSimpleResultsAgg::nAggs(unsigned n)
 void DvSimpleResultsAgg::computeResultType()
 {
     FATAL_ASSERT(_sourceType);
-    unsigned size = unsigned(_sourceType->size());
-    if (_values.size() != size) {
-        // A buffer is sized once: a new source type of another size needs
-        // a fresh one.
-        _values.~DvValues();
-        new (&_values) DvValues;
-        _values.setNumber(_nAggs, false);
-        _values.setSize(size);
-    }
+    // Running values hold their own texts and arrays: the buffer releases
+    // them with the type they were made with.
+    _values.holdCells(_sourceType);
     _resultType = _sourceType;
 }

@@ -28,7 +28,7 @@ protected:
         return _values.value(n);
     }
 
-    DvValues _values;  //!< one running value per index
+    DvValues _values;  //!< one running value per index, held cells
 };
 
 #endif

@@ -43,7 +43,7 @@ const void* DvColumnStorage::extreme(dvCompareType ct, int sign)
             if (sign > 0 ? r > 0 : r < 0) best = cell;
         }
     }
-    if (best == nullptr || _type->isNull(best)) return _type->nullp();
+    if (best == nullptr || _type->isNull(best)) return _type->nullOrZerop();
     return best;
 }
 

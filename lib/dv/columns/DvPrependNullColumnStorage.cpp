@@ -6,10 +6,9 @@ DvPrependNullColumnStorage::DvPrependNullColumnStorage(DvColumn* column)
     : DvColumnStorage(column->type()), _column(column)
 {
     _column->ref();
-    _null.setSize(unsigned(_type->size()));
-    // The type's shared null: a text null then owns no text, so a copy of
-    // this cell made by converting the view never outlives its text.
-    _type->copyValue(_type->nullp(), _null.value());
+    // A copy of the type's missing value, held and released by the buffer.
+    _null.holdCell(_type);
+    _type->copyValue(_type->nullOrZerop(), _null.value());
 }
 
 DvPrependNullColumnStorage::~DvPrependNullColumnStorage()

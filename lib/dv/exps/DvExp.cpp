@@ -2,6 +2,7 @@
 
 #include "lib/dv/exps/DvConvertExp.h"
 #include "lib/dv/misc/DvPath.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 
 DV_BASE_SOURCE(DvExp, DvBase, "Exp")
@@ -25,36 +26,21 @@ void* DvExp::evaluate(DvTable* table, dvCount row)
 {
     FATAL_ASSERT(_error == DVE_NO_ERROR);
     table->ref();
+    auto release = dvFinally([table] { table->unref(); });
     DvEvalState state;
     state._table = table;
     state._rowIndex = row;
-    void* r;
-    try {
-        r = evaluate(&state);
-    } catch (...) {
-        // The installed handler may throw back to a builder's recovery point.
-        table->unref();
-        throw;
-    }
-    table->unref();
-    return r;
+    return evaluate(&state);
 }
 
 void* DvExp::evaluate(DvPath* path)
 {
     path->ref();
+    auto release = dvFinally([path] { path->unref(); });
     DvEvalState state;
     state.set(path);
     state._altTable = nullptr;
-    void* r;
-    try {
-        r = evaluate(&state);
-    } catch (...) {
-        path->unref();
-        throw;
-    }
-    path->unref();
-    return r;
+    return evaluate(&state);
 }
 
 void DvExp::setType(DvDataType* type)

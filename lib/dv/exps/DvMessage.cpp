@@ -6,7 +6,6 @@
 
 #include "lib/dv/misc/DvPath.h"
 #include "lib/dv/tables/DvTable.h"
-#include "lib/dv/types/DvNumberFormat.h"
 
 DV_BASE_SOURCE(DvMessage, DvBase, "Message")
 
@@ -14,21 +13,6 @@ namespace {
 
 // Longest conversion specification, terminating zero included.
 constexpr size_t MAX_SPEC = 60;
-
-// True when a cell of type may be printed through a conversion of kind.
-bool conversionFits(const DvDataType* type, DvNumberFormat::Kind kind)
-{
-    switch (kind) {
-    case DvNumberFormat::TEXT:
-        return type->prefersStringValue();
-    case DvNumberFormat::INTEGER:
-    case DvNumberFormat::FLOATING:
-        return !type->prefersStringValue() &&
-               (type->supportsIntValue() || type->supportsDoubleValue());
-    default:
-        return false;
-    }
-}
 
 }  // namespace
 
@@ -176,12 +160,10 @@ void DvMessage::fillFromFormat(const char* format, dvCount next, std::string& ou
         p = end + 1;
         dvCount member = next++;
         const DvDataType* t = (*_exps)[member]->type();
-        if (!conversionFits(t, DvNumberFormat(spec.c_str()).kind())) {
-            // The member is used up all the same, so that later
-            // conversions keep their members.
-            out += spec;
-            continue;
-        }
+        // Applying the specification is the type's business: numbers and
+        // texts check it (printing "***" for one they cannot print),
+        // date-times read it as directives and vectors hand it to their
+        // elements, so none reaches printf unchecked.
         void* v = evaluateMember(member);
         FATAL_ASSERT(t->supportsStringValue());
         const char* text = t->stringValue(v, DV_STRING_READABLE, spec.c_str());

@@ -34,7 +34,8 @@ void* DvQuestionExp::evaluateInternal(DvEvalState* state)
     const void* c = _child1->evaluateInternal(state);
     const DvDataType* ct = _child1->type();
     if (ct->isNull(c)) {
-        _type->setNull(_buf);
+        // Borrowed like any child's value: nothing is made per row.
+        copyCellToBuffer(_type->nullOrZerop());
         return _buf;
     }
     return ct->isntZero(c) ? _child2->evaluateInternal(state) : _child3->evaluateInternal(state);

@@ -5,6 +5,7 @@
 #include "lib/dv/hierarchy/DvSummaryTable.h"
 #include "lib/dv/misc/DvPath.h"
 #include "lib/dv/misc/DvPathList.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "lib/dv/tables/DvTableRowPathEntry.h"
 
@@ -63,24 +64,28 @@ void DvHierarchy::search(DvExp* tableExp, DvExp* rowExp, void (*callback)(DvPath
                          DvPath* path, void* data)
 {
     if (tableExp == nullptr && rowExp == nullptr) return;
-    if (tableExp) tableExp->ref();
-    if (rowExp) rowExp->ref();
+    DvRef::refIf(tableExp);
+    DvRef::refIf(rowExp);
     if (path == nullptr) path = new DvPath(4);
     path->ref();
+    unsigned length = path->getLength();
+    auto restore = dvFinally([tableExp, rowExp, path, length] {
+        path->truncate(length);
+        path->unref();
+        DvRef::unrefIf(rowExp);
+        DvRef::unrefIf(tableExp);
+    });
     path->addEntry(this);
     SearchData s = {tableExp, rowExp, callback, path, data};
     traverse(visit, nullptr, &s);
-    path->removeLastEntry();
-    path->unref();
-    if (rowExp) rowExp->unref();
-    if (tableExp) tableExp->unref();
 }
 
 DvPathList* DvHierarchy::searchForPathList(DvExp* tableExp, DvExp* rowExp, DvPath* path)
 {
     _pathList = new DvPathList(5);
     DvPathList* list = _pathList;
+    auto restore = dvFinally([this] { _pathList = nullptr; });
+    auto drop = dvOnThrow([list] { dvDropUnheld(list); });
     search(tableExp, rowExp, collect, path, list);
-    _pathList = nullptr;
     return list;
 }

@@ -61,6 +61,10 @@ dvError DvQuarkTable::load(std::FILE* f)
     std::vector<char> data;
     if (!readBytes(f, dataLength, data)) return DVE_CORRUPT_BINARY_FILE;
     if (data[3] != '\0') return DVE_CORRUPT_BINARY_FILE;  // the empty text
+    // An entry takes at least 8 bytes after the 4 reserved ones: a larger
+    // count is a lie, and bounding it bounds the chain walk below by the
+    // section's own length, whatever loop the links form.
+    if (nEntries > (dataLength - 4) / 8) return DVE_CORRUPT_BINARY_FILE;
 
     // Every chain must stay inside the data, hold terminated texts that hash
     // to its bucket, and all chains together exactly the entry count (which

@@ -3,9 +3,31 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/dv/types/DvDataType.h"
+
 DvValues::~DvValues()
 {
+    holdCells(nullptr);
     if (_value && _value != _inline) std::free(_value);
+}
+
+void DvValues::holdCells(const DvDataType* type)
+{
+    if (type != nullptr) const_cast<DvDataType*>(type)->ref();  // first: it may be the held one
+    if (_type != nullptr) {
+        _type->releaseValues(_value, _number);
+        const_cast<DvDataType*>(_type)->unref();
+        _type = nullptr;
+    }
+    if (type == nullptr) return;
+    unsigned size = unsigned(type->size());
+    if (_value == nullptr || size != _size) {
+        if (_value && _value != _inline) std::free(_value);
+        _value = nullptr;
+        setSize(size);
+    }
+    std::memset(_value, 0, size_t(size) * _number);
+    _type = type;
 }
 
 void DvValues::setSize(unsigned size)
@@ -25,9 +47,18 @@ void DvValues::setNumber(unsigned n, char keep)
 {
     if (n == _number) return;
     unsigned old = _number;
+    unsigned kept = keep ? (old < n ? old : n) : 0;
+    if (_type != nullptr) _type->releaseValues(static_cast<char*>(_value) + size_t(_size) * kept, old - kept);
     _number = n;
     if (_size == 0) return;
     FATAL_ASSERT(_value);
+    resize(old, keep);
+    if (_type != nullptr && n > kept) std::memset(value(kept), 0, size_t(_size) * (n - kept));
+}
+
+void DvValues::resize(unsigned old, char keep)
+{
+    unsigned n = _number;
     size_t total = size_t(_size) * n;
     if (keep) {
         if (_value == _inline) {

@@ -5,6 +5,7 @@
 
 #include "lib/dv/columns/DvArrayColumnStorage.h"
 #include "lib/dv/exps/DvExp.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 
 DV_BASE_SOURCE(DvExpOp, Dv1TableOp, "ExpOp")
@@ -76,7 +77,9 @@ void DvExpOp::store(unsigned i, const void* value, DvColumn* column, unsigned ro
 DvTable* DvExpOp::operate(DvTable* source, DvEvalState* state, const char* name)
 {
     source->ref();
+    auto release = dvFinally([source] { source->unref(); });
     DvTable* result = source->copy(_n, DvName(name));
+    auto drop = dvOnThrow([result] { dvDropUnheld(result); });
     FATAL_ASSERT(checkKeyGeneration(_keyGeneration));
     if (_keyGeneration == KEY_PRESERVE) result->setKeys(source->getKeys());
     unsigned nRows = source->nColumns() ? source->column(0)->getColumnStorage()->nItems() : 0;
@@ -87,6 +90,7 @@ DvTable* DvExpOp::operate(DvTable* source, DvEvalState* state, const char* name)
         state = &temporary;
     }
     state->_altTable = result;
+    auto restore = dvFinally([state] { state->_altTable = nullptr; });
     for (unsigned i = 0; i < _n; i++) {
         DvColumn* column = makeColumn(i, nRows);
         result->addColumn(column);
@@ -96,8 +100,6 @@ DvTable* DvExpOp::operate(DvTable* source, DvEvalState* state, const char* name)
             store(i, exp->evaluate(state), column, r);
         }
     }
-    source->unref();
-    state->_altTable = nullptr;
     return result;
 }
 
@@ -126,10 +128,10 @@ void DvExpOp::operateLine(DvEvalState* state, DvTable* result)
     FATAL_ASSERT(state->table());
     FATAL_ASSERT(state->rowIndex() != DV_COUNT_NONE);
     state->_altTable = result;
+    auto restore = dvFinally([state] { state->_altTable = nullptr; });
     unsigned first = state->table()->nColumns();
     for (unsigned i = 0; i < _n; i++)
         store(i, _entries[i].exp->evaluate(state), result->column(first + i), state->rowIndex());
-    state->_altTable = nullptr;
 }
 
 void DvExpOp::operateComplete(DvTable* source, DvTable*)

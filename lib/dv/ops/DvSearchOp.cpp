@@ -2,6 +2,7 @@
 
 #include "lib/dv/columns/DvIndexColumnStorage.h"
 #include "lib/dv/exps/DvExp.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvIndexList.h"
 #include "lib/dv/tables/DvTable.h"
 
@@ -25,6 +26,8 @@ DvTable* DvSearchOp::operate(DvTable* source, const char* name)
 {
     unsigned nColumns = source->nColumns();
     DvTable* result = beginOperate(source, name, nColumns);
+    auto end = dvFinally([this, source] { endOperate(source); });
+    auto drop = dvOnThrow([result] { dvDropUnheld(result); });
     DvIndexList* list = DvIndexList::createSearchList(source, _condition, false);
     list->ref();
     for (unsigned i = 0; i < nColumns; i++) {
@@ -32,6 +35,5 @@ DvTable* DvSearchOp::operate(DvTable* source, const char* name)
         result->addColumn(new DvColumn(column->name(), new DvIndexColumnStorage(list, column)));
     }
     list->unref();
-    endOperate(source);
     return result;
 }

@@ -63,12 +63,12 @@ DvTable* DvSortedUniqueOp::operate(DvTable* source, const char* name)
         // The sorted list already made the key columns plain arrays.
         keys[k] = {column->type()->compareFunc(_compareType, DV_NULLS_LOWEST), column,
                    static_cast<const char*>(column->array()), column->type()->size()};
-        // Without a compare function every row is its own group.
-        FATAL_ASSERT(keys[k].compare);
     }
+    // Without a compare function every row is its own group.
     auto sameKeys = [&keys](unsigned a, unsigned b) {
         for (const KeyInfo& k : keys)
-            if (k.compare(k.cells + a * k.size, k.cells + b * k.size) != 0) return false;
+            if (k.compare == nullptr || k.compare(k.cells + a * k.size, k.cells + b * k.size) != 0)
+                return false;
         return true;
     };
 

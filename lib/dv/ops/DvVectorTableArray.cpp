@@ -14,6 +14,7 @@
 #include "lib/dv/exps/DvIsNullExp.h"
 #include "lib/dv/exps/DvQuestionExp.h"
 #include "lib/dv/exps/DvVectorIndexExp.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvFixedVectorType.h"
 #include "lib/dv/types/DvIntType.h"
@@ -36,6 +37,7 @@ DvColumn* evaluateColumn(DvExp* exp, DvTable* table, DvName name)
     DvDataType* type = exp->type();
     unsigned n = table->nRows();
     DvDataColumnStorage* storage = new DvDataColumnStorage(type, n);
+    auto drop = dvOnThrow([storage] { dvDropUnheld(storage); });
     DvEvalState state;
     state._table = table;
     for (unsigned row = 0; row < n; row++) {
@@ -190,10 +192,12 @@ DvTable* DvVectorTableArray::table(DvTable* vectorTable, const double* arrayIndi
     FATAL_ASSERT(vectorTable);
     FATAL_ASSERT(_nColumns == vectorTable->nColumns());
     vectorTable->ref();
+    auto release = dvFinally([vectorTable] { vectorTable->unref(); });
     unsigned a, b, c, d;
     double f0, f1;
     computeVectorIndicesAndFractionalOffsets(arrayIndices, a, b, c, d, f0, f1);
     DvTable* result = DvTable::create(DvName(), _nColumns);
+    auto drop = dvOnThrow([result] { dvDropUnheld(result); });
     for (unsigned i = 0, k = 0; i < _nColumns; i++) {
         if (!_isVectorColumn[i]) {
             result->addColumn(vectorTable->column(i));  // shared, not copied
@@ -201,9 +205,8 @@ DvTable* DvVectorTableArray::table(DvTable* vectorTable, const double* arrayIndi
         }
         DvExp* exp = computeArrayColumnExp(vectorTable, i, a, b, c, d, f0, f1);
         exp->ref();
+        auto releaseExp = dvFinally([exp] { exp->unref(); });
         result->addColumn(evaluateColumn(exp, vectorTable, _vectorNames[k++]));
-        exp->unref();
     }
-    vectorTable->unref();
     return result;
 }

@@ -253,6 +253,7 @@ dvError DvFileTableReader::getNextInputRecord(int* recordCounter, int* length)
     ++*recordCounter;
     for (;;) {
         int used = 0;
+        bool skipped = false;
         for (;;) {
             // A sentinel in the last byte tells a full buffer apart from a
             // short line, even when the line holds zero bytes.
@@ -262,7 +263,11 @@ dvError DvFileTableReader::getNextInputRecord(int* recordCounter, int* length)
                 if (ferror(_fd)) return DVE_FILE_ERROR;
                 break;
             }
+            if (used == 0 && _line[0] == '\0') skipped = true;
             if (_line[_lineSize - 1] != '\0' || _line[_lineSize - 2] == '\n') break;
+            // The rest of a skipped line is read over the buffer, however
+            // long the run of zero bytes.
+            if (skipped) continue;
             if (_lineSize >= MAX_LINE_SIZE) return DVE_OUT_OF_MEMORY;
             int newSize = 4 * (_lineSize / 2) + 1;
             if (newSize > MAX_LINE_SIZE) newSize = MAX_LINE_SIZE;
@@ -272,6 +277,7 @@ dvError DvFileTableReader::getNextInputRecord(int* recordCounter, int* length)
             _line = grown;
             _lineSize = newSize;
         }
+        if (skipped) continue;
         *length = int(std::strlen(_line));
         if (_line[0] != '\n' && _line[0] != '\0') return DVE_NO_ERROR;
         if (*length == 0 && std::feof(_fd)) return DVE_NO_ERROR;

@@ -54,10 +54,9 @@ bool readAt(std::FILE* fp, off_t position, void* buffer, size_t n)
 // The texts of a quark section, found without trusting its links: entries
 // lie back to back after the 4 reserved bytes (a link word, the text, its
 // zero and padding to a multiple of 4), and every chain must run through
-// distinct entries only. This bounds the table's own load, whose chain
-// walk would otherwise follow a cycle up to the entry count the section
-// claims, to the section's size. Sets entries to the text of each entry
-// reached from a bucket, indexed by quark / 4.
+// distinct entries only. Sets entries to the text of each entry reached
+// from a bucket, indexed by quark / 4, so that record quarks can be mapped
+// to texts.
 dvError findEntries(const std::vector<char>& raw, std::vector<const char*>& entries)
 {
     size_t length = raw.size();
@@ -275,7 +274,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         size_t got = recordSize ? std::fread(run.data(), 1, want * recordSize, fp) / recordSize : want;
         for (size_t k = 0; k < got; k++) {
             const unsigned char* record = run.data() + k * recordSize;
-            layout.decode(record, values.data());
+            // A fixed-string cell without its zero byte would be read past.
+            if (!layout.decode(record, values.data())) return DVE_CORRUPT_BINARY_FILE;
             for (const DvBinaryRecordLayout::Step& step : texts) {
                 if (step.kind == DvBinaryRecordLayout::HEAP)
                     DvStringType::setText(static_cast<char*>(values[step.attrib]) + step.cellOffset, nullptr);

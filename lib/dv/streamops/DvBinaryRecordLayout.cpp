@@ -22,15 +22,6 @@ inline dvSize roundUp(dvSize position, dvSize alignment)
 
 inline bool isExactly(const DvDataType* type, DvTypeId id) { return type->getTypeId() == id; }
 
-inline dvSize unitSize(DvBinaryRecordLayout::Kind kind)
-{
-    switch (kind) {
-    case DvBinaryRecordLayout::WORDS: return 4;
-    case DvBinaryRecordLayout::LONGS: return 8;
-    default: return 1;
-    }
-}
-
 }  // namespace
 
 bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize& align)
@@ -102,7 +93,7 @@ dvError DvBinaryRecordLayout::addType(const DvDataType* type, unsigned attrib, d
         isExactly(type, DvStringType::getClassTypeId())) {
         if (inVector) return DVE_INCOMPATIBLE_TYPE;
         Kind kind = isExactly(type, DvStringType::getClassTypeId()) ? HEAP : QUARK;
-        _textSteps.push_back(Step{kind, attrib, cellOffset, fileOffset, 1});
+        _textSteps.push_back(Step{kind, attrib, cellOffset, fileOffset, 1, 4});
         return DVE_NO_ERROR;
     }
     if (type->isSubClass(DvFixedVectorType::getClassTypeId())) {
@@ -118,28 +109,28 @@ dvError DvBinaryRecordLayout::addType(const DvDataType* type, unsigned attrib, d
         return DVE_NO_ERROR;
     }
     if (type->isSubClass(DvFixedStringType::getClassTypeId()))
-        addStep(BYTES, attrib, cellOffset, fileOffset, type->size());
+        addStep(FIXED, attrib, cellOffset, fileOffset, 1, type->size());
     else if (type->size() == 8)
-        addStep(LONGS, attrib, cellOffset, fileOffset, 1);
+        addStep(LONGS, attrib, cellOffset, fileOffset, 1, 8);
     else
-        addStep(WORDS, attrib, cellOffset, fileOffset, 1);
+        addStep(WORDS, attrib, cellOffset, fileOffset, 1, 4);
     return DVE_NO_ERROR;
 }
 
 void DvBinaryRecordLayout::addStep(Kind kind, unsigned attrib, dvSize cellOffset,
-                                   dvSize fileOffset, dvCount count)
+                                   dvSize fileOffset, dvCount count, dvSize width)
 {
     // Elements of a vector lie back to back on both sides: one run.
     if (!_steps.empty()) {
         Step& last = _steps.back();
-        dvSize bytes = last.count * unitSize(kind);
-        if (last.kind == kind && last.attrib == attrib && last.cellOffset + bytes == cellOffset &&
-            last.fileOffset + bytes == fileOffset) {
+        dvSize bytes = last.count * last.width;
+        if (last.kind == kind && last.width == width && last.attrib == attrib &&
+            last.cellOffset + bytes == cellOffset && last.fileOffset + bytes == fileOffset) {
             last.count += count;
             return;
         }
     }
-    _steps.push_back(Step{kind, attrib, cellOffset, fileOffset, count});
+    _steps.push_back(Step{kind, attrib, cellOffset, fileOffset, count, width});
 }
 
 void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* record) const
@@ -163,13 +154,19 @@ void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* reco
             }
             break;
         default:
-            std::memcpy(out, cell, s.count);
+            for (dvCount k = 0; k < s.count; k++) {
+                const unsigned char* text = cell + s.width * k;
+                if (DvFixedStringType::isNullFixedString(text, s.width))
+                    DvFixedStringType::setFileNull(out + s.width * k, s.width);
+                else
+                    std::memcpy(out + s.width * k, text, s.width);
+            }
             break;
         }
     }
 }
 
-void DvBinaryRecordLayout::decode(const unsigned char* record, void* const* values) const
+bool DvBinaryRecordLayout::decode(const unsigned char* record, void* const* values) const
 {
     for (const Step& s : _steps) {
         unsigned char* cell = static_cast<unsigned char*>(values[s.attrib]) + s.cellOffset;
@@ -188,8 +185,18 @@ void DvBinaryRecordLayout::decode(const unsigned char* record, void* const* valu
             }
             break;
         default:
-            std::memcpy(cell, in, s.count);
+            for (dvCount k = 0; k < s.count; k++) {
+                const unsigned char* text = in + s.width * k;
+                unsigned char* to = cell + s.width * k;
+                if (DvFixedStringType::isNullFixedString(text, s.width))
+                    DvFixedStringType::setNullFixedString(to, s.width);
+                else if (std::memchr(text, 0, s.width) != nullptr)
+                    std::memcpy(to, text, s.width);
+                else
+                    return false;
+            }
             break;
         }
     }
+    return true;
 }

@@ -18,7 +18,7 @@ class DvBinaryRecordLayout {
 public:
     //! How one run of bytes is converted.
     enum Kind {
-        BYTES,  //!< copied as they are (fixed strings)
+        FIXED,  //!< fixed-string cells, nulls in the file's form
         WORDS,  //!< 32-bit numbers, big-endian in the file
         LONGS,  //!< 64-bit numbers, big-endian in the file
         QUARK,  //!< a unique-string cell: its quark in the file
@@ -31,7 +31,8 @@ public:
         unsigned attrib;    //!< attribute index
         dvSize cellOffset;  //!< bytes into the memory cell
         dvSize fileOffset;  //!< bytes into the file record
-        dvCount count;      //!< bytes (BYTES) or numbers; 1 for texts
+        dvCount count;      //!< cells (FIXED) or numbers; 1 for texts
+        dvSize width;       //!< bytes per cell (FIXED)
     };
 
     DvBinaryRecordLayout() : _recordSize(0) {}
@@ -50,8 +51,9 @@ public:
 
     //! Writes the number and byte cells of values into a file record.
     void encode(const void* const* values, unsigned char* record) const;
-    //! Reads them from a file record into the cells of values.
-    void decode(const unsigned char* record, void* const* values) const;
+    //! Reads them from a file record into the cells of values; false when
+    //! a fixed-string cell holds neither a terminated text nor the null.
+    bool decode(const unsigned char* record, void* const* values) const;
 
     //! File size and alignment of type's cells; false when it has none.
     static bool fileForm(const DvDataType* type, dvSize& size, dvSize& align);
@@ -59,7 +61,8 @@ public:
 private:
     dvError addType(const DvDataType* type, unsigned attrib, dvSize cellOffset,
                     dvSize fileOffset, bool inVector);
-    void addStep(Kind kind, unsigned attrib, dvSize cellOffset, dvSize fileOffset, dvCount count);
+    void addStep(Kind kind, unsigned attrib, dvSize cellOffset, dvSize fileOffset, dvCount count,
+                 dvSize width);
 
     std::vector<Step> _steps;         //!< number and byte runs
     std::vector<Step> _textSteps;     //!< quark and heap cells

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "lib/dv/exps/DvExp.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 
 DV_BASE_SOURCE(DvIndexList, DvBase, "IndexList")
@@ -46,6 +47,7 @@ DvIndexList* DvIndexList::createSearchList(DvTable* table, DvExp* exp, char null
     FATAL_ASSERT(exp);
     unsigned n = table->nRows();
     DvIndexList* list = nullWhenNone ? nullptr : new DvIndexList(n, n);
+    auto drop = dvOnThrow([&list] { dvDropUnheld(list); });
     unsigned matches = 0;
     for (unsigned row = 0; row < n;) {
         unsigned hit = table->search(exp, row);

@@ -1,6 +1,7 @@
 // Searches of a table by boolean expression.
 #include "lib/dv/exps/DvExp.h"
 #include "lib/dv/misc/DvPath.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableRowPathEntry.h"
 
@@ -32,6 +33,12 @@ void DvTable::search(DvExp* exp, DvPathCallback callback, DvPath* path, void* da
     exp->ref();
     if (path == nullptr) path = new DvPath(4);
     path->ref();
+    unsigned length = path->getLength();
+    auto restore = dvFinally([exp, path, length] {
+        path->truncate(length);
+        path->unref();
+        exp->unref();
+    });
     path->addEntry(this);
     DvEvalState state;
     state.set(path);
@@ -42,7 +49,4 @@ void DvTable::search(DvExp* exp, DvPathCallback callback, DvPath* path, void* da
         callback(path, data);
         path->removeLastEntry();
     }
-    path->removeLastEntry();
-    path->unref();
-    exp->unref();
 }

@@ -42,8 +42,11 @@ const void* DvDataType::zerop() const
 
 const void* DvDataType::safeZerop() const { return zerop(); }
 
+// A type without a null never holds one, whatever cell it is asked about.
+Boolean DvDataType::hasNull() const { return false; }
+Boolean DvDataType::isNull(const void*) const { return false; }
+
 // Operations that callers reach only after asking the matching question.
-Boolean DvDataType::isNull(const void*) const { FATAL_ASSERT_TEXT("FALSE"); }
 void DvDataType::setNull(void*) const { FATAL_ASSERT_TEXT("FALSE"); }
 const void* DvDataType::nullp() const { FATAL_ASSERT_TEXT("FALSE"); }
 int DvDataType::intValue(const void*) const { FATAL_ASSERT_TEXT("FALSE"); }

@@ -90,12 +90,17 @@ public:
     virtual const void* safeZerop() const;
     //! True for a non-zero cell.
     virtual Boolean isntZero(const void* cell) const = 0;
-    //! True for the null (only types with a null).
+    //! True when cells can hold a null.
+    virtual Boolean hasNull() const;
+    //! True for the null; false always for types without one.
     virtual Boolean isNull(const void* cell) const;
     //! Stores the null (only types with a null).
     virtual void setNull(void* cell) const;
     //! A shared null cell (only types with a null).
     virtual const void* nullp() const;
+    //! The cell standing for a missing value: the shared null, or the
+    //! shared zero for types without a null (an empty vector, no pointer).
+    const void* nullOrZerop() const { return hasNull() ? nullp() : zerop(); }
     //! True for a non-finite, non-null floating value.
     virtual Boolean isOverflow(const void* cell) const;
 

@@ -13,15 +13,13 @@ namespace {
 
 std::string buf;
 
-// The compare functions get no width, and a null cell has no terminator.
-// A null is recognised from its first bytes: "? " (every null of width 2 or
-// more starts so), and its text is then taken as "?". Width-1 cells, whose
-// only texts are "" and the null "?", have compare functions of their own
-// that read one byte.
+// The compare functions get no width: they rely on the zero byte every
+// cell of width 2 or more holds. Width-1 cells, whose only texts are "" and
+// the null "?", have compare functions of their own that read one byte.
 inline const char* textOf(const void* cell, bool& isNull)
 {
     const char* s = static_cast<const char*>(cell);
-    isNull = s[0] == '?' && s[1] == ' ';
+    isNull = s[0] == '?' && s[1 + std::strspn(s + 1, " ")] == '\0';
     return isNull ? "?" : s;
 }
 
@@ -48,25 +46,36 @@ int compareCells(const void* a, const void* b)
 
 }  // namespace
 
-DvFixedStringType::DvFixedStringType(dvSize strsize) : _fixedsize(strsize), _zero(nullptr)
+DvFixedStringType::DvFixedStringType(dvSize strsize)
+    : _fixedsize(strsize), _zero(nullptr), _null(nullptr)
 {
     FATAL_ASSERT(strsize>=1);
     _zero = static_cast<char*>(std::calloc(1, strsize));
-    FATAL_ASSERT(_zero != nullptr);
+    _null = static_cast<char*>(std::malloc(strsize));
+    FATAL_ASSERT(_zero != nullptr && _null != nullptr);
+    setNull(_null);
 }
 
 DvFixedStringType::~DvFixedStringType()
 {
     std::free(_zero);
+    std::free(_null);
 }
 
 Boolean DvFixedStringType::isNullFixedString(const void* cell, dvSize length)
 {
     const char* s = static_cast<const char*>(cell);
     if (s[0] != '?') return false;
-    for (dvSize i = 1; i < length; i++)
+    for (dvSize i = 1; i < length && s[i] != '\0'; i++)
         if (s[i] != ' ') return false;
     return true;
+}
+
+void DvFixedStringType::setFileNull(void* cell, dvSize width)
+{
+    char* s = static_cast<char*>(cell);
+    std::memset(s, ' ', width);
+    s[0] = '?';
 }
 
 Boolean DvFixedStringType::isntZero(const void* cell) const
@@ -79,27 +88,29 @@ Boolean DvFixedStringType::isNull(const void* cell) const
     return isNullFixedString(cell, _fixedsize);
 }
 
-void DvFixedStringType::setNull(void* cell) const
+void DvFixedStringType::setNullFixedString(void* cell, dvSize width)
 {
-    char* s = static_cast<char*>(cell);
-    std::memset(s, ' ', _fixedsize);
-    s[0] = '?';
+    setFileNull(cell, width);
+    if (width > 1) static_cast<char*>(cell)[width - 1] = '\0';
 }
+
+void DvFixedStringType::setNull(void* cell) const { setNullFixedString(cell, _fixedsize); }
 
 const char* DvFixedStringType::stringValue(const void* cell, StringValueFlag,
                                            const char* format) const
 {
     const char* s = static_cast<const char*>(cell);
-    bool null = isNull(cell);
-    if (format != nullptr && std::strcmp(format, "%s") != 0) {
-        if (null) {
-            std::string padded(s, _fixedsize);
-            return DvStringType::formatText(padded.c_str(), format);
-        }
-        return DvStringType::formatText(s, format);
+    if (!isNull(cell)) {
+        if (format != nullptr && std::strcmp(format, "%s") != 0)
+            return DvStringType::formatText(s, format);
+        return s;
     }
-    if (!null) return s;
-    buf.assign(s, _fixedsize);
+    // The null prints as "?" and blanks to the full width.
+    std::string padded(_fixedsize, ' ');
+    padded[0] = '?';
+    if (format != nullptr && std::strcmp(format, "%s") != 0)
+        return DvStringType::formatText(padded.c_str(), format);
+    buf.swap(padded);
     return buf.c_str();
 }
 

@@ -8,11 +8,16 @@
 DV_BASE_SOURCE(DvFixedVectorType, DvVectorType, "fixed vector")
 
 DvFixedVectorType::DvFixedVectorType(DvDataType* subType, unsigned n)
-    : DvVectorType(subType), _nElements(n), _size(subType->size() * n), _zeroFilled(false)
+    : DvVectorType(subType), _nElements(n), _size(subType->size() * n), _zeroFilled(false),
+      _nullFilled(false)
 {
 }
 
-DvFixedVectorType::~DvFixedVectorType() {}
+DvFixedVectorType::~DvFixedVectorType()
+{
+    // Not through holdCell, which would hold this type from inside itself.
+    if (_nullFilled) freeData(_null.value());
+}
 
 Boolean DvFixedVectorType::isSameType(const DvBase* other) const
 {
@@ -28,6 +33,18 @@ const void* DvFixedVectorType::zerop() const
         _zeroFilled = true;
     }
     return _zero.value();
+}
+
+const void* DvFixedVectorType::nullp() const
+{
+    FATAL_ASSERT(hasNull());
+    if (!_nullFilled) {
+        _null.setSize(_size ? _size : 1);
+        std::memset(_null.value(), 0, _size);  // a colour's null sets one element
+        setNull(_null.value());
+        _nullFilled = true;
+    }
+    return _null.value();
 }
 
 Boolean DvFixedVectorType::isNull(const void* cell) const
@@ -167,3 +184,27 @@ void DvFixedVectorType::linearInterp(const void** values, dvCount listLen, dvCou
     }
     for (dvCount j = 0; j < listLen; j++) values[j] = static_cast<const char*>(values[j]) - _size;
 }
+
+// Element-wise, into a result cell that has room for every element.
+#define DV_VECTOR_GETTER(kind, getter, op)                 \
+    DvDataType::kind DvFixedVectorType::getter() const     \
+    {                                                      \
+        if (_subType->getter() == nullptr) return nullptr; \
+        return static_cast<kind>(&DvVectorType::op);       \
+    }
+
+DV_VECTOR_GETTER(uniFunc, negateFunc, negateVector)
+DV_VECTOR_GETTER(binFunc, addFunc, addVectors)
+DV_VECTOR_GETTER(binFunc, subtractFunc, subtractVectors)
+DV_VECTOR_GETTER(binFunc, multiplyFunc, multiplyVectors)
+DV_VECTOR_GETTER(binFunc, divideFunc, divideVectors)
+DV_VECTOR_GETTER(div0Func, divide0Func, divideVectors0)
+DV_VECTOR_GETTER(binFunc, divideByIntFunc, divideVectorByInt)
+DV_VECTOR_GETTER(binFunc, modulusFunc, modulusVectors)
+DV_VECTOR_GETTER(div0Func, modulus0Func, modulusVectors0)
+DV_VECTOR_GETTER(uniFunc, bitNotFunc, bitNotVector)
+DV_VECTOR_GETTER(binFunc, bitAndFunc, bitAndVectors)
+DV_VECTOR_GETTER(binFunc, bitOrFunc, bitOrVectors)
+DV_VECTOR_GETTER(binFunc, bitXorFunc, bitXorVectors)
+
+#undef DV_VECTOR_GETTER

@@ -1,6 +1,6 @@
-// Shared implementation of the float and double cell types (private to the
-// two classes). Nulls are the all-ones bit pattern, so they are tested and
-// copied by bits, never by a floating compare.
+// Helpers of the float and double cell types (private to them). Nulls are
+// the all-ones bit pattern, so they are tested and copied by bits, never by
+// a floating compare.
 #ifndef LIB_DV_TYPES_DVFLOATINGIMPL_H
 #define LIB_DV_TYPES_DVFLOATINGIMPL_H
 
@@ -70,13 +70,22 @@ void readableText(double v, char* buf, size_t size);
 //! The compact format for a value.
 const char* compactFormat(double v);
 
+//! The order of two non-null values: NaN after every number and equal to
+//! itself, so that the order stays total.
+template <typename T>
+inline int order(T x, T y)
+{
+    bool nx = std::isnan(x), ny = std::isnan(y);
+    if (nx || ny) return int(nx) - int(ny);
+    return (x > y) - (x < y);
+}
+
 template <typename T>
 int compare(const void* a, const void* b)
 {
     bool na = isNullCell<T>(a), nb = isNullCell<T>(b);
     if (na || nb) return INT32_MIN;
-    T x = get<T>(a), y = get<T>(b);
-    return (x > y) - (x < y);
+    return order(get<T>(a), get<T>(b));
 }
 
 template <typename T>
@@ -84,16 +93,14 @@ int compareNullsLT(const void* a, const void* b)
 {
     bool na = isNullCell<T>(a), nb = isNullCell<T>(b);
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
-    T x = get<T>(a), y = get<T>(b);
-    return (x > y) - (x < y);
+    return order(get<T>(a), get<T>(b));
 }
 
 template <typename T>
 int compareNullsZero(const void* a, const void* b)
 {
     bool na = isNullCell<T>(a), nb = isNullCell<T>(b);
-    T x = na ? T(0) : get<T>(a), y = nb ? T(0) : get<T>(b);
-    return (x > y) - (x < y);
+    return order(na ? T(0) : get<T>(a), nb ? T(0) : get<T>(b));
 }
 
 template <typename T>

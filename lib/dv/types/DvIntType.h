@@ -24,6 +24,7 @@ public:
     void copyValue(const void* source, void* target) const override;
     void zeroValue(void* cell) const override;
     Boolean isntZero(const void* cell) const override;
+    Boolean hasNull() const override { return true; }
     Boolean isNull(const void* cell) const override;
     void setNull(void* cell) const override;
     const void* nullp() const override;

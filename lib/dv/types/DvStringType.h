@@ -32,6 +32,7 @@ public:
     void copyValues(const void* source, void* target, dvCount n) const override;
     Boolean ownsCellData() const override { return true; }
     Boolean isntZero(const void* cell) const override;
+    Boolean hasNull() const override { return true; }
     Boolean isNull(const void* cell) const override;
     void setNull(void* cell) const override;
     const void* nullp() const override;

@@ -110,26 +110,3 @@ void DvVectorType::divideVectorByInt(const void* p1, const void* p2, void* pres)
     FATAL_ASSERT(func);
     for (dvCount i = 0; i < ne; i++) (_subType->*func)(element(p1, i), p2, element(pres, i));
 }
-
-#define DV_VECTOR_GETTER(kind, getter, op)                                  \
-    DvDataType::kind DvVectorType::getter() const                           \
-    {                                                                       \
-        if (_subType->getter() == nullptr) return nullptr;                  \
-        return static_cast<kind>(&DvVectorType::op);                        \
-    }
-
-DV_VECTOR_GETTER(uniFunc, negateFunc, negateVector)
-DV_VECTOR_GETTER(binFunc, addFunc, addVectors)
-DV_VECTOR_GETTER(binFunc, subtractFunc, subtractVectors)
-DV_VECTOR_GETTER(binFunc, multiplyFunc, multiplyVectors)
-DV_VECTOR_GETTER(binFunc, divideFunc, divideVectors)
-DV_VECTOR_GETTER(div0Func, divide0Func, divideVectors0)
-DV_VECTOR_GETTER(binFunc, divideByIntFunc, divideVectorByInt)
-DV_VECTOR_GETTER(binFunc, modulusFunc, modulusVectors)
-DV_VECTOR_GETTER(div0Func, modulus0Func, modulusVectors0)
-DV_VECTOR_GETTER(uniFunc, bitNotFunc, bitNotVector)
-DV_VECTOR_GETTER(binFunc, bitAndFunc, bitAndVectors)
-DV_VECTOR_GETTER(binFunc, bitOrFunc, bitOrVectors)
-DV_VECTOR_GETTER(binFunc, bitXorFunc, bitXorVectors)
-
-#undef DV_VECTOR_GETTER

@@ -1,6 +1,7 @@
 // Cells of several values of one element type. Prints the element texts
-// joined by a separator and builds every arithmetic operation element by
-// element from the element type's own.
+// joined by a separator and carries the element-wise arithmetic that fixed
+// vectors offer (a variable vector's result would have no room for its
+// elements).
 #ifndef LIB_DV_TYPES_DVVECTORTYPE_H
 #define LIB_DV_TYPES_DVVECTORTYPE_H
 
@@ -35,20 +36,6 @@ public:
     Boolean supportsStringValue() const override;
     const char* stringValue(const void* cell, StringValueFlag flag,
                             const char* format) const override;
-
-    uniFunc negateFunc() const override;
-    binFunc addFunc() const override;
-    binFunc subtractFunc() const override;
-    binFunc multiplyFunc() const override;
-    binFunc divideFunc() const override;
-    div0Func divide0Func() const override;
-    binFunc divideByIntFunc() const override;
-    binFunc modulusFunc() const override;
-    div0Func modulus0Func() const override;
-    uniFunc bitNotFunc() const override;
-    binFunc bitAndFunc() const override;
-    binFunc bitOrFunc() const override;
-    binFunc bitXorFunc() const override;
 
     void negateVector(const void* p1, void* pres) const;                      //!< -a
     void addVectors(const void* p1, const void* p2, void* pres) const;        //!< a + b

@@ -73,7 +73,10 @@ void OvkFilterPanel::setTable(DvTable* table)
     if (nvars > 0) {
         FATAL_ASSERT(vs);
         FATAL_ASSERT(nvars>0);
-        XtVaSetValues(_searchCollection->baseWidget(), XmNheight, kRowHeight * nvars + kPaneExtra, nullptr);
+        // The rows' pane keeps this height; the value lists' pane takes
+        // what the window adds.
+        XtVaSetValues(_searchCollection->baseWidget(), XmNheight, kRowHeight * nvars + kPaneExtra,
+                      XmNskipAdjust, True, nullptr);
         _searchCollection->show();
     }
     setKeyTables(table);

@@ -10,6 +10,7 @@
 #include "Vk/VkResource.h"
 #include "Vr/VrLocate.h"
 #include "Vr/VrToggleButton.h"
+#include "lib/ovk/misc/OvkArgs.h"
 #include "lib/ovk/transport/AvTransportIcons.h"
 #include "lib/ovk/transport/AvTransportPixmaps.h"
 #include "platform/base/FatalAssert.h"
@@ -144,26 +145,24 @@ AvTransport::AvTransportButtons AvTransport::buttonOf(Widget w) const
 
 void AvTransport::createToolToggleButton(AvTransportButtons button)
 {
-    Arg args[16];
-    Cardinal n = 0;
-    XtSetArg(args[n], XmNbackground, pushButtonBackground(_baseWidget)); n++;
-    XtSetArg(args[n], XmNindicatorOn, False); n++;
-    XtSetArg(args[n], XmNshadowThickness, 3); n++;
-    XtSetArg(args[n], XmNhighlightThickness, 0); n++;
-    XtSetArg(args[n], XmNset, False); n++;
-    XtSetArg(args[n], XmNlabelType, XmPIXMAP); n++;
-    XtSetArg(args[n], XmNrecomputeSize, False); n++;
-    XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM); n++;
-    XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM); n++;
+    OvkArgs args;
+    args.add(XmNbackground, static_cast<XtArgVal>(pushButtonBackground(_baseWidget)))
+        .add(XmNindicatorOn, False)
+        .add(XmNshadowThickness, 3)
+        .add(XmNhighlightThickness, 0)
+        .add(XmNset, False)
+        .add(XmNlabelType, XmPIXMAP)
+        .add(XmNrecomputeSize, False)
+        .add(XmNtopAttachment, XmATTACH_FORM)
+        .add(XmNbottomAttachment, XmATTACH_FORM)
+        .add(XmNwidth, 30)
+        .add(XmNheight, 30);
     if (_lastButton) {
-        XtSetArg(args[n], XmNleftAttachment, XmATTACH_WIDGET); n++;
-        XtSetArg(args[n], XmNleftWidget, _lastButton); n++;
+        args.add(XmNleftAttachment, XmATTACH_WIDGET).addPointer(XmNleftWidget, _lastButton);
     } else {
-        XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM); n++;
+        args.add(XmNleftAttachment, XmATTACH_FORM);
     }
-    XtSetArg(args[n], XmNwidth, 30); n++;
-    XtSetArg(args[n], XmNheight, 30); n++;
-    Widget w = XtCreateManagedWidget("tool", vrToggleButtonWidgetClass, _baseWidget, args, n);
+    Widget w = XtCreateManagedWidget("tool", vrToggleButtonWidgetClass, _baseWidget, args.list(), args.count());
     _buttons[button] = w;
     _lastButton = w;
     createXpmPixmapSuite(button);

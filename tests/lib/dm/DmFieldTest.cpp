@@ -227,8 +227,8 @@ TEST(DmNumberType, ConvertsWhatHasADoubleForm)
     DmNumberType* number = held(new DmNumberType);
     DvIntType* integer = held(new DvIntType);
     DvStringType* text = held(new DvStringType);
-    EXPECT_EQ(number->convertFunc(integer, 0), static_cast<DvDataType::convFunc>(&DvDoubleType::convertToDouble));
-    EXPECT_EQ(number->convertFunc(number, 0), static_cast<DvDataType::convFunc>(&DvDoubleType::convertToDouble));
+    EXPECT_EQ(number->convertFunc(integer, 0), static_cast<DvDataType::convFunc>(&DvDoubleType::convert));
+    EXPECT_EQ(number->convertFunc(number, 0), static_cast<DvDataType::convFunc>(&DvDoubleType::convert));
     EXPECT_EQ(number->convertFunc(text, 0), nullptr);
     int seven = 7;
     double out = 0;

@@ -56,6 +56,16 @@ std::string describe(DvExp* exp)
     return exp->typeName();
 }
 
+std::string describeOnce(DvExp* exp)
+{
+    std::string text = describe(exp);
+    if (exp) {
+        exp->ref();
+        exp->unref();
+    }
+    return text;
+}
+
 std::vector<unsigned> keptRows(DvTable* table, DvExp* exp)
 {
     std::vector<unsigned> rows;

@@ -14,6 +14,8 @@ namespace ovktest {
 //! The tree as text: "(pop > 10) OR (pop < 2)", "lower(name) contains 'ab'",
 //! "NOT ISNULL(c)"; conversions are left out, "-" for no condition.
 std::string describe(DvExp* exp);
+//! describe, then frees the tree when nobody holds it.
+std::string describeOnce(DvExp* exp);
 //! The rows of table for which exp holds (exp is freed when nobody holds it).
 std::vector<unsigned> keptRows(DvTable* table, DvExp* exp);
 

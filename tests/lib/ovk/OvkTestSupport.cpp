@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xcomposite.h>
 #include <X11/keysym.h>
+#include <X11/Shell.h>
 #include <Xm/Form.h>
 #include <Xm/RowColumn.h>
 #include <Xm/TextF.h>
@@ -104,6 +105,9 @@ void Harness::show(Widget w)
     _window->show();
     Widget target = w ? w : _form;
     runUntil([&] { return isViewable(_form) && isViewable(target); });
+    // Nothing manages the windows of the test server: the keyboard goes to
+    // this window because the test says so.
+    XSetInputFocus(display(), XtWindow(shell), RevertToPointerRoot, CurrentTime);
     XSync(display(), False);
     runFor(50);
 }
@@ -142,6 +146,12 @@ void sizeOf(Widget w, int* width, int* height)
 
 void pointerTo(Widget w, int x, int y)
 {
+    // Windows of other tests on the shared server may have come on top.
+    Widget shell = w;
+    while (shell && !XtIsShell(shell)) shell = XtParent(shell);
+    if (shell && XtIsRealized(shell) && !XtIsOverrideShell(shell)) {
+        XRaiseWindow(display(), XtWindow(shell));
+    }
     int width = 0, height = 0, ox = 0, oy = 0;
     sizeOf(w, &width, &height);
     Widget holder = XtIsWidget(w) ? w : XtParent(w);
@@ -193,11 +203,17 @@ void typeText(const char* text)
 
 void chooseOption(Widget optionMenu, Widget item)
 {
+    // An option menu pops up with its current item over the button: press,
+    // drag to the item and release there, later than a click would.
     Widget button = XmOptionButtonGadget(optionMenu);
-    clickWidget(button);
+    pointerTo(button);
+    runFor(100);
+    pointerButton(1, true);
     runUntil([&] { return isViewable(item); }, 5000);
     runFor(30);
-    clickWidget(item);
+    pointerTo(item);
+    runFor(XtGetMultiClickTime(XtDisplayOfObject(item)) + 100);
+    pointerButton(1, false);
     runUntil([&] { return !isViewable(item); }, 5000);
     runFor(30);
 }

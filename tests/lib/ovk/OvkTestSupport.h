@@ -52,7 +52,7 @@ void clickWidget(Widget w, unsigned button = 1);
 void typeText(const char* text);
 //! Presses and releases one key (a keysym).
 void typeKey(unsigned long keysym);
-//! Chooses item of an option menu by clicking the menu and then the item.
+//! Chooses item of an option menu: press on the menu, release on the item.
 void chooseOption(Widget optionMenu, Widget item);
 
 //! The colour (0xRRGGBB) of pixel (x, y) of w's window.

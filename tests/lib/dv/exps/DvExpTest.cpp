@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "lib/dv/exps/DvLogicalExp.h"
 #include "lib/dv/exps/DvRegexExp.h"
 #include "lib/dv/exps/DvUniExp.h"
+#include "lib/dv/ops/DvExpOp.h"
 #include "lib/dv/types/DvFloatType.h"
 #include "tests/lib/dv/exps/DvExpTestSupport.h"
 
@@ -129,6 +132,67 @@ TEST(DvColumnNameExp, RebindsByNameAndAdoptsTheColumnType)
                  "_saveColumnIndex != DV_SEARCH_NO_MATCH");
 }
 
+TEST(DvColumnNameExp, CellsOfAnotherFormAreConvertedToTheDeclaredType)
+{
+    // The computed column is made with the declared type before any row
+    // is read; "x" is found at position 1, so the reference rebinds.
+    TestTable t;
+    t.addInt("k", {0, 0});
+    t.addDouble("x", {1.5, 2.5});
+    TestTable names;
+    names.addInt("k", {0, 0});
+    names.addString("x", {"a", "b"});
+    const size_t texts = DvStringType::liveTexts();
+    struct Case {
+        const char* what;
+        DvTable* table;
+        DvDataType* declared;
+        std::vector<std::string> x, xPlusOne;
+        size_t reports;
+    } cases[] = {
+        {"double read as integer", t.get(), new DvIntType, {"1", "2"}, {"2", "3"}, 0},
+        {"double read as float", t.get(), new DvFloatType, {"1.5", "2.5"}, {"2.5", "3.5"}, 0},
+        {"double read as text", t.get(), new DvStringType, {"1.5", "2.5"}, {}, 0},
+        {"text read as integer (reported by each reference)", names.get(), new DvIntType, {"?", "?"},
+         {"?", "?"}, 2},
+    };
+    for (const Case& c : cases) {
+        ErrorRecorder errors;
+        Held x(new DvColumnNameExp(DvName("x"), c.declared));
+        std::vector<DvExp*> exps = {x.get()};
+        if (!c.xPlusOne.empty())
+            exps.push_back(new DvAddExp(new DvColumnNameExp(DvName("x"), c.declared), new DvConstantExp(1)));
+        for (size_t i = 0; i < exps.size(); i++) {
+            ASSERT_EQ(exps[i]->getError(), DVE_NO_ERROR) << c.what;
+            const std::vector<std::string>& want = i == 0 ? c.x : c.xPlusOne;
+            for (unsigned r = 0; r < 2; r++) {
+                void* v = exps[i]->evaluate(c.table, r);
+                EXPECT_EQ(exps[i]->type()->stringValue(v, DV_STRING_PRECISE, nullptr), want[r]) << c.what;
+            }
+        }
+        if (exps.size() > 1) {
+            exps[1]->ref();
+            exps[1]->unref();
+        }
+        // A computed column: its cells were sized for the declared type.
+        DvExpOp* op = new DvExpOp(new DvColumnNameExp(DvName("x"), c.declared), "copy");
+        op->ref();
+        DvTable* result = op->operate(c.table, nullptr);
+        result->ref();
+        op->unref();
+        for (unsigned r = 0; r < 2; r++)
+            EXPECT_EQ(c.declared->stringValue(result->column(2)->datap(r), DV_STRING_PRECISE, nullptr), c.x[r])
+                << c.what;
+        result->unref();
+        EXPECT_EQ(errors.messages().size(), c.reports + (c.reports ? 1 : 0)) << c.what;
+        if (c.reports) {
+            EXPECT_EQ(errors.messages()[0],
+                      "Column x: Incompatible type (string cells where integer was expected)");
+        }
+    }
+    EXPECT_EQ(DvStringType::liveTexts(), texts);
+}
+
 TEST(DvColumnNameExp, ReadsTheAlternateTableAndFollowsTheLookupDirection)
 {
     TestTable base;
@@ -152,7 +216,7 @@ TEST(DvColumnNameExp, ReadsTheAlternateTableAndFollowsTheLookupDirection)
     dup->setColumnLookupDirection(false);
     Held other(new DvColumnNameExp(DvName("d"), new DvDoubleType));
     EXPECT_EQ(intAt(d.get(), dup.get(), 0), 100);  // cached position 0 still names d
-    EXPECT_EQ(intAt(other.get(), dup.get(), 0), 100);
+    EXPECT_EQ(asDouble(other->evaluate(dup.get(), 0)), 100.0);  // converted to the declared type
     Held fromEnd(new DvColumnNameExp(DvName("d"), dup.get()));
     EXPECT_EQ(intAt(fromEnd.get(), dup.get(), 0), 200);
     dup->setColumnLookupDirection(true);

@@ -10,6 +10,8 @@
 #include "lib/dv/exps/DvMessage.h"
 #include "lib/dv/exps/DvRegexExp.h"
 #include "lib/dv/exps/DvTypedExpList.h"
+#include "lib/dv/types/DvDateTimeType.h"
+#include "lib/dv/types/DvFixedVectorType.h"
 #include "tests/lib/dv/exps/DvExpTestSupport.h"
 
 using namespace dvtest;
@@ -105,8 +107,8 @@ TEST(DvMessage, FormatsTakeMembersInOrder)
         {"%d and %5d", "1234567 and %5d"},            // no member left: as written
         {"%8.2f|%-10s|", "    3.14|Moose Jaw |"},
         {"trailing %", "trailing %"},
-        {"%s then %d", "%s then 1234567"},            // a text conversion does not fit an integer
-        {"%n%d", "%n1234567"},                        // never handed to printf
+        {"%s then %d", "*** then 1234567"},           // an integer cannot print as a text
+        {"%n%d", "***1234567"},                       // never handed to printf
         {"%5", "%5"},                                 // no letter before the end
     };
     for (const Case& c : cases) {
@@ -122,11 +124,39 @@ TEST(DvMessage, FormatsTakeMembersInOrder)
     }
     // A member that does not fit is used up, so the next keeps its member.
     Ref<DvMessage> skip(new DvMessage("%s/%d", listOf({col("pop"), col("pop")})));
-    EXPECT_EQ(skip->getMessage(t.get(), 1), "%s/5");
+    EXPECT_EQ(skip->getMessage(t.get(), 1), "***/5");
     // A specification too long for its buffer is copied as text.
     std::string longSpec = "%" + std::string(70, '1') + "d";
     Ref<DvMessage> tooLong(new DvMessage(longSpec.c_str(), listOf({col("pop")})));
     EXPECT_EQ(tooLong->getMessage(t.get(), 0), longSpec);
+}
+
+TEST(DvMessage, EachTypeAppliesTheConversionsItCanPrint)
+{
+    // A date-time reads its directives, a vector hands the conversion to
+    // every element, a text under a number conversion prints "***".
+    DvDateTimeType* dateTime = new DvDateTimeType;
+    int64_t start = 0;  // 1753-01-01 00:00:00
+    DvFixedVectorType* pair = new DvFixedVectorType(new DvDoubleType, 2);
+    double values[] = {1.5, 2};
+    auto constant = [](DvDataType* type, void* cell) -> DvExp* { return new DvConstantExp(type, cell); };
+    struct Case {
+        const char* format;
+        DvExpList* members;
+        const char* expected;
+    } cases[] = {
+        {"in %Y on day %D", listOf({constant(dateTime, &start), constant(dateTime, &start)}),
+         "in 1753 on day 01"},
+        {"<%.1f>", listOf({constant(pair, values)}), "<1.5\t2.0>"},
+        {"%,.2f|%d", listOf({constant(pair, values), constant(pair, values)}), "1.50\t2.00|1\t2"},
+        {"%d!", listOf({new DvConstantExp("text")}), "***!"},
+    };
+    TestTable row;
+    row.addInt("any", {0});
+    for (const Case& c : cases) {
+        Ref<DvMessage> m(new DvMessage(c.format, c.members));
+        EXPECT_EQ(m->getMessage(row.get(), 0), c.expected) << c.format;
+    }
 }
 
 TEST(DvMessage, ListFormTakesItsFormatFromMemberZero)

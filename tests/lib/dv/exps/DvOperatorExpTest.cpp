@@ -297,11 +297,12 @@ TEST(DvCompareExp, ASubclassOfItsOwnDecidesThroughCompare)
 
 TEST(DvLogicalExp, AChildThatRebindsToAnotherTypeIsStillReadRight)
 {
-    // The same name reference meets an integer column, then a double one.
+    // The same name reference meets an integer column, then a double one,
+    // whose values it converts to the integers it was built for (0.5 is 0).
     TestTable ints;
     ints.addInt("flag", {0, NI});
     TestTable doubles;
-    doubles.addDouble("flag", {0.5, ND});
+    doubles.addDouble("flag", {1.5, ND, 0.5});
     DvExp* flag = new DvColumnNameExp(DvName("flag"), ints.get());
     Held both(new DvAndExp(flag, new DvConstantExp(1)));
     Held either(new DvOrExp(flag, new DvConstantExp(0)));
@@ -313,4 +314,5 @@ TEST(DvLogicalExp, AChildThatRebindsToAnotherTypeIsStillReadRight)
     EXPECT_EQ(intAt(negation.get(), doubles.get(), 0), 0);
     EXPECT_EQ(intAt(negation.get(), doubles.get(), 1), NI);
     EXPECT_EQ(intAt(negation.get(), ints.get(), 0), 1);
+    EXPECT_EQ(intAt(negation.get(), doubles.get(), 2), 1);
 }

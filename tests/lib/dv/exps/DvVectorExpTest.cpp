@@ -1,17 +1,22 @@
 // Vector elements in formulas.
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "lib/dv/columns/DvDataColumnStorage.h"
-#include "lib/dv/exps/DvColumnIndexExp.h"
 #include "lib/dv/aggs/DvMinAgg.h"
+#include "lib/dv/exps/DvBinExp.h"
+#include "lib/dv/exps/DvColumnIndexExp.h"
+#include "lib/dv/exps/DvDivExp.h"
+#include "lib/dv/exps/DvUniExp.h"
 #include "lib/dv/exps/DvVectorAggExp.h"
 #include "lib/dv/exps/DvVectorIndexExp.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvColorVectorType.h"
 #include "lib/dv/types/DvFixedVectorType.h"
 #include "lib/dv/types/DvIntType.h"
+#include "lib/dv/types/DvVariableVectorType.h"
 
 namespace {
 
@@ -120,4 +125,42 @@ TEST(DvVectorAggExp, AllNullElementsGiveNullAndNonVectorsAreRecorded)
     EXPECT_EQ(bad->getError(), DVE_EXPECTED_VECTOR);
     bad->unref();
     ints->unref();
+}
+
+TEST(DvVectorArithmetic, FixedVectorsOnlyVariableVectorsAreRefusedWhenBuilt)
+{
+    // A variable vector result has no room for its elements, and two rows
+    // may differ in length: the tree records -5 instead of stopping later.
+    DvTable* variable = vectorTable(new DvVariableVectorType(new DvIntType), {"1\t2", "3"});
+    DvTable* fixed = vectorTable(new DvFixedVectorType(new DvIntType, 2), {"1\t2", "3\t4"});
+    auto column = [](DvTable* t) { return new DvColumnIndexExp(0, t); };
+    struct Case {
+        const char* what;
+        std::function<DvExp*(DvTable*)> make;
+    } cases[] = {
+        {"x + x", [&](DvTable* t) { return new DvAddExp(column(t), column(t)); }},
+        {"x - x", [&](DvTable* t) { return new DvSubtractExp(column(t), column(t)); }},
+        {"x * x", [&](DvTable* t) { return new DvMultiplyExp(column(t), column(t)); }},
+        {"x & x", [&](DvTable* t) { return new DvBitAndExp(column(t), column(t)); }},
+        {"x / x", [&](DvTable* t) { return new DvDivideExp(column(t), column(t), nullptr); }},
+        {"x % x", [&](DvTable* t) { return new DvModulusExp(column(t), column(t), nullptr); }},
+        {"-x", [&](DvTable* t) { return new DvNegateExp(column(t)); }},
+    };
+    for (const Case& c : cases) {
+        DvExp* refused = c.make(variable);
+        refused->ref();
+        EXPECT_EQ(refused->getError(), DVE_INCOMPATIBLE_TYPE) << c.what;
+        refused->unref();
+        DvExp* built = c.make(fixed);
+        built->ref();
+        EXPECT_EQ(built->getError(), DVE_NO_ERROR) << c.what;
+        built->evaluate(fixed, 1);
+        built->unref();
+    }
+    DvExp* sum = new DvAddExp(column(fixed), column(fixed));
+    sum->ref();
+    EXPECT_STREQ(sum->type()->stringValue(sum->evaluate(fixed, 1), DV_STRING_PRECISE, nullptr), "6\t8");
+    sum->unref();
+    variable->unref();
+    fixed->unref();
 }

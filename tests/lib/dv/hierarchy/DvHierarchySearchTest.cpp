@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "lib/dv/exps/DvBinExp.h"
 #include "lib/dv/exps/DvColumnIndexExp.h"
 #include "lib/dv/exps/DvCompareExp.h"
 #include "lib/dv/exps/DvConstantExp.h"
+#include "lib/dv/exps/DvDivExp.h"
 #include "lib/dv/hierarchy/DvHierarchy.h"
 #include "lib/dv/hierarchy/DvSummaryTable.h"
 #include "lib/dv/misc/DvPath.h"
@@ -133,4 +135,30 @@ TEST(DvHierarchySearch, PathListHoldsIndependentCopies)
     first->truncate(1);
     EXPECT_EQ(4u, list->getPath(1)->getLength());
     list->unref();
+}
+
+TEST(DvHierarchySearch, AThrowingHandlerLeavesThePathAsItWas)
+{
+    // n / (n - n) reports a division by zero on the first summary or data
+    // row.
+    Fixture f;
+    f.addSummary();
+    auto n = [] { return new DvColumnIndexExp(0, new DvIntType); };
+    Held failing(new DvGtExp(new DvDivideExp(n(), new DvSubtractExp(n(), n()), nullptr),
+                             new DvConstantExp(0), DV_NULLS_NULL));
+    DvPath* path = new DvPath(2);
+    path->ref();
+    path->addEntry(intTable({0}));
+    struct Thrown {};
+    DvErrorHandler old = dvSetErrorHandler([](const char*) { throw Thrown{}; });
+    Seen seen;
+    EXPECT_THROW(f.h->search(nullptr, failing.get(), Seen::record, path, &seen), Thrown);
+    EXPECT_THROW(f.h->search(failing.get(), nullptr, Seen::record, path, &seen), Thrown);
+    EXPECT_THROW(f.h->searchForPathList(nullptr, failing.get(), path), Thrown);
+    dvSetErrorHandler(old);
+    EXPECT_EQ(path->getLength(), 1u);
+    EXPECT_EQ(path->getRefCount(), 1);
+    EXPECT_EQ(failing->getRefCount(), 1);
+    EXPECT_EQ(f.h->getRefCount(), 1);
+    path->unref();
 }

@@ -193,6 +193,11 @@ TEST(DvQuarkTable, DamagedSectionsAreRejected)
         {"bucket quark inside Zuv", [&](auto& b) { byteorder::writeBE32(&b[bucketsAt + 4 * firstBucket], 1); }},
         {"link pointing to itself",
          [&](auto& b) { byteorder::writeBE32(&b[dataAt + firstQuark], firstQuark); }},
+        {"self-linked entry claiming every count",
+         [&](auto& b) {
+             byteorder::writeBE32(&b[dataAt + firstQuark], firstQuark);
+             byteorder::writeBE32(&b[12], 0xFFFFFFFFu);
+         }},
         {"entry count too small", [](auto& b) { byteorder::writeBE32(&b[12], 3); }},
         {"entry count too large", [](auto& b) { byteorder::writeBE32(&b[12], 300); }},
         {"unterminated last text", [](auto& b) { b[b.size() - 1] = 'x'; b[b.size() - 2] = 'x'; b[b.size() - 3] = 'x'; b[b.size() - 4] = 'x'; }},

@@ -1,7 +1,9 @@
 // Unique and group-by operators with minimum and maximum aggregates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <map>
 #include <vector>
 
@@ -152,4 +154,24 @@ TEST(DvSortedUniqueOp, GroupExtremesMatchTheWholeTable)
     }
     EXPECT_EQ(lo, *std::min_element(mins.begin(), mins.end()));
     EXPECT_EQ(hi, *std::max_element(maxs.begin(), maxs.end()));
+}
+
+TEST(DvSortedUniqueOp, NaNKeysSortAfterNumbersAndGroupAsOne)
+{
+    // Texts as a data file gives them: "nan" reads as a double.
+    const char* texts[] = {"3", "nan", "1", "?", "nan", "2", "1", "nan", "?"};
+    DvDoubleType* type = new DvDoubleType;
+    DvDataColumnStorage* storage = new DvDataColumnStorage(type, 0);
+    for (const char* text : texts) ASSERT_EQ(type->setFromString(storage->datap(storage->nItems()), text, 0), 0);
+    TestTable t;
+    t->addColumn(new DvColumn(DvName("x"), storage));
+    for (dvSortOrder order : {DV_ASCENDING, DV_DESCENDING}) {
+        HeldTable groups(group(new DvSortedUniqueOp(0, DV_COMPARE_ORDER, order), t.get()));
+        std::vector<std::string> got;
+        for (unsigned r = 0; r < groups->nRows(); r++)
+            got.push_back(type->stringValue(groups->column(0)->datap(r), DV_STRING_PRECISE, nullptr));
+        std::vector<std::string> want = {"?", "1", "2", "3", "nan"};
+        if (order == DV_DESCENDING) std::reverse(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+    }
 }

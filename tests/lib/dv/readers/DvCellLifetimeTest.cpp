@@ -1,9 +1,10 @@
 // Text cells read from a file outlive the table they were read into for as
-// long as a derived table holds them, and nothing is left behind once every
+// long as a derived table (made by hand or by an operator) holds them, and nothing is left behind once every
 // table is gone, whatever the order; re-reading a file does not grow memory.
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,17 @@
 #include "ReaderTestSupport.h"
 #include "lib/dv/columns/DvArrayColumnStorage.h"
 #include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/aggs/DvMinAgg.h"
 #include "lib/dv/columns/DvDataColumnStorage.h"
+#include "lib/dv/exps/DvColumnNameExp.h"
+#include "lib/dv/exps/DvCompareExp.h"
+#include "lib/dv/exps/DvConstantExp.h"
+#include "lib/dv/exps/DvConvertExp.h"
+#include "lib/dv/ops/DvExpOp.h"
+#include "lib/dv/ops/DvPrependNullOp.h"
+#include "lib/dv/ops/DvSearchOp.h"
+#include "lib/dv/ops/DvSortOp.h"
+#include "lib/dv/ops/DvSortedUniqueOp.h"
 #include "lib/dv/readers/DvFileTableReader.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvIntType.h"
@@ -85,13 +96,50 @@ DvTable* copyRows(DvTable* source, const std::vector<unsigned>& rows, bool asArr
     return t;
 }
 
-// The texts of a table's first and third columns, row by row.
+// Every cell of a table as text, row by row.
 std::string contents(DvTable* t)
 {
     std::string out;
-    for (unsigned r = 0; r < t->nRows(); r++)
-        out += cellText(t, 0, r) + "/" + cellText(t, 2, r) + "/" + cellText(t, 3, r) + ";";
+    for (unsigned r = 0; r < t->nRows(); r++) {
+        for (unsigned c = 0; c < t->nColumns(); c++) out += cellText(t, c, r) + "/";
+        out += ";";
+    }
     return out;
+}
+
+// The result of op on source, held.
+DvTable* operate(Dv1TableOp* op, DvTable* source)
+{
+    op->ref();
+    DvTable* result = op->operate(source, nullptr);
+    result->ref();
+    op->unref();
+    return result;
+}
+
+// Tables the operators make from source: views, computed columns, a null
+// row in front (made efficient, so copied) and groups with the smallest
+// and largest name of each place.
+std::vector<DvTable*> operatorTables(DvTable* source)
+{
+    std::vector<DvTable*> tables;
+    tables.push_back(operate(new DvSortOp(0u, DV_COMPARE_ORDER, DV_DESCENDING), source));
+    tables.push_back(operate(new DvSearchOp(new DvGtExp(new DvColumnNameExp(DvName("n"), source),
+                                                        new DvConstantExp(10), DV_NULLS_NULL)),
+                             source));
+    DvExp* exps[] = {new DvColumnNameExp(DvName("place"), source),
+                     new DvConvertExp(new DvColumnNameExp(DvName("n"), source), new DvStringType, nullptr)};
+    char place[] = "place copy", number[] = "number text";
+    char* names[] = {place, number};
+    tables.push_back(operate(new DvExpOp(exps, names, 2), source));
+    DvTable* withNull = operate(new DvPrependNullOp, source);
+    withNull->makeEfficient();
+    tables.push_back(withNull);
+    DvSortedUniqueOp* groups = new DvSortedUniqueOp(2u, DV_COMPARE_ORDER, DV_ASCENDING);
+    groups->addAggColumn(new DvMinAgg, 0, DvName("first"));
+    groups->addAggColumn(new DvMaxAgg, 0, DvName("last"));
+    tables.push_back(operate(groups, source));
+    return tables;
 }
 
 size_t allocatedBytes()
@@ -108,7 +156,10 @@ size_t allocatedBytes()
 TEST_F(DvCellLifetime, DerivedTablesDroppedInAnyOrder)
 {
     const size_t base = DvStringType::liveTexts();
-    std::array<int, 4> order = {0, 1, 2, 3};
+    // Every order of the first four tables, the operators' tables in a
+    // shuffled order among them.
+    std::array<int, 4> handMade = {0, 1, 2, 3};
+    std::mt19937 shuffle(7);
     do {
         DvTable* source = read();
         const unsigned n = source->nRows();
@@ -119,33 +170,38 @@ TEST_F(DvCellLifetime, DerivedTablesDroppedInAnyOrder)
         std::sort(sorted.begin(), sorted.end(), [&](unsigned a, unsigned b) {
             return cmp(source->column(0)->datap(a), source->column(0)->datap(b)) < 0;
         });
-        DvTable* tables[4];
-        tables[0] = source;
-        tables[1] = copyRows(source, all, true);      // a copy
-        tables[2] = copyRows(source, sorted, false);  // a sorted view
+        std::vector<DvTable*> tables;
+        tables.push_back(source);
+        tables.push_back(copyRows(source, all, true));      // a copy
+        tables.push_back(copyRows(source, sorted, false));  // a sorted view
         // A projection shares the source's columns themselves; making it
         // efficient moves them to arrays that both tables then hold.
         DvTable* projected = DvTable::create(DvName("projected"), 4);
         projected->ref();
         for (unsigned c = 0; c < 4; c++) projected->addColumn(source->column(c));
         projected->makeEfficient();
-        tables[3] = projected;
-        std::string expected[4];
-        for (int i = 0; i < 4; i++) expected[i] = contents(tables[i]);
+        tables.push_back(projected);
+        for (DvTable* t : operatorTables(source)) tables.push_back(t);
+
+        std::vector<std::string> expected;
+        for (DvTable* t : tables) expected.push_back(contents(t));
         EXPECT_EQ(expected[1], expected[0]);
         EXPECT_EQ(expected[3], expected[0]);
         EXPECT_EQ(cellText(tables[2], 0, 0), "name0");
-        for (int k = 0; k < 4; k++) {
-            tables[order[k]]->unref();
-            tables[order[k]] = nullptr;
+        std::vector<size_t> order(handMade.begin(), handMade.end());
+        for (size_t i = 4; i < tables.size(); i++)
+            order.insert(order.begin() + long(shuffle() % (order.size() + 1)), i);
+        for (size_t k : order) {
+            tables[k]->unref();
+            tables[k] = nullptr;
             // What remains reads the same texts (ASan catches freed ones).
-            for (int i = 0; i < 4; i++) {
+            for (size_t i = 0; i < tables.size(); i++) {
                 if (tables[i] == nullptr) continue;
                 EXPECT_EQ(contents(tables[i]), expected[i]);
             }
         }
         EXPECT_EQ(DvStringType::liveTexts(), base);
-    } while (std::next_permutation(order.begin(), order.end()));
+    } while (std::next_permutation(handMade.begin(), handMade.end()));
 }
 
 TEST_F(DvCellLifetime, RereadingAFileDoesNotGrow)

@@ -252,8 +252,13 @@ TEST_F(DvFileTableReaderTest, ZeroByteAtLineStartSkipsTheLine)
     std::string text("a\n", 2);
     text += std::string("\0zz\n", 4);
     text += "b\n";
+    // A run of zero bytes longer than the longest line allowed is skipped
+    // just the same, with or without a newline after it.
+    text += std::string(3 << 20, '\0') + "\n";
+    text += "c\n";
+    text += std::string(3 << 20, '\0');
     DvTable* t = readWith(stringReader(1), writeFile("zero.txt", text));
-    EXPECT_EQ(column(t, 0), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(column(t, 0), (std::vector<std::string>{"a", "b", "c"}));
     dropTable(t);
 }
 

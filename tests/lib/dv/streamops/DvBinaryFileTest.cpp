@@ -24,23 +24,6 @@
 
 using namespace streamtest;
 
-namespace {
-
-uint32_t word(const std::vector<unsigned char>& bytes, size_t at)
-{
-    return byteorder::readBE32(&bytes[at]);
-}
-
-std::FILE* fileOf(const std::vector<unsigned char>& bytes)
-{
-    std::FILE* fp = std::tmpfile();
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), fp);
-    std::rewind(fp);
-    return fp;
-}
-
-}  // namespace
-
 TEST(DvBinaryFile, ExampleFileIsByteExact)
 {
     std::string dir = scratchDir();

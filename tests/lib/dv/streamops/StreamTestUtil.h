@@ -3,6 +3,7 @@
 #ifndef TESTS_LIB_DV_STREAMOPS_STREAMTESTUTIL_H
 #define TESTS_LIB_DV_STREAMOPS_STREAMTESTUTIL_H
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -14,6 +15,7 @@
 #include "lib/dv/streamops/DvAttribDesc.h"
 #include "lib/dv/streamops/DvRowInfo.h"
 #include "lib/dv/types/DvDataType.h"
+#include "platform/base/ByteOrder.h"
 
 namespace streamtest {
 
@@ -51,6 +53,21 @@ inline std::vector<unsigned char> contents(std::FILE* fp)
     bytes.resize(n);
     std::fseek(fp, position, SEEK_SET);
     return bytes;
+}
+
+//! A temporary stream holding bytes, positioned at its start.
+inline std::FILE* fileOf(const std::vector<unsigned char>& bytes)
+{
+    std::FILE* fp = std::tmpfile();
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), fp);
+    std::rewind(fp);
+    return fp;
+}
+
+//! The big-endian word at byte at.
+inline uint32_t word(const std::vector<unsigned char>& bytes, size_t at)
+{
+    return byteorder::readBE32(&bytes[at]);
 }
 
 //! A new empty folder under the test's temporary folder.

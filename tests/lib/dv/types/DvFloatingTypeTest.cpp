@@ -207,6 +207,38 @@ TEST(DvDoubleType, ArithmeticAndCompare)
     EXPECT_EQ(t.compareFunc(DV_COMPARE_EQUAL, DV_NULLS_NULL)(&five, &one), 1);
 }
 
+template <typename T, typename Type>
+void expectNaNOrdersAfterNumbers()
+{
+    Type t;
+    T nan, one, minusInf, inf, n;
+    t.setFromString(&nan, "nan", 0);
+    t.setFromString(&one, "1", 0);
+    t.setFromString(&minusInf, "-inf", 0);
+    t.setFromString(&inf, "inf", 0);
+    t.setNull(&n);
+    ASSERT_FALSE(t.isNull(&nan));
+    struct Case {
+        const T* a;
+        const T* b;
+        int nullsNull, nullsLowest;
+    } cases[] = {
+        {&nan, &one, 1, 1},       {&one, &nan, -1, -1},      {&nan, &nan, 0, 0},
+        {&nan, &inf, 1, 1},       {&minusInf, &nan, -1, -1}, {&nan, &n, INT32_MIN, 1},
+        {&n, &nan, INT32_MIN, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.compareFunc(DV_COMPARE_ORDER, DV_NULLS_NULL)(c.a, c.b), c.nullsNull) << t.typeName();
+        EXPECT_EQ(t.compareFunc(DV_COMPARE_EQUAL, DV_NULLS_LOWEST)(c.a, c.b), c.nullsLowest) << t.typeName();
+    }
+}
+
+TEST(DvFloatingTypes, NaNOrdersAfterEveryNumber)
+{
+    expectNaNOrdersAfterNumbers<float, DvFloatType>();
+    expectNaNOrdersAfterNumbers<double, DvDoubleType>();
+}
+
 TEST(DvFloatType, ArithmeticInFloatPrecision)
 {
     DvFloatType t;

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,12 @@ TEST(DvFixedStringType, WidthNullAndTexts)
     EXPECT_EQ(t.size(), 5u);
     char cell[5];
     EXPECT_EQ(t.setFromString(cell, "?", 0), 0);
+    // In memory the null ends in a zero byte; a file's form has blanks to
+    // the width and is null just the same.
+    EXPECT_EQ(std::memcmp(cell, "?   \0", 5), 0);
+    EXPECT_EQ(std::memcmp(t.nullp(), cell, 5), 0);
+    EXPECT_TRUE(t.isNull(cell));
+    DvFixedStringType::setFileNull(cell, 5);
     EXPECT_EQ(std::memcmp(cell, "?    ", 5), 0);
     EXPECT_TRUE(t.isNull(cell));
     EXPECT_STREQ(t.stringValue(cell, DV_STRING_PRECISE, nullptr), "?    ");
@@ -217,6 +224,32 @@ TEST(DvFixedStringType, CompareWithoutReadingPastACell)
     EXPECT_EQ(one.compareFunc(DV_COMPARE_EQUAL, DV_NULLS_NULL)(c1 + 1, c1 + 1), 0);
     EXPECT_TRUE(one.isNull(c1 + 1));
     std::free(c1);
+}
+
+TEST(DvFixedStringType, OnlyQuestionMarkAndBlanksIsNull)
+{
+    // Texts starting "? " are values unless only blanks follow: they must
+    // neither equal the null nor each other.
+    DvFixedStringType t(8);
+    struct Case {
+        const char* text;
+        bool null;
+    } cases[] = {{"?", true}, {"?  ", true}, {"? maybe", false}, {"? zz", false}, {"?x", false}, {" ?", false}};
+    const size_t n = sizeof cases / sizeof cases[0];
+    std::vector<char> cells(8 * n);
+    for (size_t i = 0; i < n; i++) {
+        char* cell = &cells[8 * i];
+        // Decoding escapes copies the text as it is, bypassing the null rule.
+        ASSERT_EQ(t.setFromString(cell, cases[i].text, 1), 0);
+        EXPECT_EQ(bool(t.isNull(cell)), cases[i].null) << cases[i].text;
+    }
+    for (dvCompareType kind : {DV_COMPARE_ORDER, DV_COMPARE_EQUAL})
+        for (size_t i = 0; i < n; i++)
+            for (size_t j = 0; j < n; j++) {
+                bool same = i == j || (cases[i].null && cases[j].null);
+                int r = t.compareFunc(kind, DV_NULLS_LOWEST)(&cells[8 * i], &cells[8 * j]);
+                EXPECT_EQ(r == 0, same) << cases[i].text << " vs " << cases[j].text;
+            }
 }
 
 TEST(DvFixedStringTypeDeathTest, WidthMustBePositive)

@@ -274,7 +274,10 @@ TEST(DvVectorTypeDeathTest, CountsMustAgree)
     DvVariableVectorType::Cell a, b;
     var->setFromString(&a, "1\t2", 0);
     var->setFromString(&b, "1", 0);
-    EXPECT_DEATH((var->*var->addFunc())(&a, &b, &a), "nElements\\(p2\\) == ne");
+    // Variable vectors offer no arithmetic; the element-wise operation
+    // itself still refuses operands of different lengths.
+    EXPECT_EQ(var->addFunc(), nullptr);
+    EXPECT_DEATH(var->addVectors(&a, &b, &a), "nElements\\(p2\\) == ne");
     var->releaseElements(&a);
     var->releaseElements(&b);
     EXPECT_DEATH(DvFixedVectorType(nullptr, 1), "subType");

@@ -208,7 +208,7 @@ TEST_F(SearchRowTest, ContinuationsJoinByOneKindOnly)
     EXPECT_TRUE(XtIsManaged(next->menuItem("ovkVarSearchOr")));
     // A continuation without a value gives this row's condition alone.
     setText(next, "");
-    EXPECT_EQ(describe(pop->getExp()), "pop > 10.00");
+    EXPECT_EQ(describeOnce(pop->getExp()), "pop > 10.00");
 
     // A third row that chose Or is reset when the chain becomes an And chain.
     setText(next, "2");
@@ -217,7 +217,7 @@ TEST_F(SearchRowTest, ContinuationsJoinByOneKindOnly)
     pop->setAnd(nullptr, nullptr);
     EXPECT_EQ(next->getAndOrType(), OvkVarSearch::NONE);
     EXPECT_FALSE(next->subSearch()->isShown());
-    EXPECT_EQ(describe(pop->getExp()), "(pop > 10.00) AND (pop < 2.00)");
+    EXPECT_EQ(describeOnce(pop->getExp()), "(pop > 10.00) AND (pop < 2.00)");
     EXPECT_TRUE(XtIsManaged(next->menuItem("ovkVarSearchAnd")));
     EXPECT_FALSE(XtIsManaged(next->menuItem("ovkVarSearchOr")));
 

@@ -1,0 +1,35 @@
+// What one build of a CfGeoHierarchy makes, held apart from the hierarchy
+// until the build has succeeded: a report that unwinds the build drops it
+// all and leaves the hierarchy as the previous build left it.
+#ifndef TERROV_GEO_CFGEOHIERARCHYBUILD_H
+#define TERROV_GEO_CFGEOHIERARCHYBUILD_H
+
+#include "lib/cf/CfVar.h"
+#include "lib/dv/columns/DvColumnListBase.h"
+#include "lib/dv/tables/DvTableListList.h"
+#include "terrov/geo/CfGeoHierarchy.h"
+
+//! State of a build in progress.
+struct CfGeoHierarchy::Build {
+    GeoRef<DvTable> hierarchy;         //!< the file's rows, a completed copy or a compressed view
+    bool ownHierarchy = false;         //!< hierarchy is this build's growable copy
+    Tables sorted;                     //!< hierarchy sorted by each column
+    GeoRef<DvTableListList> gfxLists;  //!< outline list per level
+    GeoRef<DvTable> data;              //!< the data, sorted by names once chosen
+    unsigned dataColumn = DV_SEARCH_NO_MATCH;  //!< the naming column
+    unsigned dataLevel = 0;                    //!< the data level
+    GeoRef<CfVar> levelVar;            //!< the level variable
+    GeoRef<CfVar> dataGfxVar;          //!< named after the naming column
+    unsigned startLevel = 0;           //!< level to start at
+    GeoRef<DvTableList> dataTables;    //!< one table per level
+    Tables drillTables;                //!< empty slots, one per hierarchy column
+    unsigned currentLevel = 0;         //!< level to show
+    GeoRef<DvTable> currentTable;      //!< its table
+
+    //! Number of hierarchy columns (0 without a hierarchy table).
+    unsigned nLevels() const { return hierarchy ? hierarchy->nColumns() : 0; }
+    //! True with a hierarchy table that has rows.
+    bool hierarchyHasRows() const { return hierarchy && hierarchy->nRows() > 0; }
+};
+
+#endif

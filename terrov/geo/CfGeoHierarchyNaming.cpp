@@ -1,0 +1,163 @@
+// Choosing the naming column (the data column whose texts name the map
+// objects) and the data level (the level those objects belong to): each
+// string column's distinct names are matched against every level, through
+// the level's outline tables or, for a level without, the hierarchy column.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "lib/dv/columns/DvIndexColumnStorage.h"
+#include "lib/dv/types/DvStringType.h"
+#include "terrov/geo/CfGeoHierarchyBuild.h"
+#include "terrov/geo/GeoTables.h"
+#include "terrov/ui/WarningPoster.h"
+
+namespace {
+
+// What the walk of one data column found.
+struct ColumnScan {
+    GeoRef<DvTable> sorted;   // the data sorted by the column; null when not examined
+    unsigned distinct = 0;    // distinct non-null names
+    unsigned repeats = 0;     // rows repeating the name before them
+    unsigned bestCount = 0;   // matches at the best level
+    unsigned bestLevel = 0;   // first level with the most matches
+};
+
+// True when copy is a sorted view of table's keyword column.
+bool viewsKeywords(DvTable* copy, DvTable* table, unsigned keywords)
+{
+    if (keywords >= copy->nColumns() || keywords >= table->nColumns()) return false;
+    DvColumnStorage* storage = copy->column(keywords)->getColumnStorage();
+    if (!storage->isSubClass(DvIndexColumnStorage::getClassTypeId())) return false;
+    return static_cast<DvIndexColumnStorage*>(storage)->getColumn() == table->column(keywords);
+}
+
+}  // namespace
+
+void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColumnIndex,
+                                             unsigned* dataGfxListIndex)
+{
+    *dataGfxColumnIndex = DV_SEARCH_NO_MATCH;
+    *dataGfxListIndex = DV_SEARCH_NO_MATCH;
+    DvTable* data = build.data.get();
+    const unsigned nColumns = data->nColumns();
+    const unsigned nRows = data->nRows();
+    const unsigned nLevels = build.gfxLists->getLength();
+
+    // Outline tables sorted by keyword, per level, made on first use; a
+    // copy registered by name is shared by the levels that read one file.
+    std::vector<GeoRef<DvTableList>> sortedLists(nLevels);
+    auto sortedList = [&](unsigned level) {
+        if (!sortedLists[level]) {
+            DvTableList* list = build.gfxLists->getTableList(level);
+            GeoRef<DvTableList> copies(new DvTableList(0, 0, 10));
+            for (unsigned i = 0; i < list->getLength(); i++) {
+                DvTable* table = list->getTable(i);
+                DvTable* copy = nullptr;
+                std::string name;
+                if (!table->name().isNull()) {
+                    name = std::string("#SORTED#") + table->name().getString();
+                    copy = DvTable::findTable(DvName(name.c_str()));
+                }
+                if (!copy || !viewsKeywords(copy, table, _gfxKeywordsColumnIndex))
+                    copy = geo::sortTable(table, _gfxKeywordsColumnIndex,
+                                          name.empty() ? nullptr : name.c_str());
+                copies->addTable(copy);
+            }
+            sortedLists[level] = copies;
+        }
+        return sortedLists[level].get();
+    };
+    auto matches = [&](unsigned level, const void* cell) {
+        if (!build.gfxLists->getTableList(level)) {
+            FATAL_ASSERT(build.hierarchy);
+            FATAL_ASSERT(level < build.sorted.size() && build.sorted[level]);
+            return geo::findRow(build.sorted[level].get(), level, cell, 1) != DV_SEARCH_NO_MATCH;
+        }
+        return searchGfxTableList(sortedList(level), cell, 1, nullptr, nullptr) == 1;
+    };
+
+    std::vector<ColumnScan> scans(nColumns);
+    bool anyExamined = false;
+    for (unsigned i = 0; i < nColumns; i++) {
+        if (!data->column(i)->type()->isSubClass(DvStringType::getClassTypeId())) continue;
+        anyExamined = true;
+        ColumnScan& scan = scans[i];
+        scan.sorted.reset(geo::sortTable(data, i, "data"));
+        std::vector<unsigned> counts(nLevels, 0);
+        DvColumn* column = scan.sorted->column(i);
+        const DvDataType* type = column->type();
+        const char* remembered = "";
+        for (unsigned r = 0; r < nRows; r++) {
+            const void* cell = column->datap(r);
+            if (type->isNull(cell)) continue;
+            const char* text = geo::cellText(cell);
+            if (std::strcmp(text, remembered) == 0) {
+                scan.repeats++;
+                continue;
+            }
+            scan.distinct++;
+            remembered = text;
+            for (unsigned level = 0; level < nLevels; level++)
+                if (matches(level, cell)) counts[level]++;
+        }
+        for (unsigned level = 0; level < nLevels; level++) {
+            if (counts[level] > scan.bestCount) {
+                scan.bestCount = counts[level];
+                scan.bestLevel = level;
+            }
+        }
+        // A column that names every row and matches a level completely.
+        if (scan.bestCount == nRows) break;
+    }
+    sortedLists.clear();  // drops the sorted outline copies
+
+    unsigned most = 0;
+    for (const ColumnScan& scan : scans)
+        if (scan.sorted && scan.distinct > most) most = scan.distinct;
+    for (ColumnScan& scan : scans)
+        if (scan.distinct != most) scan.distinct = 0;
+
+    unsigned chosen = DV_SEARCH_NO_MATCH;
+    for (unsigned i = 0; i < nColumns; i++) {
+        const ColumnScan& scan = scans[i];
+        if (!scan.sorted || !(nRows == 1 || scan.distinct > 1)) continue;
+        if (chosen == DV_SEARCH_NO_MATCH || scans[chosen].bestCount == 0 ||
+            scan.bestCount > scans[chosen].bestCount)
+            chosen = i;
+    }
+    if (!anyExamined) geo::report("Data file must have string column to represent graphical objects!");
+    if (chosen == DV_SEARCH_NO_MATCH)
+        geo::report("No data file column appears to be appropriate to represent graphical objects!");
+
+    *dataGfxColumnIndex = chosen;
+    *dataGfxListIndex = scans[chosen].bestLevel;
+    build.data = scans[chosen].sorted;
+    const unsigned repeats = scans[chosen].repeats;
+    scans.clear();
+    if (repeats > 0) {
+        std::string warning = std::string("Data file column '") +
+                              build.data->column(chosen)->name().getString() + "' contains " +
+                              std::to_string(repeats) +
+                              " duplicate\ngraphical object names and will not display correctly.\n"
+                              "This typically means proper aggregation has not been done.";
+        WarningPoster::current().postWarning(warning.c_str());
+    }
+}
+
+int CfGeoHierarchy::searchGfxTableList(DvTableList* list, const void* value, char sorted,
+                                       unsigned* listIndex, unsigned* row) const
+{
+    FATAL_ASSERT(list);
+    for (unsigned i = 0; i < list->getLength(); i++) {
+        DvTable* gfxTable = list->getTable(i);
+        FATAL_ASSERT(gfxTable);
+        unsigned hit = geo::findRow(gfxTable, _gfxKeywordsColumnIndex, value, sorted);
+        if (hit != DV_SEARCH_NO_MATCH) {
+            if (listIndex) *listIndex = i;
+            if (row) *row = hit;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -67,6 +67,7 @@ void OvkComplexTwoSliderForm::construct()
     _legendEnabled = True;
     _showDataPoints = True;
     _glxContext = nullptr;
+    _glDisplay = nullptr;
     _gridLists = 0;
     _gridListsStale = true;
     _glWidth = _glHeight = 0;
@@ -111,9 +112,8 @@ OvkComplexTwoSliderForm::~OvkComplexTwoSliderForm()
     delete _animateSensor;
     delete _ovkColorLegend;
     if (_glxContext) {
-        Display* dpy = XtDisplay(_baseWidget ? _baseWidget : _ovkGlwidget);
-        if (glXGetCurrentContext() == _glxContext) glXMakeCurrent(dpy, None, nullptr);
-        glXDestroyContext(dpy, _glxContext);
+        if (glXGetCurrentContext() == _glxContext) glXMakeCurrent(_glDisplay, None, nullptr);
+        glXDestroyContext(_glDisplay, _glxContext);
     }
     for (int i = 0; i < 2; ++i) {
         XtFree(_dimensionName[i]);
@@ -309,6 +309,13 @@ void OvkComplexTwoSliderForm::showDataPointsToggle(Widget, XtPointer callData)
 void OvkComplexTwoSliderForm::speedScaleCallback(Widget, XtPointer callData)
 {
     _path.setSpeed(static_cast<XmScaleCallbackStruct*>(callData)->value);
+}
+
+void OvkComplexTwoSliderForm::widgetDestroyed()
+{
+    removeSyncActions();
+    if (_animateSensor->isScheduled()) _animateSensor->unschedule();
+    OvkComplexTwoSliderFormUI::widgetDestroyed();
 }
 
 Boolean OvkComplexTwoSliderForm::okToQuit()

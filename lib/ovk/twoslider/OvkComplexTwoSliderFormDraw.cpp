@@ -38,6 +38,7 @@ void OvkComplexTwoSliderForm::initGL()
     // Direct: the X server may refuse indirect contexts.
     _glxContext = glXCreateContext(dpy, visual, nullptr, True);
     if (!_glxContext) return;
+    _glDisplay = dpy;
     glXMakeCurrent(dpy, XtWindow(_ovkGlwidget), _glxContext);
     glViewport(0, 0, _glWidth, _glHeight);
     if (_nDimensions == 1) {
@@ -66,7 +67,7 @@ void OvkComplexTwoSliderForm::compileGridLists()
 
 void OvkComplexTwoSliderForm::draw()
 {
-    if (!_glxContext || !XtIsRealized(_ovkGlwidget)) return;
+    if (!_glxContext || !_baseWidget || !XtIsRealized(_ovkGlwidget)) return;
     Display* dpy = XtDisplay(_ovkGlwidget);
     Window window = XtWindow(_ovkGlwidget);
     glXMakeCurrent(dpy, window, _glxContext);

@@ -261,6 +261,18 @@ TEST_F(TwoSliderSync, ADeletedFormIsNoLongerCalled)
     drainNotices();
     SliderWindow other(2, {5, 5});
     EXPECT_FALSE(other.form()->syncEnabled());
+
+    // Nor does one whose widgets were destroyed under it, even animating.
+    other.show();
+    other.form()->enableSyncTerrovSliders(True);
+    other.dragPath({{{0, 0}}, {{4, 4}}});
+    other.form()->playButtonCallback(nullptr, nullptr);
+    ASSERT_TRUE(other.form()->path().isRunning());
+    XtDestroyWidget(other.form()->baseWidget());
+    runFor(200);
+    EXPECT_FALSE(other.form()->syncEnabled());
+    sendAs(4242, 7, 0.25f, 0.25f);
+    drainNotices();
 }
 
 // ---- Peer processes -------------------------------------------------------

@@ -40,10 +40,10 @@ int scaleMultiple(Widget scale)
     return v;
 }
 
-void putResource(const char* spec, const char* value)
+void putResource(const char* name, const char* value)
 {
     XrmDatabase db = XtScreenDatabase(XtScreen(app()->baseWidget()));
-    XrmPutStringResource(&db, spec, value);
+    XrmPutStringResource(&db, name, value);
 }
 
 // Every record keeps the previously announced positions in its second and

@@ -1,20 +1,74 @@
-// The per-pixel converters between packings. Pixels are read and written as
-// big-endian words of their own size, so the loops hold no byte-order
-// assumption and compile to shuffles.
+// The per-pixel converters between packings. A pixel is loaded as one
+// native word and its bytes (in memory order) moved with shifts and masks
+// chosen for the host's byte order: the loops then become vector code,
+// which byte-by-byte loads or byte swaps would prevent.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "movie/internal/MVimageLayout.h"
-#include "platform/base/ByteOrder.h"
 #include "platform/mediaparams/ImageParams.h"
 
 namespace {
 
-using byteorder::readBE16;
-using byteorder::readBE32;
-using byteorder::writeBE32;
-
 typedef void (*Converter)(std::size_t pixels, const unsigned char* in, unsigned char* out);
+
+// Each loop is also built for AVX2, picked when the processor has it: the
+// 32-to-16-bit narrowing in particular has no short SSE2 form.
+#define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+
+constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+// Bit position, in a native 32-bit word, of the pixel's byte k in memory.
+constexpr int at(int k)
+{
+    return littleEndian ? 8 * k : 8 * (3 - k);
+}
+
+inline uint32_t byteOf(uint32_t word, int k)
+{
+    return (word >> at(k)) & 0xFF;
+}
+
+inline uint32_t load32(const unsigned char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+inline void store32(unsigned char* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+
+// A 16-bit pixel's value: big-endian in memory.
+inline uint32_t load16(const unsigned char* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return littleEndian ? ((v >> 8) | (v << 8)) & 0xFFFF : v;
+}
+
+inline void store16(unsigned char* p, uint32_t value)
+{
+    uint16_t v = static_cast<uint16_t>(littleEndian ? ((value >> 8) | (value << 8)) : value);
+    std::memcpy(p, &v, 2);
+}
+
+// Output byte j is input byte S[j]; -1 writes 0.
+template <int S0, int S1, int S2, int S3>
+PIXEL_LOOP void permute(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    const int from[4] = {S0, S1, S2, S3};
+    for (std::size_t i = 0; i < n; ++i) {
+        uint32_t v = load32(in + 4 * i);
+        uint32_t w = 0;
+        for (int j = 0; j < 4; ++j)
+            if (from[j] >= 0) w |= byteOf(v, from[j]) << at(j);
+        store32(out + 4 * i, w);
+    }
+}
 
 // Five bits widened to eight: v << 3 | v >> 2.
 inline uint32_t widen5(uint32_t v)
@@ -22,74 +76,36 @@ inline uint32_t widen5(uint32_t v)
     return (v << 3) | (v >> 2);
 }
 
-// 1001 words are X<<24 | B<<16 | G<<8 | R.
-void xbgrToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) writeBE32(out + 4 * i, __builtin_bswap32(readBE32(in + 4 * i)));
-}
-
-void xbgrToXrgb(std::size_t n, const unsigned char* in, unsigned char* out)
+// 1001 is X, B, G, R: red is byte 3, green 2, blue 1.
+PIXEL_LOOP void xbgrTo555(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        uint32_t w = readBE32(in + 4 * i);
-        writeBE32(out + 4 * i, (w & 0xFF) << 16 | (w & 0xFF00) | (w >> 16 & 0xFF));
+        uint32_t v = load32(in + 4 * i);
+        store16(out + 2 * i, (byteOf(v, 3) >> 3) << 10 | (byteOf(v, 2) >> 3) << 5 | byteOf(v, 1) >> 3);
     }
 }
 
-void xbgrTo555(std::size_t n, const unsigned char* in, unsigned char* out)
+// 1091 to R, G, B, 0 (`rgbFirst`) or 0, B, G, R.
+template <bool rgbFirst>
+PIXEL_LOOP void rgb555To32(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        uint32_t w = readBE32(in + 4 * i);
-        uint32_t r = (w & 0xFF) >> 3, g = (w >> 11) & 0x1F, b = (w >> 19) & 0x1F;
-        uint32_t v = r << 10 | g << 5 | b;
-        out[2 * i] = static_cast<unsigned char>(v >> 8);
-        out[2 * i + 1] = static_cast<unsigned char>(v);
+        uint32_t v = load16(in + 2 * i);
+        uint32_t r = widen5(v >> 10 & 0x1F), g = widen5(v >> 5 & 0x1F), b = widen5(v & 0x1F);
+        store32(out + 4 * i, rgbFirst ? r << at(0) | g << at(1) | b << at(2)
+                                      : b << at(1) | g << at(2) | r << at(3));
     }
 }
 
-// 1090 words are X<<24 | R<<16 | G<<8 | B.
-void xrgbToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
+// Grey v to v, v, v, 0 (`rgbFirst`) or 0, v, v, v.
+template <bool rgbFirst>
+PIXEL_LOOP void greyTo32(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        uint32_t w = readBE32(in + 4 * i);
-        writeBE32(out + 4 * i, w << 8 | w >> 24);
+        uint32_t v = in[i];
+        store32(out + 4 * i, rgbFirst ? v << at(0) | v << at(1) | v << at(2)
+                                      : v << at(1) | v << at(2) | v << at(3));
     }
-}
-
-void xrgbToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        uint32_t w = readBE32(in + 4 * i);
-        writeBE32(out + 4 * i, (w & 0xFF00FF00) | (w & 0xFF) << 16 | (w >> 16 & 0xFF));
-    }
-}
-
-void rgb555ToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        uint32_t v = readBE16(in + 2 * i);
-        writeBE32(out + 4 * i,
-                  widen5(v >> 10 & 0x1F) << 24 | widen5(v >> 5 & 0x1F) << 16 | widen5(v & 0x1F) << 8);
-    }
-}
-
-void rgb555ToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        uint32_t v = readBE16(in + 2 * i);
-        writeBE32(out + 4 * i,
-                  widen5(v & 0x1F) << 16 | widen5(v >> 5 & 0x1F) << 8 | widen5(v >> 10 & 0x1F));
-    }
-}
-
-void greyToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) writeBE32(out + 4 * i, uint32_t(in[i]) * 0x01010100u);
-}
-
-void greyToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
-{
-    for (std::size_t i = 0; i < n; ++i) writeBE32(out + 4 * i, uint32_t(in[i]) * 0x00010101u);
 }
 
 const struct {
@@ -97,15 +113,15 @@ const struct {
     int to;
     Converter convert;
 } converters[] = {
-    {DM_PACKING_RGBX, DM_PACKING_RGBX_BYTES, xbgrToRgbx},
-    {DM_PACKING_RGBX, DM_PACKING_XRGB, xbgrToXrgb},
+    {DM_PACKING_RGBX, DM_PACKING_RGBX_BYTES, permute<3, 2, 1, 0>},   // X,B,G,R to R,G,B,X
+    {DM_PACKING_RGBX, DM_PACKING_XRGB, permute<-1, 3, 2, 1>},        // X,B,G,R to 0,R,G,B
     {DM_PACKING_RGBX, DM_PACKING_RGB555, xbgrTo555},
-    {DM_PACKING_XRGB, DM_PACKING_RGBX_BYTES, xrgbToRgbx},
-    {DM_PACKING_XRGB, DM_PACKING_RGBX, xrgbToXbgr},
-    {DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, rgb555ToRgbx},
-    {DM_PACKING_RGB555, DM_PACKING_RGBX, rgb555ToXbgr},
-    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX_BYTES, greyToRgbx},
-    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX, greyToXbgr},
+    {DM_PACKING_XRGB, DM_PACKING_RGBX_BYTES, permute<1, 2, 3, 0>},   // X,R,G,B to R,G,B,X
+    {DM_PACKING_XRGB, DM_PACKING_RGBX, permute<0, 3, 2, 1>},         // X,R,G,B to X,B,G,R
+    {DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, rgb555To32<true>},
+    {DM_PACKING_RGB555, DM_PACKING_RGBX, rgb555To32<false>},
+    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX_BYTES, greyTo32<true>},
+    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX, greyTo32<false>},
 };
 
 Converter find(int from, int to)

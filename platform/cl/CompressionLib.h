@@ -52,7 +52,9 @@ enum CLparam {
 constexpr int CL_PARAM_JPEG_QUALITY = int(0x80000000u);  //!< "JPEG": 1 to 100
 //! "Apple Animation": bits per pixel of the coded data (16, 24 or 32;
 //! decoding also 1 to 8), known by the name CL_NAME_ANIMATION_DEPTH.
-constexpr int CL_PARAM_ANIMATION_DEPTH = int(0x80000001u);
+//! Parameters known by name are numbered from 0x1000, so that a number
+//! never reads as a failure.
+constexpr int CL_PARAM_ANIMATION_DEPTH = 0x1001;
 #define CL_NAME_ANIMATION_DEPTH "MV_IMAGE_CSIZE"
 
 //! CL_PARAM_FORMAT values.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -145,6 +146,10 @@ int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int c
                   int keyDistance, int packing, int interlacing, int orientation,
                   MVcodec** codec)
 {
+    if (width < 0 || height < 0 || int64_t(width) * height * 4 > INT32_MAX) {
+        __mvSetError(MV_COMPRESSION_ERROR, "No frame of %dx%d pixels", width, height);
+        return -1;
+    }
     MVcodec* c = new (std::nothrow) MVcodec();
     if (!c) {
         __mvSetErrno(MV_NOMEM);

@@ -109,7 +109,9 @@ int readRecord(Vrl3Reader& in, const Vrl3Table& table, DMparams* list)
     bool known = false;
     for (int k = 0; k < table.count; ++k) {
         const Vrl3Key& entry = table.keys[k];
-        if (std::strcmp(entry.fileName, name) != 0) continue;
+        // A name keeps 15 characters in the file: longer table names
+        // (MV_ANUM_CHANNELS) match their first 15.
+        if (std::strncmp(entry.fileName, name, VRL3_NAME_FIELD - 1) != 0) continue;
         known = true;
         if (entry.reading == Vrl3Convert::Skip || !entry.key) continue;
         std::string converted;

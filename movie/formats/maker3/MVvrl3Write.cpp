@@ -2,6 +2,7 @@
 // headers and directories out to learn their size, make that much room at
 // the start of the file, then write them.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "movie/api/MVtime.h"
@@ -16,6 +17,8 @@
 #include "platform/mediaparams/AudioParams.h"
 
 namespace {
+
+constexpr int64_t maxRecords = INT32_MAX / 16;
 
 // The first audio and the first image track, in the order they are written.
 struct Saved {
@@ -100,6 +103,8 @@ int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
             if (offset < 0 || offset + int64_t(size) > int64_t(UINT32_MAX)) return fail(MV_UNSUPPORTED);
             shown = std::llrint(double(shown) / segmentRate);
             int64_t records = frame > 0 && frames < 2 && shown >= 2 * frame ? shown / frame : 1;
+            // Headers are measured and written in memory with 32-bit sizes.
+            if (records > maxRecords - written) return fail(MV_UNSUPPORTED);
             for (int64_t r = 0; r < records; ++r) {
                 out.be32(uint32_t(offset));
                 out.be32(size);

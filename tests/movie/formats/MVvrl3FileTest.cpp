@@ -406,4 +406,28 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
     }
 }
 
+// The committed seeds of the reader's fuzz target: old-style raw records,
+// entry parameters after a directory record.
+TEST_F(Vrl3File, SeedFilesOpen)
+{
+    std::string seeds = std::string(ORELANE_FIXTURES) + "/movie/vrl3/";
+    MVmovie* image = read(seeds + "image.mov");
+    ASSERT_NE(image, nullptr) << mvGetErrorStr(mvGetErrno());
+    EXPECT_STREQ(dmParamsGetString(__mvMV_GetParams(image), MV_TITLE), "seed");
+    EXPECT_EQ(dmParamsGetEnum(__mvMV_GetParams(image), MV_LOOP_MODE), 1);
+    EXPECT_EQ(readFrames(track(image, 0), 0, 2, 4), Bytes({'P', 'I', 'X', 'L', 'P', 'I', 'X', '2'}));
+
+    MVmovie* both = read(seeds + "audio-image.mov");
+    ASSERT_NE(both, nullptr) << mvGetErrorStr(mvGetErrno());
+    EXPECT_STREQ(dmParamsGetString(__mvMV_GetParams(both), "CUSTOM_NOTE"), "hello");
+    DMparams* audio = __mvT_GetParams(track(both, 0));
+    EXPECT_EQ(dmParamsGetInt(audio, DM_AUDIO_WIDTH), 16);
+    EXPECT_EQ(dmParamsGetInt(audio, DM_AUDIO_CHANNELS), 1);
+    EXPECT_EQ(dmParamsGetEnum(audio, DM_AUDIO_FORMAT), DM_AUDIO_TWOS_COMPLEMENT);
+    DMparams* picture = __mvT_GetParams(track(both, 1));
+    EXPECT_EQ(dmParamsGetInt(picture, DM_IMAGE_WIDTH), 2);
+    EXPECT_EQ(dmParamsGetEnum(picture, DM_IMAGE_ORIENTATION), DM_BOTTOM_TO_TOP);
+    EXPECT_EQ(__mvT_GetNumDataIndex(track(both, 1)), 1);
+}
+
 }  // namespace

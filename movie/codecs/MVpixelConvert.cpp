@@ -58,7 +58,7 @@ inline void store16(unsigned char* p, uint32_t value)
 
 // Output byte j is input byte S[j]; -1 writes 0.
 template <int S0, int S1, int S2, int S3>
-PIXEL_LOOP void permute(std::size_t n, const unsigned char* in, unsigned char* out)
+inline void permute(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     const int from[4] = {S0, S1, S2, S3};
     for (std::size_t i = 0; i < n; ++i) {
@@ -87,7 +87,7 @@ PIXEL_LOOP void xbgrTo555(std::size_t n, const unsigned char* in, unsigned char*
 
 // 1091 to R, G, B, 0 (`rgbFirst`) or 0, B, G, R.
 template <bool rgbFirst>
-PIXEL_LOOP void rgb555To32(std::size_t n, const unsigned char* in, unsigned char* out)
+inline void rgb555To32(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     for (std::size_t i = 0; i < n; ++i) {
         uint32_t v = load16(in + 2 * i);
@@ -99,7 +99,7 @@ PIXEL_LOOP void rgb555To32(std::size_t n, const unsigned char* in, unsigned char
 
 // Grey v to v, v, v, 0 (`rgbFirst`) or 0, v, v, v.
 template <bool rgbFirst>
-PIXEL_LOOP void greyTo32(std::size_t n, const unsigned char* in, unsigned char* out)
+inline void greyTo32(std::size_t n, const unsigned char* in, unsigned char* out)
 {
     for (std::size_t i = 0; i < n; ++i) {
         uint32_t v = in[i];
@@ -108,20 +108,62 @@ PIXEL_LOOP void greyTo32(std::size_t n, const unsigned char* in, unsigned char* 
     }
 }
 
+// The converters of the table, one clone set each (templates cannot be
+// cloned): X,B,G,R to R,G,B,X and 0,R,G,B; X,R,G,B to R,G,B,X and X,B,G,R.
+PIXEL_LOOP void xbgrToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    permute<3, 2, 1, 0>(n, in, out);
+}
+
+PIXEL_LOOP void xbgrToXrgb(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    permute<-1, 3, 2, 1>(n, in, out);
+}
+
+PIXEL_LOOP void xrgbToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    permute<1, 2, 3, 0>(n, in, out);
+}
+
+PIXEL_LOOP void xrgbToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    permute<0, 3, 2, 1>(n, in, out);
+}
+
+PIXEL_LOOP void rgb555ToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    rgb555To32<true>(n, in, out);
+}
+
+PIXEL_LOOP void rgb555ToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    rgb555To32<false>(n, in, out);
+}
+
+PIXEL_LOOP void greyToRgbx(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    greyTo32<true>(n, in, out);
+}
+
+PIXEL_LOOP void greyToXbgr(std::size_t n, const unsigned char* in, unsigned char* out)
+{
+    greyTo32<false>(n, in, out);
+}
+
 const struct {
     int from;
     int to;
     Converter convert;
 } converters[] = {
-    {DM_PACKING_RGBX, DM_PACKING_RGBX_BYTES, permute<3, 2, 1, 0>},   // X,B,G,R to R,G,B,X
-    {DM_PACKING_RGBX, DM_PACKING_XRGB, permute<-1, 3, 2, 1>},        // X,B,G,R to 0,R,G,B
+    {DM_PACKING_RGBX, DM_PACKING_RGBX_BYTES, xbgrToRgbx},
+    {DM_PACKING_RGBX, DM_PACKING_XRGB, xbgrToXrgb},
     {DM_PACKING_RGBX, DM_PACKING_RGB555, xbgrTo555},
-    {DM_PACKING_XRGB, DM_PACKING_RGBX_BYTES, permute<1, 2, 3, 0>},   // X,R,G,B to R,G,B,X
-    {DM_PACKING_XRGB, DM_PACKING_RGBX, permute<0, 3, 2, 1>},         // X,R,G,B to X,B,G,R
-    {DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, rgb555To32<true>},
-    {DM_PACKING_RGB555, DM_PACKING_RGBX, rgb555To32<false>},
-    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX_BYTES, greyTo32<true>},
-    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX, greyTo32<false>},
+    {DM_PACKING_XRGB, DM_PACKING_RGBX_BYTES, xrgbToRgbx},
+    {DM_PACKING_XRGB, DM_PACKING_RGBX, xrgbToXbgr},
+    {DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, rgb555ToRgbx},
+    {DM_PACKING_RGB555, DM_PACKING_RGBX, rgb555ToXbgr},
+    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX_BYTES, greyToRgbx},
+    {DM_PACKING_LUMINANCE, DM_PACKING_RGBX, greyToXbgr},
 };
 
 Converter find(int from, int to)

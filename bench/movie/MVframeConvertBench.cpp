@@ -40,7 +40,8 @@ void convert(benchmark::State& state, int fromPacking, int toPacking, int toOrie
 
 void BM_FrameMemcpy(benchmark::State& state)
 {
-    std::vector<unsigned char> source(std::size_t(width) * height * 4, 0x5A), destination(source.size());
+    std::vector<unsigned char> source(std::size_t(width) * height * 4, 0x5A),
+        destination(source.size());
     for (auto _ : state) {
         std::memcpy(destination.data(), source.data(), source.size());
         benchmark::DoNotOptimize(destination.data());

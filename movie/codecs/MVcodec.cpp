@@ -36,11 +36,11 @@ AppleSchemes appleSchemes()
 int frameFormat(int packing)
 {
     switch (packing) {
-    case DM_PACKING_RGBX:
-    case DM_PACKING_CbYCrY:
-    case DM_PACKING_XRGB: return CL_FORMAT_XBGR;
-    case DM_PACKING_LUMINANCE: return CL_FORMAT_GREY;
-    default: return 0;  // refused by the library when a frame is coded
+        case DM_PACKING_RGBX:
+        case DM_PACKING_CbYCrY:
+        case DM_PACKING_XRGB: return CL_FORMAT_XBGR;
+        case DM_PACKING_LUMINANCE: return CL_FORMAT_GREY;
+        default: return 0;  // refused by the library when a frame is coded
     }
 }
 
@@ -143,8 +143,7 @@ void __mvCD_ErrorHandler(CLhandle, int, const char* format, ...)
 
 int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int colourSize,
                   float rate, float spatialQuality, float temporalQuality, int bitrate,
-                  int keyDistance, int packing, int interlacing, int orientation,
-                  MVcodec** codec)
+                  int keyDistance, int packing, int interlacing, int orientation, MVcodec** codec)
 {
     if (width < 0 || height < 0 || int64_t(width) * height * 4 > INT32_MAX) {
         __mvSetError(MV_COMPRESSION_ERROR, "No frame of %dx%d pixels", width, height);
@@ -224,8 +223,7 @@ int __mvCD_SetOrientation(MVcodec* codec, int orientation)
     if (codec->_kind == MV_CODEC_LIBRARY) {
         if (codec->_compressor && setParam(codec->_compressor, CL_PARAM_ORIENTATION, flag) < 0)
             return -1;
-        if (codec->_decompressor &&
-            setParam(codec->_decompressor, CL_PARAM_ORIENTATION, flag) < 0)
+        if (codec->_decompressor && setParam(codec->_decompressor, CL_PARAM_ORIENTATION, flag) < 0)
             return -1;
     }
     codec->_orientation = orientation;

@@ -58,8 +58,8 @@ int __mvCD_Compress(MVcodec* codec, int* size, int* keyFrame, const void* source
             __mvSetErrno(MV_BUFFER_TOO_SMALL);
             return -1;
         }
-        pack8RGB(static_cast<const unsigned char*>(source), static_cast<unsigned char*>(destination),
-                 std::size_t(bytes));
+        pack8RGB(static_cast<const unsigned char*>(source),
+                 static_cast<unsigned char*>(destination), std::size_t(bytes));
         *size = bytes;
         *keyFrame = 1;
         return 0;
@@ -77,8 +77,7 @@ int __mvCD_Compress(MVcodec* codec, int* size, int* keyFrame, const void* source
         } else {
             codec->_keyCountdown = codec->_keyDistance;
         }
-        if (__mvCD_Checked([&] { return clSetParam(c, CL_PARAM_FRAME_TYPE, type); }) < 0)
-            return -1;
+        if (__mvCD_Checked([&] { return clSetParam(c, CL_PARAM_FRAME_TYPE, type); }) < 0) return -1;
     }
     int frames = codec->_interlacing != 0 ? 2 : 1;
     if (__mvCD_Checked([&] { return clCompress(c, frames, source, size, destination); }) < 0)

@@ -139,8 +139,7 @@ int __mvCD_MPEG1Video_Decompress(MVcodec* codec, void* destination, int* frameTy
                                  int* end, int* extent)
 {
     CLhandle d = codec->_decompressor;
-    if (__mvCD_Checked([&] { return clDecompress(d, 1, 0, nullptr, destination); }) < 0)
-        return -1;
+    if (__mvCD_Checked([&] { return clDecompress(d, 1, 0, nullptr, destination); }) < 0) return -1;
     int pairs[] = {CL_PARAM_FRAME_TYPE, 0, doneStatus, 0, endStatus, 0, CL_PARAM_FRAME_COUNT, 0};
     if (__mvCD_Checked([&] { return clGetParams(d, pairs, 8); }) < 0) return -1;
     *frameType = pairs[1];
@@ -150,8 +149,8 @@ int __mvCD_MPEG1Video_Decompress(MVcodec* codec, void* destination, int* frameTy
     return 0;
 }
 
-int __mvCD_MPEG1Audio_Decompress(MVcodec* codec, int frames, void* destination, int* done,
-                                 int* end, int* extent)
+int __mvCD_MPEG1Audio_Decompress(MVcodec* codec, int frames, void* destination, int* done, int* end,
+                                 int* extent)
 {
     CLhandle d = codec->_decompressor;
     if (__mvCD_Checked([&] { return clDecompress(d, frames, 0, nullptr, destination); }) < 0)

@@ -136,11 +136,9 @@ int __mvIT_ConvertFrame(const void* source, void* destination, const DMparams* f
             const unsigned char* in = current;
             // From one field order to the other the result is the woven frame.
             if (interlacing == 0)
-                __mvIT_FrameToFields(in, step(wideBytes(q)), q.width, q.height,
-                                     q.interlacing == 2);
+                __mvIT_FrameToFields(in, step(wideBytes(q)), q.width, q.height, q.interlacing == 2);
             else
-                __mvIT_FieldsToFrame(in, step(wideBytes(q)), q.width, q.height,
-                                     interlacing == 2);
+                __mvIT_FieldsToFrame(in, step(wideBytes(q)), q.width, q.height, interlacing == 2);
         }
         if (packing != q.packing) {
             const unsigned char* in = current;
@@ -152,7 +150,8 @@ int __mvIT_ConvertFrame(const void* source, void* destination, const DMparams* f
         return -1;
     }
     // Packings 1091 and the 32-bit ones turn over; grey and others do not.
-    bool flip = p.orientation != q.orientation && (wide(q.packing) || q.packing == DM_PACKING_RGB555);
+    bool flip =
+        p.orientation != q.orientation && (wide(q.packing) || q.packing == DM_PACKING_RGB555);
     std::size_t rowBytes = std::size_t(sizeQ) / std::size_t(q.height);
     if (current == d) {
         if (flip && q.packing == DM_PACKING_RGB555) __mvIT_FlipRows16(d, q.width, q.height);

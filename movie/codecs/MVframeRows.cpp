@@ -95,7 +95,6 @@ void fastzoom(const void* source, void* destination, int sourceWidth, int source
         const unsigned char* row =
             in + std::size_t(sourceIndex(sourceHeight, y, destinationHeight)) * sourceWidth * 4;
         unsigned char* to = out + std::size_t(y) * destinationWidth * 4;
-        for (int x = 0; x < destinationWidth; ++x)
-            std::memcpy(to + 4 * x, row + columns[x], 4);
+        for (int x = 0; x < destinationWidth; ++x) std::memcpy(to + 4 * x, row + columns[x], 4);
     }
 }

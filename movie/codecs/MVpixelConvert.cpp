@@ -81,7 +81,8 @@ PIXEL_LOOP void xbgrTo555(std::size_t n, const unsigned char* in, unsigned char*
 {
     for (std::size_t i = 0; i < n; ++i) {
         uint32_t v = load32(in + 4 * i);
-        store16(out + 2 * i, (byteOf(v, 3) >> 3) << 10 | (byteOf(v, 2) >> 3) << 5 | byteOf(v, 1) >> 3);
+        store16(out + 2 * i,
+                (byteOf(v, 3) >> 3) << 10 | (byteOf(v, 2) >> 3) << 5 | byteOf(v, 1) >> 3);
     }
 }
 
@@ -180,8 +181,8 @@ int __mvIT_CanConvertPacking(int fromPacking, int toPacking)
     return find(fromPacking, toPacking) ? 1 : 0;
 }
 
-bool __mvIT_ConvertPixels(int width, int height, int fromPacking, const void* from,
-                          int toPacking, void* to)
+bool __mvIT_ConvertPixels(int width, int height, int fromPacking, const void* from, int toPacking,
+                          void* to)
 {
     Converter convert = find(fromPacking, toPacking);
     if (!convert) return false;

@@ -21,11 +21,11 @@ struct MVcodec {
     int32_t _height;      //!< rows of the whole frame
     int32_t _frameBytes;  //!< width x height x 4
     int32_t _packing;
-    int32_t _kind;        //!< MVcodecKind
+    int32_t _kind;  //!< MVcodecKind
     std::string _name;
-    int32_t _scheme;      //!< the library's number of the scheme
+    int32_t _scheme;  //!< the library's number of the scheme
     int32_t _colourSize;
-    int32_t _readOnly;    //!< the movie's, at creation
+    int32_t _readOnly;  //!< the movie's, at creation
     float _spatialQuality;
     float _temporalQuality;
     float _rate;
@@ -34,10 +34,10 @@ struct MVcodec {
     int32_t _orientation;
     int32_t _keyCountdown;  //!< difference frames left before the next key frame
     int32_t _keyDistance;
-    int32_t _mpeg;          //!< 1 for "MPEG-1 Video" and "MPEG-1 Audio"
-    CLbufferHdl _ring;      //!< the MPEG-1 decoder's input ring
+    int32_t _mpeg;      //!< 1 for "MPEG-1 Video" and "MPEG-1 Audio"
+    CLbufferHdl _ring;  //!< the MPEG-1 decoder's input ring
     void* _ringMemory;
-    CLhandle _compressor;   //!< null while not open
+    CLhandle _compressor;  //!< null while not open
     CLhandle _decompressor;
 };
 
@@ -50,8 +50,7 @@ void __mvCD_ErrorHandler(CLhandle handle, int code, const char* format, ...);
 //! for an unknown name, or the library's words; 2004).
 int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int colourSize,
                   float rate, float spatialQuality, float temporalQuality, int bitrate,
-                  int keyDistance, int packing, int interlacing, int orientation,
-                  MVcodec** codec);
+                  int keyDistance, int packing, int interlacing, int orientation, MVcodec** codec);
 //! Closes the library objects and frees the codec; a failed close (2022)
 //! ends it there. 0 or -1.
 int __mvCD_Destroy(MVcodec* codec);
@@ -62,8 +61,8 @@ int __mvCD_GetOrientation(const MVcodec* codec);
 int __mvCD_BufferSize(MVcodec* codec, int* size);
 //! One frame into at most `capacity` bytes; its size and whether it is a
 //! key frame.
-int __mvCD_Compress(MVcodec* codec, int* size, int* keyFrame, const void* source,
-                    int capacity, void* destination);
+int __mvCD_Compress(MVcodec* codec, int* size, int* keyFrame, const void* source, int capacity,
+                    void* destination);
 //! One stored frame of `size` bytes into a frame of the codec's geometry
 //! (2060 for an "8RGB" chunk under width x height bytes).
 int __mvCD_Decompress(MVcodec* codec, int size, const void* source, void* destination);
@@ -87,8 +86,8 @@ int __mvCD_MPEG1Video_LoadData(MVcodec* codec, int bytes);
 int __mvCD_MPEG1Audio_LoadData(MVcodec* codec, int bytes);
 int __mvCD_MPEG1Video_Decompress(MVcodec* codec, void* destination, int* frameType, int* done,
                                  int* end, int* extent);
-int __mvCD_MPEG1Audio_Decompress(MVcodec* codec, int frames, void* destination, int* done,
-                                 int* end, int* extent);
+int __mvCD_MPEG1Audio_Decompress(MVcodec* codec, int frames, void* destination, int* done, int* end,
+                                 int* extent);
 //! Without a handler and unchecked: the decoder's answer as it is.
 int __mvCD_MPEG1Video_GetTimeEstimate(MVcodec* codec);
 int __mvCD_MPEG1Video_GetFrameType(MVcodec* codec);

@@ -22,8 +22,8 @@ int __mvIT_ConvertFrame(const void* source, void* destination, const DMparams* f
 
 //! Converts `width` x `height` pixels between two packings; false (nothing
 //! written) for a pair without a converter.
-bool __mvIT_ConvertPixels(int width, int height, int fromPacking, const void* from,
-                          int toPacking, void* to);
+bool __mvIT_ConvertPixels(int width, int height, int fromPacking, const void* from, int toPacking,
+                          void* to);
 //! 1 when a converter exists from one packing to the other.
 int __mvIT_CanConvertPacking(int fromPacking, int toPacking);
 

@@ -66,12 +66,12 @@ int ClAvEncoder::inputFormat()
 {
     if (_codecId != AV_CODEC_ID_QTRLE) return AV_PIX_FMT_RGB24;
     switch (param(CL_PARAM_ANIMATION_DEPTH, 24)) {
-    case 16: return AV_PIX_FMT_RGB555BE;
-    case 24: return AV_PIX_FMT_RGB24;
-    case 32: return AV_PIX_FMT_ARGB;
-    default:
-        return fail(CL_ERROR_UNSUPPORTED, "Animation depth %d cannot be compressed",
-                    param(CL_PARAM_ANIMATION_DEPTH, 24));
+        case 16: return AV_PIX_FMT_RGB555BE;
+        case 24: return AV_PIX_FMT_RGB24;
+        case 32: return AV_PIX_FMT_ARGB;
+        default:
+            return fail(CL_ERROR_UNSUPPORTED, "Animation depth %d cannot be compressed",
+                        param(CL_PARAM_ANIMATION_DEPTH, 24));
     }
 }
 

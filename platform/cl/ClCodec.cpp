@@ -8,9 +8,7 @@
 #include "platform/cl/ClRingBuffer.h"
 #include "platform/cl/ClScheme.h"
 
-ClCodec::ClCodec(const ClScheme& scheme, Role role) : _scheme(scheme), _role(role)
-{
-}
+ClCodec::ClCodec(const ClScheme& scheme, Role role) : _scheme(scheme), _role(role) {}
 
 ClCodec::~ClCodec() = default;
 
@@ -112,8 +110,8 @@ int ClCodec::checkFrames(int frames, bool fields)
 
 int ClCodec::checkCapacity(long long bytes, const ClGeometry& g)
 {
-    long long capacity = isSet(CL_PARAM_BUFFER_SIZE) ? param(CL_PARAM_BUFFER_SIZE, 0)
-                                                     : bufferBound(g);
+    long long capacity =
+        isSet(CL_PARAM_BUFFER_SIZE) ? param(CL_PARAM_BUFFER_SIZE, 0) : bufferBound(g);
     if (bytes <= capacity) return 0;
     return fail(CL_ERROR_BUFFER_TOO_SMALL,
                 "Compressed frame of %lld bytes does not fit the buffer of %lld bytes", bytes,

@@ -9,10 +9,10 @@
 #include "platform/cl/CompressionLib.h"
 
 struct ClGeometry {
-    int width = 0;         //!< pixels
-    int height = 0;        //!< rows of one image
+    int width = 0;   //!< pixels
+    int height = 0;  //!< rows of one image
     int format = CL_FORMAT_XBGR;
-    bool bottomUp = false; //!< the last picture row comes first in memory
+    bool bottomUp = false;  //!< the last picture row comes first in memory
 
     int pixelBytes() const { return format == CL_FORMAT_GREY ? 1 : 4; }
     std::ptrdiff_t rowBytes() const { return std::ptrdiff_t(width) * pixelBytes(); }

@@ -44,9 +44,7 @@ int clJpegImageLength(const unsigned char* data, int size)
     return -1;
 }
 
-ClJpegDecoder::ClJpegDecoder(const ClScheme& scheme) : ClAvDecoder(scheme, AV_CODEC_ID_MJPEG)
-{
-}
+ClJpegDecoder::ClJpegDecoder(const ClScheme& scheme) : ClAvDecoder(scheme, AV_CODEC_ID_MJPEG) {}
 
 int ClJpegDecoder::decompress(int frames, int size, const void* source, void* destination)
 {

@@ -30,9 +30,7 @@ void errorExit(j_common_ptr info)
     std::longjmp(jump->back, 1);
 }
 
-void quietMessage(j_common_ptr, int)
-{
-}
+void quietMessage(j_common_ptr, int) {}
 
 // Output appended to a vector; growing it never throws through libjpeg.
 struct VectorDestination {
@@ -77,9 +75,7 @@ void termDestination(j_compress_ptr info)
 
 }  // namespace
 
-ClJpegEncoder::ClJpegEncoder(const ClScheme& scheme) : ClCodec(scheme, Role::Compressor)
-{
-}
+ClJpegEncoder::ClJpegEncoder(const ClScheme& scheme) : ClCodec(scheme, Role::Compressor) {}
 
 int ClJpegEncoder::bufferBound(const ClGeometry& g)
 {
@@ -118,14 +114,14 @@ int ClJpegEncoder::encodeImage(const unsigned char* image, const ClGeometry& g, 
     jpeg_set_quality(&info, quality, TRUE);
     info.comp_info[0].h_samp_factor = 2;
     info.comp_info[0].v_samp_factor = 1;
-    for (int c = 1; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    for (int c = 1; c < 3; ++c)
+        info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
     jpeg_start_compress(&info, TRUE);
     const unsigned char* top = g.topRow(image);
     while (info.next_scanline < info.image_height) {
         const unsigned char* row = top + g.stride() * std::ptrdiff_t(info.next_scanline);
         if (g.format == CL_FORMAT_GREY) {
-            for (int x = 0; x < g.width; ++x)
-                std::memset(&_row[std::size_t(x) * 4 + 1], row[x], 3);
+            for (int x = 0; x < g.width; ++x) std::memset(&_row[std::size_t(x) * 4 + 1], row[x], 3);
             row = _row.data();
         }
         JSAMPROW rows[1] = {const_cast<JSAMPROW>(row)};

@@ -4,9 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-ClRingBuffer::ClRingBuffer(std::size_t size) : _memory(size)
-{
-}
+ClRingBuffer::ClRingBuffer(std::size_t size) : _memory(size) {}
 
 std::size_t ClRingBuffer::filled() const
 {

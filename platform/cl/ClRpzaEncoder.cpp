@@ -36,9 +36,7 @@ int blockCount(const ClGeometry& g)
 
 }  // namespace
 
-ClRpzaEncoder::ClRpzaEncoder(const ClScheme& scheme) : ClCodec(scheme, Role::Compressor)
-{
-}
+ClRpzaEncoder::ClRpzaEncoder(const ClScheme& scheme) : ClCodec(scheme, Role::Compressor) {}
 
 int ClRpzaEncoder::bufferBound(const ClGeometry& g)
 {
@@ -98,8 +96,8 @@ int ClRpzaEncoder::compress(int frames, const void* source, int* size, void* des
         i += run;
     }
     if (_output.size() > 0xFFFFFF)
-        return fail(CL_ERROR_UNSUPPORTED, "A %dx%d picture is too large for Apple Video",
-                    g.width, g.height);
+        return fail(CL_ERROR_UNSUPPORTED, "A %dx%d picture is too large for Apple Video", g.width,
+                    g.height);
     byteorder::writeBE32(_output.data(), uint32_t(_output.size()));
     _output[0] = chunkTag;
     if (checkCapacity((long long)_output.size(), g) != 0) return -1;

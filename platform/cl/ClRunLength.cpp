@@ -69,7 +69,9 @@ void ClRunLength::encode()
 {
     const unsigned char* u = _units.data();
     long n = long(_units.size()) / _unit;
-    auto same = [&](long a, long b) { return std::memcmp(u + a * _unit, u + b * _unit, _unit) == 0; };
+    auto same = [&](long a, long b) {
+        return std::memcmp(u + a * _unit, u + b * _unit, _unit) == 0;
+    };
     for (long i = 0; i < n;) {
         long run = 1;
         while (i + run < n && run < longestRepeat && same(i + run, i)) ++run;

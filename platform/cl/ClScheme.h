@@ -17,11 +17,11 @@ typedef std::unique_ptr<ClCodec> (*ClCodecMaker)(const ClScheme& scheme);
 struct ClScheme {
     const char* name;
     int number;
-    int schemeClass;          //!< CLschemeclass
-    ClCodecMaker compressor;   //!< null: the scheme cannot be opened to compress
-    ClCodecMaker decompressor; //!< null: the scheme cannot be opened to decompress
-    ClCodecMaker demux;        //!< null: not a stream demultiplexer
-    int maxHeaderSize;         //!< clQueryMaxHeaderSize; 0 without stream headers
+    int schemeClass;            //!< CLschemeclass
+    ClCodecMaker compressor;    //!< null: the scheme cannot be opened to compress
+    ClCodecMaker decompressor;  //!< null: the scheme cannot be opened to decompress
+    ClCodecMaker demux;         //!< null: not a stream demultiplexer
+    int maxHeaderSize;          //!< clQueryMaxHeaderSize; 0 without stream headers
 };
 
 //! Adds a scheme (copied; its name must stay valid). 0, or -1 when the

@@ -33,19 +33,19 @@ enum CLschemenumber {
 
 //! Parameter numbers shared by every image scheme.
 enum CLparam {
-    CL_PARAM_WIDTH = 0,            //!< pixels
-    CL_PARAM_HEIGHT = 1,           //!< rows of one image (one field when interlaced)
-    CL_PARAM_FORMAT = 2,           //!< CLformat of uncompressed frames
-    CL_PARAM_BITS = 5,             //!< bits per component
-    CL_PARAM_FRAME_RATE = 6,       //!< frames per second
-    CL_PARAM_BUFFER_SIZE = 10,     //!< bytes a compressed frame may take
-    CL_PARAM_FRAME_TYPE = 13,      //!< CLframetype of the next compressed frame
-    CL_PARAM_ORIENTATION = 16,     //!< 1: the bottom row comes first in memory
-    CL_PARAM_FRAME_COUNT = 17,     //!< frames found so far (stream decoders)
-    CL_PARAM_BITRATE = 28,         //!< bits per second
-    CL_PARAM_SPATIAL_QUALITY = 29,  //!< 0 to 100
-    CL_PARAM_TEMPORAL_QUALITY = 30, //!< 0 to 100
-    CL_PARAM_KEY_DISTANCE = 31,    //!< difference frames between key frames
+    CL_PARAM_WIDTH = 0,              //!< pixels
+    CL_PARAM_HEIGHT = 1,             //!< rows of one image (one field when interlaced)
+    CL_PARAM_FORMAT = 2,             //!< CLformat of uncompressed frames
+    CL_PARAM_BITS = 5,               //!< bits per component
+    CL_PARAM_FRAME_RATE = 6,         //!< frames per second
+    CL_PARAM_BUFFER_SIZE = 10,       //!< bytes a compressed frame may take
+    CL_PARAM_FRAME_TYPE = 13,        //!< CLframetype of the next compressed frame
+    CL_PARAM_ORIENTATION = 16,       //!< 1: the bottom row comes first in memory
+    CL_PARAM_FRAME_COUNT = 17,       //!< frames found so far (stream decoders)
+    CL_PARAM_BITRATE = 28,           //!< bits per second
+    CL_PARAM_SPATIAL_QUALITY = 29,   //!< 0 to 100
+    CL_PARAM_TEMPORAL_QUALITY = 30,  //!< 0 to 100
+    CL_PARAM_KEY_DISTANCE = 31,      //!< difference frames between key frames
 };
 
 //! Parameters of one scheme have the top bit set.

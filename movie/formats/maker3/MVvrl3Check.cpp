@@ -7,8 +7,8 @@
 
 namespace {
 
-const char* const accepted[] = {"MVC1",         "MVC2", "RLE", "RLE24", "MPEG-1 Video",
-                                DM_IMAGE_UNCOMPRESSED, "JPEG"};
+const char* const accepted[] = {
+    "MVC1", "MVC2", "RLE", "RLE24", "MPEG-1 Video", DM_IMAGE_UNCOMPRESSED, "JPEG"};
 
 int refuse(const char* detail)
 {
@@ -36,7 +36,8 @@ int __mvCheckImageParamsVrl3(DMparams* params)
     DMstatus status;
     if (std::strcmp(scheme, "JPEG") == 0) {
         status = dmParamsSetEnum(params, DM_IMAGE_ORIENTATION, DM_TOP_TO_BOTTOM);
-        if (status == DM_SUCCESS) status = dmParamsSetEnum(params, DM_IMAGE_PACKING, DM_PACKING_CbYCrY);
+        if (status == DM_SUCCESS)
+            status = dmParamsSetEnum(params, DM_IMAGE_PACKING, DM_PACKING_CbYCrY);
     } else {
         int packing = dmParamsGetEnum(params, DM_IMAGE_PACKING);
         bool kept = dmParamsIsPresent(params, DM_IMAGE_PACKING) &&

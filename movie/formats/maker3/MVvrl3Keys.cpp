@@ -102,9 +102,14 @@ struct Pair {
 };
 
 const Pair compressionNames[] = {
-    {"1", "MVC1"},        {"2", DM_IMAGE_UNCOMPRESSED}, {"3", "RLE"},
-    {"4", "MPEG-1 Video"}, {"5", "8RGB"},               {"6", "Apple Video"},
-    {"7", "Apple Animation"}, {"10", "JPEG"},
+    {"1", "MVC1"},
+    {"2", DM_IMAGE_UNCOMPRESSED},
+    {"3", "RLE"},
+    {"4", "MPEG-1 Video"},
+    {"5", "8RGB"},
+    {"6", "Apple Video"},
+    {"7", "Apple Animation"},
+    {"10", "JPEG"},
 };
 const Pair audioCompressionNames[] = {{"100", DM_AUDIO_UNCOMPRESSED}};
 const Pair widths[] = {{"1", "8"}, {"2", "16"}};
@@ -144,25 +149,25 @@ bool __mvVrl3_ConvertRead(Vrl3Convert how, const char* value, std::size_t length
 {
     std::string text(value, strnlen(value, length));
     switch (how) {
-    case C::RawInteger:
-    case C::RawWidth:
-        if (length < 4) return false;
-        out = std::to_string(int32_t(byteorder::readBE32(value)));
-        if (how == C::RawWidth) out = mapped(widths, out, true);
-        return true;
-    case C::Compression: out = mapped(compressionNames, text, true); return true;
-    case C::AudioCompression: out = mapped(audioCompressionNames, text, true); return true;
-    case C::Width: out = mapped(widths, text, true); return true;
-    default: out = text; return true;
+        case C::RawInteger:
+        case C::RawWidth:
+            if (length < 4) return false;
+            out = std::to_string(int32_t(byteorder::readBE32(value)));
+            if (how == C::RawWidth) out = mapped(widths, out, true);
+            return true;
+        case C::Compression: out = mapped(compressionNames, text, true); return true;
+        case C::AudioCompression: out = mapped(audioCompressionNames, text, true); return true;
+        case C::Width: out = mapped(widths, text, true); return true;
+        default: out = text; return true;
     }
 }
 
 std::string __mvVrl3_ConvertWrite(Vrl3Convert how, const std::string& value)
 {
     switch (how) {
-    case C::Compression: return mapped(compressionNames, value, false);
-    case C::AudioCompression: return mapped(audioCompressionNames, value, false);
-    case C::Width: return mapped(widths, value, false);
-    default: return value;
+        case C::Compression: return mapped(compressionNames, value, false);
+        case C::AudioCompression: return mapped(audioCompressionNames, value, false);
+        case C::Width: return mapped(widths, value, false);
+        default: return value;
     }
 }

@@ -8,13 +8,13 @@
 
 //! How a value is turned between the file and the library.
 enum class Vrl3Convert {
-    Skip,               //!< reading drops the record, writing writes none
-    Text,               //!< unchanged
-    RawInteger,         //!< first 4 bytes a big-endian integer (old records)
-    Compression,        //!< image compression numbers and names
-    AudioCompression,   //!< audio compression numbers and names
-    Width,              //!< bytes per sample in the file, bits in the library
-    RawWidth,           //!< raw integer, then Width
+    Skip,              //!< reading drops the record, writing writes none
+    Text,              //!< unchanged
+    RawInteger,        //!< first 4 bytes a big-endian integer (old records)
+    Compression,       //!< image compression numbers and names
+    AudioCompression,  //!< audio compression numbers and names
+    Width,             //!< bytes per sample in the file, bits in the library
+    RawWidth,          //!< raw integer, then Width
 };
 
 struct Vrl3Key {
@@ -38,8 +38,7 @@ Vrl3Table __mvVrl3_AudioKeys(void);
 //! Turns a file value for the library (RawInteger and RawWidth take the
 //! value's bytes, the others its text); false when a raw value is shorter
 //! than 4 bytes.
-bool __mvVrl3_ConvertRead(Vrl3Convert how, const char* value, std::size_t length,
-                          std::string& out);
+bool __mvVrl3_ConvertRead(Vrl3Convert how, const char* value, std::size_t length, std::string& out);
 //! Turns a library value's text for the file.
 std::string __mvVrl3_ConvertWrite(Vrl3Convert how, const std::string& value);
 

@@ -38,13 +38,15 @@ int store(DMparams* params, const char* key, int type, const std::string& value,
 {
     DMstatus status;
     switch (type) {
-    case DM_TYPE_ENUM: status = dmParamsSetEnum(params, key, toInt(value)); break;
-    case DM_TYPE_INT: status = dmParamsSetInt(params, key, toInt(value)); break;
-    case DM_TYPE_STRING: status = dmParamsSetString(params, key, value.c_str()); break;
-    case DM_TYPE_FLOAT: status = dmParamsSetFloat(params, key, std::strtod(value.c_str(), nullptr)); break;
-    default:
-        __mvSetError(MV_BAD_FILE_FORMAT, "parameter %s has value type %d", recordName, type);
-        return -1;
+        case DM_TYPE_ENUM: status = dmParamsSetEnum(params, key, toInt(value)); break;
+        case DM_TYPE_INT: status = dmParamsSetInt(params, key, toInt(value)); break;
+        case DM_TYPE_STRING: status = dmParamsSetString(params, key, value.c_str()); break;
+        case DM_TYPE_FLOAT:
+            status = dmParamsSetFloat(params, key, std::strtod(value.c_str(), nullptr));
+            break;
+        default:
+            __mvSetError(MV_BAD_FILE_FORMAT, "parameter %s has value type %d", recordName, type);
+            return -1;
     }
     return status == DM_SUCCESS ? 0 : fail(MV_NOMEM);
 }
@@ -55,20 +57,24 @@ std::string textOf(const DMparams* params, int index)
     const char* key = dmParamsGetElem(params, index);
     char number[64];
     switch (dmParamsGetElemType(params, index)) {
-    case DM_TYPE_ENUM: std::snprintf(number, sizeof number, "%d", dmParamsGetEnum(params, key)); return number;
-    case DM_TYPE_INT: std::snprintf(number, sizeof number, "%d", dmParamsGetInt(params, key)); return number;
-    case DM_TYPE_STRING: {
-        const char* s = dmParamsGetString(params, key);
-        return s ? s : "";
-    }
-    case DM_TYPE_FLOAT: {
-        double v = dmParamsGetFloat(params, key);
-        int n = std::snprintf(nullptr, 0, "%f", v);
-        std::string text(std::size_t(n), '\0');
-        std::snprintf(&text[0], text.size() + 1, "%f", v);
-        return text;
-    }
-    default: return "";
+        case DM_TYPE_ENUM:
+            std::snprintf(number, sizeof number, "%d", dmParamsGetEnum(params, key));
+            return number;
+        case DM_TYPE_INT:
+            std::snprintf(number, sizeof number, "%d", dmParamsGetInt(params, key));
+            return number;
+        case DM_TYPE_STRING: {
+            const char* s = dmParamsGetString(params, key);
+            return s ? s : "";
+        }
+        case DM_TYPE_FLOAT: {
+            double v = dmParamsGetFloat(params, key);
+            int n = std::snprintf(nullptr, 0, "%f", v);
+            std::string text(std::size_t(n), '\0');
+            std::snprintf(&text[0], text.size() + 1, "%f", v);
+            return text;
+        }
+        default: return "";
     }
 }
 
@@ -82,7 +88,8 @@ void eachRecord(const DMparams* params, const Vrl3Table& table,
         bool written = false;
         for (int k = 0; k < table.count; ++k) {
             const Vrl3Key& entry = table.keys[k];
-            if (!entry.key || std::strcmp(entry.key, key) != 0 || entry.writing == Vrl3Convert::Skip)
+            if (!entry.key || std::strcmp(entry.key, key) != 0 ||
+                entry.writing == Vrl3Convert::Skip)
                 continue;
             record(entry.fileName, __mvVrl3_ConvertWrite(entry.writing, text));
             written = true;

@@ -54,8 +54,7 @@ constexpr int VRL3_NAME_FIELD = 16;
 //! table entry knows become registered user parameters holding the text.
 //! 0, or -1 (2004, 2060 for values beyond the file or raw values under 4
 //! bytes, 2003 with the name as detail for a value type the lists lack).
-int __mvVrl3_ReadParams(Vrl3Reader& in, int32_t count, const Vrl3Table& table,
-                        DMparams** params);
+int __mvVrl3_ReadParams(Vrl3Reader& in, int32_t count, const Vrl3Table& table, DMparams** params);
 //! The number of records __mvVrl3_WriteParams writes for the list.
 int __mvVrl3_CountParams(const DMparams* params, const Vrl3Table& table);
 //! Writes the list's records in list order, table order within an element;

@@ -49,7 +49,8 @@ int readMovieParams(Vrl3Reader& in, DMparams** params)
     DMparams* p = *params;
     if (dmParamsSetEnum(p, MV_FILE_FORMAT, MV_FORMAT_MAKER_3) != DM_SUCCESS ||
         enumDefault(p, MV_LOOP_MODE, MV_LOOP_NONE) != DM_SUCCESS ||
-        (!dmParamsIsPresent(p, MV_LOOP_LIMIT) && dmParamsSetInt(p, MV_LOOP_LIMIT, 0) != DM_SUCCESS) ||
+        (!dmParamsIsPresent(p, MV_LOOP_LIMIT) &&
+         dmParamsSetInt(p, MV_LOOP_LIMIT, 0) != DM_SUCCESS) ||
         (!dmParamsIsPresent(p, MV_OPTIMIZED) && dmParamsSetInt(p, MV_OPTIMIZED, 0) != DM_SUCCESS))
         return fail(MV_NOMEM);
     return 0;
@@ -63,7 +64,8 @@ int readTrack(Vrl3Reader& in, MVmovie* movie, int medium, ReadTrack* out)
     int32_t count = int32_t(byteorder::readBE32(header + 4));
     bool image = medium == DM_IMAGE;
     DMparams* p = nullptr;
-    if (__mvVrl3_ReadParams(in, count, image ? __mvVrl3_ImageKeys() : __mvVrl3_AudioKeys(), &p) != 0)
+    if (__mvVrl3_ReadParams(in, count, image ? __mvVrl3_ImageKeys() : __mvVrl3_AudioKeys(), &p) !=
+        0)
         return -1;
     DMstatus status = DM_SUCCESS;
     if (image) {

@@ -88,8 +88,8 @@ int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
         if (duration <= 0 || segmentRate <= 0.0f) return fail(MV_EDIT_LIST_CORRUPT);
         // The directory stretch the segment shows, and how long each of
         // its chunks is shown.
-        int64_t covered = std::llrint(double(mvConvertTime(duration, editScale, dirScale)) *
-                                      segmentRate);
+        int64_t covered =
+            std::llrint(double(mvConvertTime(duration, editScale, dirScale)) * segmentRate);
         if (covered < 1) covered = 1;
         int first = __mvDL_TimeToDataIndex(dir, dirStart);
         int last = __mvDL_TimeToDataIndex(dir, dirStart + covered - 1);
@@ -100,7 +100,8 @@ int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
             int32_t frames = 0;
             int64_t shown = 0;
             __mvDL_DirEntry(dir, i, &offset, &size, &frames, &shown);
-            if (offset < 0 || offset + int64_t(size) > int64_t(UINT32_MAX)) return fail(MV_UNSUPPORTED);
+            if (offset < 0 || offset + int64_t(size) > int64_t(UINT32_MAX))
+                return fail(MV_UNSUPPORTED);
             shown = std::llrint(double(shown) / segmentRate);
             int64_t records = frame > 0 && frames < 2 && shown >= 2 * frame ? shown / frame : 1;
             // Headers are measured and written in memory with 32-bit sizes.
@@ -124,7 +125,8 @@ DMparams* copyWith(const DMparams* params, const char* key, int value)
 {
     DMparams* copy = nullptr;
     if (dmParamsCreate(&copy) != DM_SUCCESS) return nullptr;
-    if (dmParamsCopyAllElems(params, copy) != DM_SUCCESS || dmParamsSetInt(copy, key, value) != DM_SUCCESS) {
+    if (dmParamsCopyAllElems(params, copy) != DM_SUCCESS ||
+        dmParamsSetInt(copy, key, value) != DM_SUCCESS) {
         dmParamsDestroy(copy);
         return nullptr;
     }
@@ -144,8 +146,10 @@ void writeBlock(Vrl3Writer& out, const DMparams* params, const Vrl3Table& table)
 // whose counts replace them.
 int writeHeaders(Vrl3Writer& out, MVmovie* movie, Saved& saved)
 {
-    DMparams* movieParams = copyWith(__mvMV_GetParams(movie), MV_NUM_ATRACKS, saved.tracks[0] ? 1 : 0);
-    if (!movieParams || dmParamsSetInt(movieParams, MV_NUM_ITRACKS, saved.tracks[1] ? 1 : 0) != DM_SUCCESS) {
+    DMparams* movieParams =
+        copyWith(__mvMV_GetParams(movie), MV_NUM_ATRACKS, saved.tracks[0] ? 1 : 0);
+    if (!movieParams ||
+        dmParamsSetInt(movieParams, MV_NUM_ITRACKS, saved.tracks[1] ? 1 : 0) != DM_SUCCESS) {
         dmParamsDestroy(movieParams);
         return fail(MV_NOMEM);
     }
@@ -164,7 +168,8 @@ int writeHeaders(Vrl3Writer& out, MVmovie* movie, Saved& saved)
         dmParamsDestroy(p);
     }
     for (int k = 0; k < 2; ++k)
-        if (saved.tracks[k] && writeDirectory(out, saved.tracks[k], &saved.counts[k]) != 0) return -1;
+        if (saved.tracks[k] && writeDirectory(out, saved.tracks[k], &saved.counts[k]) != 0)
+            return -1;
     return 0;
 }
 

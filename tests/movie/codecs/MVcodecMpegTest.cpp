@@ -30,15 +30,15 @@ public:
     int getParam(int param, int* value) override
     {
         switch (param) {
-        case CL_PARAM_BUFFER_SIZE: *value = 64; return 0;
-        case int(0x80000005u): *value = _offset; return 0;
-        case int(0x80000006u): *value = chunk; return 0;
-        case CL_PARAM_FRAME_TYPE: *value = 1; return 0;
-        case int(0x80000007u): *value = _decoded > 0; return 0;
-        case int(0x80000000u): *value = _offset >= streamBytes; return 0;
-        case CL_PARAM_FRAME_COUNT: *value = _decoded; return 0;
-        case int(0x8000001cu): *value = 33; return 0;
-        default: return ClCodec::getParam(param, value);
+            case CL_PARAM_BUFFER_SIZE: *value = 64; return 0;
+            case int(0x80000005u): *value = _offset; return 0;
+            case int(0x80000006u): *value = chunk; return 0;
+            case CL_PARAM_FRAME_TYPE: *value = 1; return 0;
+            case int(0x80000007u): *value = _decoded > 0; return 0;
+            case int(0x80000000u): *value = _offset >= streamBytes; return 0;
+            case CL_PARAM_FRAME_COUNT: *value = _decoded; return 0;
+            case int(0x8000001cu): *value = 33; return 0;
+            default: return ClCodec::getParam(param, value);
         }
     }
 
@@ -66,19 +66,18 @@ struct StreamCodec : MovieFixture {
     void SetUp() override
     {
         MovieFixture::SetUp();
-        static bool added =
-            clAddScheme({"MPEG-1 Video", CL_SCHEME_MPEG1_VIDEO, CL_CLASS_VIDEO, nullptr, makeFake,
-                         nullptr, 16}) == 0 &&
-            clAddScheme({"MPEG-1 Audio", CL_SCHEME_MPEG1_AUDIO, CL_CLASS_AUDIO, nullptr, makeFake,
-                         nullptr, 12}) == 0;
+        static bool added = clAddScheme({"MPEG-1 Video", CL_SCHEME_MPEG1_VIDEO, CL_CLASS_VIDEO,
+                                         nullptr, makeFake, nullptr, 16}) == 0 &&
+                            clAddScheme({"MPEG-1 Audio", CL_SCHEME_MPEG1_AUDIO, CL_CLASS_AUDIO,
+                                         nullptr, makeFake, nullptr, 12}) == 0;
         ASSERT_TRUE(added);
     }
 
     MVcodec* make(const char* name)
     {
         MVcodec* codec = nullptr;
-        EXPECT_EQ(__mvCD_Create(newMovie(), name, 0, 0, 24, 0.0f, 0.0f, 0.0f, 0, 5,
-                                DM_PACKING_RGBX, 0, DM_BOTTOM_TO_TOP, &codec),
+        EXPECT_EQ(__mvCD_Create(newMovie(), name, 0, 0, 24, 0.0f, 0.0f, 0.0f, 0, 5, DM_PACKING_RGBX,
+                                0, DM_BOTTOM_TO_TOP, &codec),
                   0)
             << mvGetErrorStr(mvGetErrno());
         return codec;

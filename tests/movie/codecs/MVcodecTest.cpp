@@ -75,8 +75,8 @@ TEST_F(Codec, SchemesWithoutACodecGive2022)
         SCOPED_TRACE(c.name);
         mvClearErrno();
         MVcodec* codec = reinterpret_cast<MVcodec*>(1);
-        EXPECT_EQ(__mvCD_Create(movie, c.name, 8, 8, 24, 15.0f, 0.5f, 0.5f, 0, 5,
-                                DM_PACKING_RGBX, 0, DM_BOTTOM_TO_TOP, &codec),
+        EXPECT_EQ(__mvCD_Create(movie, c.name, 8, 8, 24, 15.0f, 0.5f, 0.5f, 0, 5, DM_PACKING_RGBX,
+                                0, DM_BOTTOM_TO_TOP, &codec),
                   -1);
         EXPECT_EQ(codec, reinterpret_cast<MVcodec*>(1));
         EXPECT_EQ(mvGetErrno(), MV_COMPRESSION_ERROR);
@@ -98,8 +98,11 @@ TEST_F(Codec, KeyFramesFollowTheDistance)
     const struct {
         const char* name;
         bool counts;
-    } cases[] = {{"Apple Animation", true}, {"Apple Video", true}, {"Apple Compact Video", true},
-                 {"JPEG", false},           {"RLE24", false}};
+    } cases[] = {{"Apple Animation", true},
+                 {"Apple Video", true},
+                 {"Apple Compact Video", true},
+                 {"JPEG", false},
+                 {"RLE24", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MVcodec* codec = make(movie, c.name);
@@ -130,7 +133,8 @@ TEST_F(Codec, RunLengthSchemesAreExact)
     const struct {
         const char* name;
         int packing;
-    } cases[] = {{"RLE", DM_PACKING_RGBX}, {"RLE", DM_PACKING_LUMINANCE}, {"RLE24", DM_PACKING_RGBX}};
+    } cases[] = {
+        {"RLE", DM_PACKING_RGBX}, {"RLE", DM_PACKING_LUMINANCE}, {"RLE24", DM_PACKING_RGBX}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.packing));
         MVcodec* codec = make(movie, c.name, 40, 30, c.packing);

@@ -13,6 +13,16 @@ namespace {
 
 typedef std::vector<unsigned char> Bytes;
 
+// Packings and orientations by their numbers, to keep the tables short.
+constexpr int P1001 = DM_PACKING_RGBX;
+constexpr int P2002 = DM_PACKING_RGBX_BYTES;
+constexpr int P1090 = DM_PACKING_XRGB;
+constexpr int P1091 = DM_PACKING_RGB555;
+constexpr int P1005 = DM_PACKING_LUMINANCE;
+constexpr int P1008 = DM_PACKING_CbYCrY;
+constexpr int TOP = DM_TOP_TO_BOTTOM;
+constexpr int BOTTOM = DM_BOTTOM_TO_TOP;
+
 struct Layout {
     int width;
     int height;
@@ -43,7 +53,8 @@ private:
 Bytes numberedRows(int rows, int rowBytes)
 {
     Bytes b;
-    for (int r = 0; r < rows; ++r) b.insert(b.end(), std::size_t(rowBytes), static_cast<unsigned char>(r + 1));
+    for (int r = 0; r < rows; ++r)
+        b.insert(b.end(), std::size_t(rowBytes), static_cast<unsigned char>(r + 1));
     return b;
 }
 
@@ -51,7 +62,8 @@ Bytes numberedRows(int rows, int rowBytes)
 std::vector<int> rowsOf(const Bytes& frame, int rowBytes)
 {
     std::vector<int> rows;
-    for (std::size_t at = 0; at < frame.size(); at += std::size_t(rowBytes)) rows.push_back(frame[at]);
+    for (std::size_t at = 0; at < frame.size(); at += std::size_t(rowBytes))
+        rows.push_back(frame[at]);
     return rows;
 }
 
@@ -71,17 +83,17 @@ TEST(ImageLayout, PixelConversions)
         Bytes source;
         Bytes expected;
     } cases[] = {
-        {"1090 to 1001 keeps X", DM_PACKING_XRGB, DM_PACKING_RGBX, {0x11, 1, 2, 3}, {0x11, 3, 2, 1}},
-        {"1001 to 1090 writes X as 0", DM_PACKING_RGBX, DM_PACKING_XRGB, {0x11, 1, 2, 3}, {0, 3, 2, 1}},
-        {"1001 to 2002 reverses", DM_PACKING_RGBX, DM_PACKING_RGBX_BYTES, {0x11, 1, 2, 3}, {3, 2, 1, 0x11}},
-        {"1090 to 2002", DM_PACKING_XRGB, DM_PACKING_RGBX_BYTES, {0x11, 1, 2, 3}, {1, 2, 3, 0x11}},
-        {"grey 0x80 to 1001", DM_PACKING_LUMINANCE, DM_PACKING_RGBX, {0x80}, {0, 0x80, 0x80, 0x80}},
-        {"grey 0x80 to 2002", DM_PACKING_LUMINANCE, DM_PACKING_RGBX_BYTES, {0x80}, {0x80, 0x80, 0x80, 0}},
-        {"0x7FFF to 2002", DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, {0x7F, 0xFF}, {0xFF, 0xFF, 0xFF, 0}},
-        {"0x0000 to 2002", DM_PACKING_RGB555, DM_PACKING_RGBX_BYTES, {0, 0}, {0, 0, 0, 0}},
-        {"red 0x7C00 to 1001", DM_PACKING_RGB555, DM_PACKING_RGBX, {0x7C, 0x00}, {0, 0, 0, 0xFF}},
-        {"5-bit 1 widens to 8", DM_PACKING_RGB555, DM_PACKING_RGBX, {0x04, 0x21}, {0, 0x08, 0x08, 0x08}},
-        {"1001 to 1091 keeps top bits", DM_PACKING_RGBX, DM_PACKING_RGB555, {0xFF, 0xFF, 0x08, 0xF8}, {0x7C, 0x3F}},
+        {"1090 to 1001 keeps X", P1090, P1001, {0x11, 1, 2, 3}, {0x11, 3, 2, 1}},
+        {"1001 to 1090 writes X as 0", P1001, P1090, {0x11, 1, 2, 3}, {0, 3, 2, 1}},
+        {"1001 to 2002 reverses", P1001, P2002, {0x11, 1, 2, 3}, {3, 2, 1, 0x11}},
+        {"1090 to 2002", P1090, P2002, {0x11, 1, 2, 3}, {1, 2, 3, 0x11}},
+        {"grey 0x80 to 1001", P1005, P1001, {0x80}, {0, 0x80, 0x80, 0x80}},
+        {"grey 0x80 to 2002", P1005, P2002, {0x80}, {0x80, 0x80, 0x80, 0}},
+        {"0x7FFF to 2002", P1091, P2002, {0x7F, 0xFF}, {0xFF, 0xFF, 0xFF, 0}},
+        {"0x0000 to 2002", P1091, P2002, {0, 0}, {0, 0, 0, 0}},
+        {"red 0x7C00 to 1001", P1091, P1001, {0x7C, 0x00}, {0, 0, 0, 0xFF}},
+        {"5-bit 1 widens to 8", P1091, P1001, {0x04, 0x21}, {0, 0x08, 0x08, 0x08}},
+        {"1001 to 1091 keeps top bits", P1001, P1091, {0xFF, 0xFF, 0x08, 0xF8}, {0x7C, 0x3F}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,12 +110,12 @@ TEST(ImageLayout, UnsupportedConversionsAreRefused)
         Layout from;
         Layout to;
     } cases[] = {
-        {"2002 to 1091", {2, 2, DM_PACKING_RGBX_BYTES}, {2, 2, DM_PACKING_RGB555}},
-        {"1001 to grey", {2, 2, DM_PACKING_RGBX}, {2, 2, DM_PACKING_LUMINANCE}},
-        {"1008 to 1001", {2, 2, DM_PACKING_CbYCrY}, {2, 2, DM_PACKING_RGBX}},
-        {"no size", {0, 2, DM_PACKING_RGBX}, {2, 2, DM_PACKING_RGBX}},
-        {"16-bit resized", {2, 2, DM_PACKING_RGB555}, {4, 4, DM_PACKING_RGB555}},
-        {"grey into fields", {2, 2, DM_PACKING_LUMINANCE}, {2, 2, DM_PACKING_LUMINANCE, DM_TOP_TO_BOTTOM, 1}},
+        {"2002 to 1091", {2, 2, P2002}, {2, 2, P1091}},
+        {"1001 to grey", {2, 2, P1001}, {2, 2, P1005}},
+        {"1008 to 1001", {2, 2, P1008}, {2, 2, P1001}},
+        {"no size", {0, 2, P1001}, {2, 2, P1001}},
+        {"16-bit resized", {2, 2, P1091}, {4, 4, P1091}},
+        {"grey into fields", {2, 2, P1005}, {2, 2, P1005, TOP, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,21 +135,21 @@ TEST(ImageLayout, RowOrderAndFields)
         Layout to;
         std::vector<int> rows;  // source row numbers in the result; 0 untouched
     } cases[] = {
-        {"equal layouts copy", {w, 4, DM_PACKING_RGBX}, {w, 4, DM_PACKING_RGBX}, {1, 2, 3, 4}},
-        {"1100 to 1101 flips", {w, 4, DM_PACKING_RGBX}, {w, 4, DM_PACKING_RGBX, DM_BOTTOM_TO_TOP}, {4, 3, 2, 1}},
-        {"1091 flips as 16-bit", {w, 3, DM_PACKING_RGB555}, {w, 3, DM_PACKING_RGB555, DM_BOTTOM_TO_TOP}, {3, 2, 1}},
-        {"grey never flips", {w, 3, DM_PACKING_LUMINANCE}, {w, 3, DM_PACKING_LUMINANCE, DM_BOTTOM_TO_TOP}, {1, 2, 3}},
-        {"absent interlacing is 0", {w, 2, DM_PACKING_RGBX}, {w, 2, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, -1}, {1, 2}},
+        {"equal layouts copy", {w, 4, P1001}, {w, 4, P1001}, {1, 2, 3, 4}},
+        {"1100 to 1101 flips", {w, 4, P1001}, {w, 4, P1001, BOTTOM}, {4, 3, 2, 1}},
+        {"1091 flips as 16-bit", {w, 3, P1091}, {w, 3, P1091, BOTTOM}, {3, 2, 1}},
+        {"grey never flips", {w, 3, P1005}, {w, 3, P1005, BOTTOM}, {1, 2, 3}},
+        {"absent interlacing is 0", {w, 2, P1001}, {w, 2, P1001, TOP, -1}, {1, 2}},
         // Height 5: two rows a field; row 4 takes part in neither.
-        {"frame to fields, code 1", {w, 5, DM_PACKING_RGBX}, {w, 5, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 1}, {1, 3, 2, 4, 0}},
-        {"frame to fields, code 2", {w, 4, DM_PACKING_RGBX}, {w, 4, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 2}, {2, 4, 1, 3}},
-        {"fields to frame, code 1", {w, 5, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 1}, {w, 5, DM_PACKING_RGBX}, {1, 3, 2, 4, 0}},
-        {"field order 1 to 2 weaves", {w, 4, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 1}, {w, 4, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 2}, {1, 3, 2, 4}},
-        {"fields and flip", {w, 4, DM_PACKING_RGBX}, {w, 4, DM_PACKING_RGBX, DM_BOTTOM_TO_TOP, 1}, {4, 2, 3, 1}},
+        {"frame to fields, code 1", {w, 5, P1001}, {w, 5, P1001, TOP, 1}, {1, 3, 2, 4, 0}},
+        {"frame to fields, code 2", {w, 4, P1001}, {w, 4, P1001, TOP, 2}, {2, 4, 1, 3}},
+        {"fields to frame, code 1", {w, 5, P1001, TOP, 1}, {w, 5, P1001}, {1, 3, 2, 4, 0}},
+        {"field order 1 to 2 weaves", {w, 4, P1001, TOP, 1}, {w, 4, P1001, TOP, 2}, {1, 3, 2, 4}},
+        {"fields and flip", {w, 4, P1001}, {w, 4, P1001, BOTTOM, 1}, {4, 2, 3, 1}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        int pixel = c.from.packing == DM_PACKING_RGB555 ? 2 : c.from.packing == DM_PACKING_LUMINANCE ? 1 : 4;
+        int pixel = c.from.packing == P1091 ? 2 : c.from.packing == P1005 ? 1 : 4;
         Bytes source = numberedRows(c.from.height, w * pixel);
         Bytes out(source.size(), 0);
         ASSERT_EQ(convert(source, out, c.from, c.to), 0);
@@ -158,7 +170,8 @@ TEST(ImageLayout, FastZoomColumns)
         // Two source rows; each pixel holds its column and row.
         Bytes source;
         for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < c.sw; ++x) source.insert(source.end(), {0, 0, uint8_t(y), uint8_t(x)});
+            for (int x = 0; x < c.sw; ++x)
+                source.insert(source.end(), {0, 0, uint8_t(y), uint8_t(x)});
         Bytes out(std::size_t(c.dw) * 4 * 4);
         fastzoom(source.data(), out.data(), c.sw, 2, c.dw, 4);
         for (int y = 0; y < 4; ++y)
@@ -176,12 +189,13 @@ TEST(ImageLayout, ResizeWithOtherChanges)
     // before the resize reads it.
     Bytes small = {0x7C, 0x00, 0x7F, 0xFF, 0x7F, 0xFF, 0x7F, 0xFF};
     Bytes big(4 * 4 * 4, 0xEE);
-    ASSERT_EQ(convert(small, big, {2, 2, DM_PACKING_RGB555}, {4, 4, DM_PACKING_RGBX}), 0);
+    ASSERT_EQ(convert(small, big, {2, 2, P1091}, {4, 4, P1001}), 0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {
             const unsigned char* px = &big[(std::size_t(y) * 4 + x) * 4];
             bool red = x < 2 && y < 2;
-            EXPECT_EQ(Bytes(px, px + 4), red ? Bytes({0, 0, 0, 0xFF}) : Bytes({0, 0xFF, 0xFF, 0xFF}))
+            EXPECT_EQ(Bytes(px, px + 4),
+                      red ? Bytes({0, 0, 0, 0xFF}) : Bytes({0, 0xFF, 0xFF, 0xFF}))
                 << x << "," << y;
         }
     // 1001 fields of height 4 to a progressive 1091 frame of height 2:
@@ -190,9 +204,7 @@ TEST(ImageLayout, ResizeWithOtherChanges)
     Bytes fields;
     for (int v : {40, 80, 120, 160}) fields.insert(fields.end(), 4, static_cast<unsigned char>(v));
     Bytes out(2 * 1 * 2, 0xEE);
-    ASSERT_EQ(convert(fields, out, {1, 4, DM_PACKING_RGBX, DM_TOP_TO_BOTTOM, 1},
-                      {1, 2, DM_PACKING_RGB555}),
-              0);
+    ASSERT_EQ(convert(fields, out, {1, 4, P1001, TOP, 1}, {1, 2, P1091}), 0);
     Bytes expected;
     for (int v : {120, 160}) {
         uint32_t c = uint32_t(v >> 3);

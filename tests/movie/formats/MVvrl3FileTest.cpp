@@ -211,8 +211,8 @@ TEST_F(Vrl3File, FlatteningRepeatsHeldFramesOnly)
     MVtrack* audio = addAudio(movie, 44100.0);
     Bytes still = frames(1, 4), samples = frames(4410, 2);
     int32_t scale = __mvT_GetTimeScale(image);
-    ASSERT_EQ(__mvT_InsertFramesAtTime(image, 0, __mvT_GetTrackTime(image, 3), scale,
-                                       still.data(), 4, nullptr, 0),
+    ASSERT_EQ(__mvT_InsertFramesAtTime(image, 0, __mvT_GetTrackTime(image, 3), scale, still.data(),
+                                       4, nullptr, 0),
               0);
     ASSERT_EQ(__mvT_InsertFrames(audio, 0, 4410, samples.data()), 0);
     ASSERT_EQ(__mvDL_GetNumDataIndex(__mvT_DirList(image)), 1);
@@ -262,9 +262,9 @@ TEST_F(Vrl3File, ScaleBelowTheRateWritesOneRecordAChunk)
     ASSERT_EQ(__mvT_SetTimeScale(image, 10), 0);
     Bytes pictures = frames(3, 4);
     for (int f = 0; f < 3; ++f)
-        ASSERT_EQ(__mvT_InsertFramesAtTime(image, f, 1, 10, &pictures[std::size_t(f) * 4], 4,
-                                           nullptr, 0),
-                  0);
+        ASSERT_EQ(
+            __mvT_InsertFramesAtTime(image, f, 1, 10, &pictures[std::size_t(f) * 4], 4, nullptr, 0),
+            0);
     ASSERT_EQ(__mvMV_Write(movie), 0) << mvGetErrorStr(mvGetErrno());
     MVmovie* back = read(fileOf(movie));
     ASSERT_NE(back, nullptr);
@@ -302,25 +302,28 @@ TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)
         Params other;
         int64_t start = 0;
         switch (c.spoil) {
-        case TwoImages: addImage(movie); break;
-        case TwoAudios: addAudio(movie); addAudio(movie); break;
-        case Scaled: __mvT_SetMatrix2d(image, scaled); break;
-        case Rotated: __mvT_SetMatrix2d(image, rotated); break;
-        case Gap: ASSERT_EQ(__mvT_InsertGapAtTime(image, 10, 10, scale), 0); break;
-        case Offset: ASSERT_EQ(__mvT_SetOffset(image, 10, scale), 0); break;
-        case TwoFormats:
-            dmParamsCopyAllElems(__mvT_GetParams(image), other);
-            dmParamsSetInt(other, DM_IMAGE_WIDTH, 8);
-            ASSERT_GE(__mvT_AddDataParamsEntry(image, other), 1);
-            break;
-        case Beyond4GiB:
-            ASSERT_EQ(__mvDL_AddSampleReferences(__mvT_DirList(image), 1, int64_t(5) << 30, 4, 0,
-                                                 1, 10, &start),
-                      0);
-            ASSERT_EQ(__mvEL_Insert(__mvT_EditList(image), __mvEL_GetDuration(__mvT_EditList(image)),
-                                    10, start, 1.0f),
-                      0);
-            break;
+            case TwoImages: addImage(movie); break;
+            case TwoAudios:
+                addAudio(movie);
+                addAudio(movie);
+                break;
+            case Scaled: __mvT_SetMatrix2d(image, scaled); break;
+            case Rotated: __mvT_SetMatrix2d(image, rotated); break;
+            case Gap: ASSERT_EQ(__mvT_InsertGapAtTime(image, 10, 10, scale), 0); break;
+            case Offset: ASSERT_EQ(__mvT_SetOffset(image, 10, scale), 0); break;
+            case TwoFormats:
+                dmParamsCopyAllElems(__mvT_GetParams(image), other);
+                dmParamsSetInt(other, DM_IMAGE_WIDTH, 8);
+                ASSERT_GE(__mvT_AddDataParamsEntry(image, other), 1);
+                break;
+            case Beyond4GiB:
+                ASSERT_EQ(__mvDL_AddSampleReferences(__mvT_DirList(image), 1, int64_t(5) << 30, 4,
+                                                     0, 1, 10, &start),
+                          0);
+                ASSERT_EQ(__mvEL_Insert(__mvT_EditList(image),
+                                        __mvEL_GetDuration(__mvT_EditList(image)), 10, start, 1.0f),
+                          0);
+                break;
         }
         __mvMV_NeedsUpdate(movie, MV_CHANGE_STRUCTURE);
         Bytes before = bytesOf(movie);
@@ -415,7 +418,8 @@ TEST_F(Vrl3File, SeedFilesOpen)
     ASSERT_NE(image, nullptr) << mvGetErrorStr(mvGetErrno());
     EXPECT_STREQ(dmParamsGetString(__mvMV_GetParams(image), MV_TITLE), "seed");
     EXPECT_EQ(dmParamsGetEnum(__mvMV_GetParams(image), MV_LOOP_MODE), 1);
-    EXPECT_EQ(readFrames(track(image, 0), 0, 2, 4), Bytes({'P', 'I', 'X', 'L', 'P', 'I', 'X', '2'}));
+    EXPECT_EQ(readFrames(track(image, 0), 0, 2, 4),
+              Bytes({'P', 'I', 'X', 'L', 'P', 'I', 'X', '2'}));
 
     MVmovie* both = read(seeds + "audio-image.mov");
     ASSERT_NE(both, nullptr) << mvGetErrorStr(mvGetErrno());

@@ -40,25 +40,29 @@ TEST(Vrl3Params, ReadingTurnsFileValuesIntoLibraryValues)
         double number;     // numeric values
     } cases[] = {
         {"old-style track count", __mvVrl3_MovieKeys(),
-         Vrl3Bytes().rawRecord("MV_NUMATRACKS", {0, 0, 0, 1}, 4), MV_NUM_ATRACKS, DM_TYPE_INT, nullptr, 1},
+         Vrl3Bytes().rawRecord("MV_NUMATRACKS", {0, 0, 0, 1}, 4), MV_NUM_ATRACKS, DM_TYPE_INT,
+         nullptr, 1},
         {"old-style loop mode", __mvVrl3_MovieKeys(),
-         Vrl3Bytes().rawRecord("MV_MVLOOP_MODE", {0, 0, 0, 2, 9, 9}, 6), MV_LOOP_MODE, DM_TYPE_ENUM, nullptr, 2},
+         Vrl3Bytes().rawRecord("MV_MVLOOP_MODE", {0, 0, 0, 2, 9, 9}, 6), MV_LOOP_MODE, DM_TYPE_ENUM,
+         nullptr, 2},
         {"JPEG is stored as 10", __mvVrl3_ImageKeys(), Vrl3Bytes().record("COMPRESSION", "10"),
          DM_IMAGE_COMPRESSION, DM_TYPE_STRING, "JPEG", 0},
         {"9 stays 9", __mvVrl3_ImageKeys(), Vrl3Bytes().record("COMPRESSION", "9"),
          DM_IMAGE_COMPRESSION, DM_TYPE_STRING, "9", 0},
         {"old compression", __mvVrl3_ImageKeys(), Vrl3Bytes().record("MV_COMPRESSION", "7"),
          DM_IMAGE_COMPRESSION, DM_TYPE_STRING, "Apple Animation", 0},
-        {"frame rate", __mvVrl3_ImageKeys(), Vrl3Bytes().record("FPS", "29.970000"),
-         DM_IMAGE_RATE, DM_TYPE_FLOAT, nullptr, 29.97},
-        {"packing", __mvVrl3_ImageKeys(), Vrl3Bytes().record("PACKING", "1005"),
-         DM_IMAGE_PACKING, DM_TYPE_ENUM, nullptr, 1005},
+        {"frame rate", __mvVrl3_ImageKeys(), Vrl3Bytes().record("FPS", "29.970000"), DM_IMAGE_RATE,
+         DM_TYPE_FLOAT, nullptr, 29.97},
+        {"packing", __mvVrl3_ImageKeys(), Vrl3Bytes().record("PACKING", "1005"), DM_IMAGE_PACKING,
+         DM_TYPE_ENUM, nullptr, 1005},
         {"old directory count", __mvVrl3_ImageKeys(),
-         Vrl3Bytes().rawRecord("MV_FRAME_COUNT", {0, 0, 1, 0}, 4), MV_DIR_COUNT, DM_TYPE_INT, nullptr, 256},
+         Vrl3Bytes().rawRecord("MV_FRAME_COUNT", {0, 0, 1, 0}, 4), MV_DIR_COUNT, DM_TYPE_INT,
+         nullptr, 256},
         {"bytes per sample", __mvVrl3_AudioKeys(), Vrl3Bytes().record("SAMPLE_WIDTH", "2"),
          DM_AUDIO_WIDTH, DM_TYPE_INT, nullptr, 16},
         {"old bytes per sample", __mvVrl3_AudioKeys(),
-         Vrl3Bytes().rawRecord("MV_ASAMPLE_SIZE", {0, 0, 0, 1}, 4), DM_AUDIO_WIDTH, DM_TYPE_INT, nullptr, 8},
+         Vrl3Bytes().rawRecord("MV_ASAMPLE_SIZE", {0, 0, 0, 1}, 4), DM_AUDIO_WIDTH, DM_TYPE_INT,
+         nullptr, 8},
         {"audio compression", __mvVrl3_AudioKeys(), Vrl3Bytes().record("COMPRESSION", "100"),
          DM_AUDIO_COMPRESSION, DM_TYPE_STRING, DM_AUDIO_UNCOMPRESSED, 0},
         {"unknown name", __mvVrl3_ImageKeys(), Vrl3Bytes().record("CAMERA_NOTE", "take 3"),
@@ -76,7 +80,8 @@ TEST(Vrl3Params, ReadingTurnsFileValuesIntoLibraryValues)
         } else if (c.type == DM_TYPE_FLOAT) {
             EXPECT_DOUBLE_EQ(dmParamsGetFloat(p, c.key), c.number);
         } else {
-            int value = c.type == DM_TYPE_INT ? dmParamsGetInt(p, c.key) : dmParamsGetEnum(p, c.key);
+            int value =
+                c.type == DM_TYPE_INT ? dmParamsGetInt(p, c.key) : dmParamsGetEnum(p, c.key);
             EXPECT_EQ(value, int(c.number));
         }
         dmParamsDestroy(p);

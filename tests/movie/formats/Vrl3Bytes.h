@@ -61,13 +61,14 @@ struct Vrl3Bytes {
 };
 
 //! Every record of a parameter block starting at `at`: (name, value).
-inline std::vector<std::pair<std::string, std::string>> recordsAt(const Bytes& file,
-                                                                  std::size_t at, int count,
+inline std::vector<std::pair<std::string, std::string>> recordsAt(const Bytes& file, std::size_t at,
+                                                                  int count,
                                                                   std::size_t* end = nullptr)
 {
     std::vector<std::pair<std::string, std::string>> out;
     for (int i = 0; i < count && at + 20 <= file.size(); ++i) {
-        std::string name(reinterpret_cast<const char*>(&file[at]), strnlen(reinterpret_cast<const char*>(&file[at]), 16));
+        std::string name(reinterpret_cast<const char*>(&file[at]),
+                         strnlen(reinterpret_cast<const char*>(&file[at]), 16));
         uint32_t length = byteorder::readBE32(&file[at + 16]);
         std::string value(reinterpret_cast<const char*>(&file[at + 20]), length ? length - 1 : 0);
         out.emplace_back(name, value);

@@ -43,8 +43,9 @@ inline AvVideo demuxVideo(const std::string& path)
             AVPacket* packet = av_packet_alloc();
             while (av_read_frame(format, packet) >= 0) {
                 if (packet->stream_index == stream)
-                    video.packets.push_back({std::vector<unsigned char>(packet->data, packet->data + packet->size),
-                                             (packet->flags & AV_PKT_FLAG_KEY) != 0});
+                    video.packets.push_back(
+                        {std::vector<unsigned char>(packet->data, packet->data + packet->size),
+                         (packet->flags & AV_PKT_FLAG_KEY) != 0});
                 av_packet_unref(packet);
             }
             av_packet_free(&packet);
@@ -117,7 +118,8 @@ inline std::vector<std::vector<unsigned char>> rawFrames(const std::string& path
     std::vector<unsigned char> all = readBytes(path);
     std::vector<std::vector<unsigned char>> frames;
     for (std::size_t at = 0; at + frameBytes <= all.size(); at += frameBytes)
-        frames.emplace_back(all.begin() + std::ptrdiff_t(at), all.begin() + std::ptrdiff_t(at + frameBytes));
+        frames.emplace_back(all.begin() + std::ptrdiff_t(at),
+                            all.begin() + std::ptrdiff_t(at + frameBytes));
     return frames;
 }
 

@@ -18,7 +18,7 @@ public:
         int number = clQuerySchemeFromName(CL_CLASS_VIDEO, scheme);
         EXPECT_EQ(clOpenCompressor(number, &compressor), 0) << scheme;
         EXPECT_EQ(clOpenDecompressor(number, &decompressor), 0) << scheme;
-        int pairs[] = {CL_PARAM_WIDTH,  width,  CL_PARAM_HEIGHT,     height,
+        int pairs[] = {CL_PARAM_WIDTH,  width,  CL_PARAM_HEIGHT,      height,
                        CL_PARAM_FORMAT, format, CL_PARAM_ORIENTATION, bottomUp};
         if (compressor) {
             EXPECT_EQ(clSetParams(compressor, pairs, 8), 0);

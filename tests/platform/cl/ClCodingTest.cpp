@@ -46,16 +46,18 @@ TEST(ClCoding, RunLengthRoundTripsExactly)
         int format;
         int bottomUp;
         int images;
-    } cases[] = {{"RLE", CL_FORMAT_XBGR, 0, 1},   {"RLE", CL_FORMAT_GREY, 1, 1},
-                 {"RLE", CL_FORMAT_XBGR, 1, 2},   {"RLE24", CL_FORMAT_XBGR, 0, 1},
+    } cases[] = {{"RLE", CL_FORMAT_XBGR, 0, 1},
+                 {"RLE", CL_FORMAT_GREY, 1, 1},
+                 {"RLE", CL_FORMAT_XBGR, 1, 2},
+                 {"RLE24", CL_FORMAT_XBGR, 0, 1},
                  {"RLE24", CL_FORMAT_XBGR, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.scheme) + " format " + std::to_string(c.format) + " images " +
                      std::to_string(c.images));
         ClCodecPair pair(c.scheme, 37, 11, c.format, c.bottomUp);
-        std::vector<unsigned char> frame =
-            c.format == CL_FORMAT_GREY ? greyPicture(37, 11 * c.images)
-                                       : testPicture(37, 11 * c.images);
+        std::vector<unsigned char> frame = c.format == CL_FORMAT_GREY
+                                               ? greyPicture(37, 11 * c.images)
+                                               : testPicture(37, 11 * c.images);
         std::vector<unsigned char> data = pair.compress(frame, c.images);
         ASSERT_FALSE(data.empty()) << lastFailure().text;
         EXPECT_EQ(pair.decompress(data, c.images), frame);
@@ -85,11 +87,11 @@ TEST(ClCoding, RunLengthRefusesBadData)
 // libjpeg scales them.
 TEST(ClCoding, JpegFramesHaveTheStandardForm)
 {
-    static const int luminance[64] = {
-        16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-        14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-        18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-        49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+    static const int luminance[64] = {16,  11,  10,  16,  24, 40, 51,  61,  12,  12,  14,  19,  26,
+                                      58,  60,  55,  14,  13, 16, 24,  40,  57,  69,  56,  14,  17,
+                                      22,  29,  51,  87,  80, 62, 18,  22,  37,  56,  68,  109, 103,
+                                      77,  24,  35,  55,  64, 81, 104, 113, 92,  49,  64,  78,  87,
+                                      103, 121, 120, 101, 72, 92, 95,  98,  112, 100, 103, 99};
     static const int chrominance[64] = {
         17, 18, 24, 47, 99, 99, 99, 99, 18, 21, 26, 66, 99, 99, 99, 99, 24, 26, 56, 99, 99, 99,
         99, 99, 47, 66, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99, 99,

@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const compressing[] = {"JPEG",  "Apple Animation", "Apple Compact Video",
-                                   "Apple Video", "RLE", "RLE24"};
+const char* const compressing[] = {
+    "JPEG", "Apple Animation", "Apple Compact Video", "Apple Video", "RLE", "RLE24"};
 
 std::vector<unsigned char> noise(int width, int height)
 {
@@ -26,9 +26,9 @@ std::vector<unsigned char> noise(int width, int height)
 
 void setGeometry(CLhandle h, int width, int height)
 {
-    int pairs[] = {CL_PARAM_WIDTH, width, CL_PARAM_HEIGHT, height, CL_PARAM_FORMAT,
-                   CL_FORMAT_XBGR, CL_PARAM_BITS, 8, CL_PARAM_FRAME_RATE, 15,
-                   CL_PARAM_ORIENTATION, 0};
+    int pairs[] = {
+        CL_PARAM_WIDTH, width, CL_PARAM_HEIGHT,     height, CL_PARAM_FORMAT,      CL_FORMAT_XBGR,
+        CL_PARAM_BITS,  8,     CL_PARAM_FRAME_RATE, 15,     CL_PARAM_ORIENTATION, 0};
     ASSERT_EQ(clSetParams(h, pairs, 12), 0);
 }
 
@@ -36,8 +36,8 @@ TEST(ClLibrary, SchemesByName)
 {
     EXPECT_EQ(clQuerySchemeFromName(CL_CLASS_VIDEO, "JPEG"), CL_SCHEME_JPEG);
     std::vector<int> numbers;
-    for (const char* name : {"Apple Animation", "Apple Compact Video", "Apple Video",
-                             "Indeo Video", "RLE", "RLE24", "MVC1", "MVC2"}) {
+    for (const char* name : {"Apple Animation", "Apple Compact Video", "Apple Video", "Indeo Video",
+                             "RLE", "RLE24", "MVC1", "MVC2"}) {
         SCOPED_TRACE(name);
         int n = clQuerySchemeFromName(CL_CLASS_VIDEO, name);
         EXPECT_GE(n, 0);

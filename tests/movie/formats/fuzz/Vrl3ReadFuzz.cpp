@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
         MVtrack* track = nullptr;
         __mvMV_FindTrackByIndex(movie, i, &track);
-        for (int f = 0; f < 4; ++f) __mvT_ReadFrames(track, f, 1, uint32_t(frame.size()), frame.data());
+        for (int f = 0; f < 4; ++f)
+            __mvT_ReadFrames(track, f, 1, uint32_t(frame.size()), frame.data());
     }
     // Nothing of the input is written back.
     __mvMV_SetReadOnly(movie);

@@ -65,7 +65,7 @@ int setParam(CLhandle handle, int param, int value)
     return __mvCD_Checked([&] { return clSetParam(handle, param, value); });
 }
 
-int open(MVcodec* c)
+int openObjects(MVcodec* c)
 {
     if (__mvCD_Checked([&] { return clOpenDecompressor(c->_scheme, &c->_decompressor); }) < 0)
         return -1;
@@ -188,7 +188,7 @@ int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int c
                       c->_scheme != apple.video && c->_scheme != apple.animation &&
                       c->_scheme != apple.indeo;
         // A stream decoder is never primed: its input is the stream itself.
-        if (open(c) != 0 || (!c->_readOnly && !c->_mpeg && primed && prime(c) != 0)) {
+        if (openObjects(c) != 0 || (!c->_readOnly && !c->_mpeg && primed && prime(c) != 0)) {
             int error = __mvGetErrno();
             __mvCD_Destroy(c);
             __mvSetErrno(error);

@@ -36,7 +36,7 @@ int badHandle(CLhandle handle)
     return -1;
 }
 
-int open(int number, ClCodec::Role role, CLhandle* handle)
+int openCodec(int number, ClCodec::Role role, CLhandle* handle)
 {
     if (!handle) {
         clReport(nullptr, CL_ERROR_BAD_PARAM, "No place for the handle");
@@ -72,7 +72,7 @@ int open(int number, ClCodec::Role role, CLhandle* handle)
     return 0;
 }
 
-int close(CLhandle handle, ClCodec::Role role)
+int closeCodec(CLhandle handle, ClCodec::Role role)
 {
     {
         std::lock_guard<std::mutex> hold(registryLock);
@@ -139,32 +139,32 @@ int clQuerySchemeFromName(int schemeClass, const char* name)
 
 int clOpenCompressor(int scheme, CLhandle* handle)
 {
-    return open(scheme, ClCodec::Role::Compressor, handle);
+    return openCodec(scheme, ClCodec::Role::Compressor, handle);
 }
 
 int clOpenDecompressor(int scheme, CLhandle* handle)
 {
-    return open(scheme, ClCodec::Role::Decompressor, handle);
+    return openCodec(scheme, ClCodec::Role::Decompressor, handle);
 }
 
 int clOpenDemux(int scheme, CLhandle* handle)
 {
-    return open(scheme, ClCodec::Role::Demux, handle);
+    return openCodec(scheme, ClCodec::Role::Demux, handle);
 }
 
 int clCloseCompressor(CLhandle handle)
 {
-    return close(handle, ClCodec::Role::Compressor);
+    return closeCodec(handle, ClCodec::Role::Compressor);
 }
 
 int clCloseDecompressor(CLhandle handle)
 {
-    return close(handle, ClCodec::Role::Decompressor);
+    return closeCodec(handle, ClCodec::Role::Decompressor);
 }
 
 int clCloseDemux(CLhandle handle)
 {
-    return close(handle, ClCodec::Role::Demux);
+    return closeCodec(handle, ClCodec::Role::Demux);
 }
 
 int clSetParams(CLhandle handle, int* pairs, int words)

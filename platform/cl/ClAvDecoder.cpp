@@ -15,7 +15,7 @@ extern "C" {
 void clQuietAvLog()
 {
     static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
 }
 
 ClAvDecoder::ClAvDecoder(const ClScheme& scheme, int codecId)

@@ -33,9 +33,11 @@
 #include "lib/dg/misc/DgTableSummaryElement.h"
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
+#include "lib/dg/nodes/Dg2dCubeBar.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
+#include "lib/dg/nodes/DgBrancolBar.h"
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
@@ -66,8 +68,10 @@ void nodeKitInit()
 // landscape classes join at their places as they are written.
 const DgInitNodeClass nodeTable[] = {
     {"DgBar", "Node", false, &DgBar::initClass},
+    {"Dg2dCubeBar", "DgBar", true, &Dg2dCubeBar::initClass},
     {"DgBeamBar", "DgBar", true, &DgBeamBar::initClass},
     {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
+    {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
     {"DgBarChart", "Node", false, &DgBarChart::initClass},
     {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},

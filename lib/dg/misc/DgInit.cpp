@@ -34,6 +34,8 @@
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/Dg2dCubeBar.h"
+#include "lib/dg/nodes/DgAnchorBar.h"
+#include "lib/dg/nodes/DgArcBar.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
@@ -45,9 +47,11 @@
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgLOD.h"
+#include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
 #include "lib/dg/nodes/DgScatterChart.h"
 #include "lib/dg/nodes/DgSphere.h"
+#include "lib/dg/nodes/DgSphereBar.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dv/ops/DvPrependNullOp.h"
@@ -69,9 +73,13 @@ void nodeKitInit()
 const DgInitNodeClass nodeTable[] = {
     {"DgBar", "Node", false, &DgBar::initClass},
     {"Dg2dCubeBar", "DgBar", true, &Dg2dCubeBar::initClass},
+    {"DgAnchorBar", "DgBar", true, &DgAnchorBar::initClass},
+    {"DgArcBar", "DgBar", true, &DgArcBar::initClass},
     {"DgBeamBar", "DgBar", true, &DgBeamBar::initClass},
     {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
     {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
+    {"DgLinkBar", "DgBar", true, &DgLinkBar::initClass},
+    {"DgSphereBar", "DgBar", true, &DgSphereBar::initClass},
     {"DgBarChart", "Node", false, &DgBarChart::initClass},
     {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},

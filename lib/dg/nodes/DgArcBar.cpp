@@ -18,6 +18,7 @@
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/tables/DvTable.h"
+#include "lib/dv/types/DvColorVectorType.h"
 
 RCSID("$Id: DgArcBar.cpp,v 1.1 $");
 
@@ -85,17 +86,16 @@ void DgArcBar::GLRender(SoGLRenderAction* action)
         _material = new SoMaterial;
         _material->ref();
     }
-    // The material and points stay below the glyph.
+    // The material and points stay below the glyph. The curve takes its
+    // colour from the material, so each link sets its own there; a null
+    // link colour draws in originColor.
     state->push();
-    glColor3fv(originColor.getValue().getValue());
-    _material->diffuseColor = originColor.getValue();
-    action->traverse(_material);
-    // Sent now, so that the curves keep the colours set for them.
-    dgSendLazyGLState(state);
     for (unsigned k = 0; k < n; k++) {
         unsigned o, d;
         if (!ends.rows(k, o, d)) continue;
-        glColor3fv(color.floats(k));
+        const float* c = color.floats(k);
+        _material->diffuseColor = DvColorVectorType::isNullColor(c) ? originColor.getValue() : SbColor(c);
+        action->traverse(_material);
         const float dz = z[d] - z[o];
         const float lift = std::fabs(float(double(dz) / 5.0));
         const float third = float(double(dz) / 3.0);

@@ -1,7 +1,7 @@
 // A glyph that draws the links of a second table (taken from the table
 // element at tableIndex) between rows of the chart's table: each link is
 // a cubic curve rising from its origin row and falling to its destination
-// row, in the link's colour. It adds nothing to a chart's extent and
+// row, in the link's colour (originColor for a null one). It adds nothing to a chart's extent and
 // cannot be picked.
 #ifndef DGARCBAR_H
 #define DGARCBAR_H
@@ -25,7 +25,7 @@ public:
     SoSFUInt32 origins;       //!< link table column of origin rows; 0xffffffff: none
     SoSFUInt32 destinations;  //!< link table column of destination rows; 0xffffffff: none
     SoSFUInt32 colors;        //!< link table column of colours; 0xffffffff: none
-    SoSFColor originColor;    //!< the links' material colour
+    SoSFColor originColor;    //!< colour of links whose colour is null
     SoSFColor destColor;      //!< kept for scene files; nothing reads it
 
     //! Registers "DgArcBar" under "DgBar" (once).

@@ -43,6 +43,8 @@
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
+#include "lib/dg/nodes/DgDiamondBar.h"
+#include "lib/dg/nodes/DgDiscBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
@@ -77,6 +79,8 @@ const DgInitNodeClass nodeTable[] = {
     {"DgArcBar", "DgBar", true, &DgArcBar::initClass},
     {"DgBeamBar", "DgBar", true, &DgBeamBar::initClass},
     {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
+    {"DgDiamondBar", "DgBar", true, &DgDiamondBar::initClass},
+    {"DgDiscBar", "DgBar", true, &DgDiscBar::initClass},
     {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
     {"DgLinkBar", "DgBar", true, &DgLinkBar::initClass},
     {"DgSphereBar", "DgBar", true, &DgSphereBar::initClass},

@@ -45,10 +45,13 @@
 #include "lib/dg/nodes/DgCubeBar.h"
 #include "lib/dg/nodes/DgDiamondBar.h"
 #include "lib/dg/nodes/DgDiscBar.h"
+#include "lib/dg/nodes/DgFixedGridBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
+#include "lib/dg/nodes/DgGridBar.h"
 #include "lib/dg/nodes/DgLOD.h"
+#include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
 #include "lib/dg/nodes/DgScatterChart.h"
@@ -81,6 +84,9 @@ const DgInitNodeClass nodeTable[] = {
     {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
     {"DgDiamondBar", "DgBar", true, &DgDiamondBar::initClass},
     {"DgDiscBar", "DgBar", true, &DgDiscBar::initClass},
+    {"DgLineBar", "DgBar", true, &DgLineBar::initClass},
+    {"DgGridBar", "DgBar", true, &DgGridBar::initClass},
+    {"DgFixedGridBar", "DgGridBar", true, &DgFixedGridBar::initClass},
     {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
     {"DgLinkBar", "DgBar", true, &DgLinkBar::initClass},
     {"DgSphereBar", "DgBar", true, &DgSphereBar::initClass},

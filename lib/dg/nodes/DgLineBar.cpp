@@ -4,6 +4,9 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/elements/SoLazyElement.h>
+#include <Inventor/elements/SoShapeStyleElement.h>
+#include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
@@ -155,10 +158,16 @@ void DgLineBar::GLRender(SoGLRenderAction* action)
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
         glDisable(GL_LIGHTING);
         glDepthFunc(GL_ALWAYS);  // over everything
+        // Blended now: a delayed transparent line would come back through
+        // its path and draw every row again, after this pass.
+        state->push();
+        SoShapeStyleElement::setTransparencyType(state, SoGLRenderAction::BLEND);
+        SoLazyElement::setTransparencyType(state, SoGLRenderAction::BLEND);
         for (unsigned r = begin; r < end; r++) {
             aimLine(r);
             dgTraverseChild(action, _children, 0);
         }
+        state->pop();
         if (lighting) glEnable(GL_LIGHTING);
         glDepthFunc(GLenum(depthFunc));
     }

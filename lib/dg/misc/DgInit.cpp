@@ -54,11 +54,15 @@
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgNewTextBar.h"
 #include "lib/dg/nodes/DgScatterChart.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
+#include "lib/dg/nodes/DgTextBar.h"
+#include "lib/dg/nodes/DgTextBar3.h"
+#include "lib/dg/nodes/DgTextBar3D.h"
 #include "lib/dv/ops/DvPrependNullOp.h"
 
 RCSID("$Id: DgInit.cpp,v 1.1 $");
@@ -90,6 +94,10 @@ const DgInitNodeClass nodeTable[] = {
     {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
     {"DgLinkBar", "DgBar", true, &DgLinkBar::initClass},
     {"DgSphereBar", "DgBar", true, &DgSphereBar::initClass},
+    {"DgTextBar", "DgBar", true, &DgTextBar::initClass},
+    {"DgTextBar3", "DgTextBar", true, &DgTextBar3::initClass},
+    {"DgTextBar3D", "DgBar", true, &DgTextBar3D::initClass},
+    {"DgNewTextBar", "DgBar", true, &DgNewTextBar::initClass},
     {"DgBarChart", "Node", false, &DgBarChart::initClass},
     {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},

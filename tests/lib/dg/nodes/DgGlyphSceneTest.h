@@ -1,7 +1,7 @@
 // More set-up for the glyph tests: a chart that reports its rows sorted by
 // distance, witness cubes around the chart that show whether a Coin shape
 // drawn after a glyph gets its own colour, what was drawn grouped by row,
-// line segments in world space, and text and integer columns.
+// and line segments in world space.
 #ifndef DG_GLYPH_SCENE_TEST_H
 #define DG_GLYPH_SCENE_TEST_H
 
@@ -14,11 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "lib/dv/columns/DvArrayColumnStorage.h"
-#include "lib/dv/columns/DvColumn.h"
-#include "lib/dv/columns/DvDataColumnStorage.h"
-#include "lib/dv/types/DvIntType.h"
-#include "lib/dv/types/DvStringType.h"
 #include "tests/lib/dg/nodes/DgGlyphTestUtil.h"
 
 //! A scatter chart whose rows are said to come nearest first.
@@ -26,28 +21,6 @@ class DgSortedTestChart : public DgScatterChart {
 public:
     int renderRowsAreSortedByDist() override { return 1; }
 };
-
-//! A text column named name over texts (count 0).
-inline DvColumn* dgTestTextColumn(const char* name, const std::vector<std::string>& texts)
-{
-    DvStringType* type = new DvStringType;
-    DvDataColumnStorage* storage = new DvDataColumnStorage(type, unsigned(texts.size()));
-    for (size_t r = 0; r < texts.size(); r++) type->setFromString(storage->datap(unsigned(r)), texts[r].c_str(), 0);
-    return new DvColumn(DvName(name), storage);
-}
-
-//! An integer column named name over values; nulls where null is true.
-inline DvColumn* dgTestIntColumn(const char* name, const std::vector<int>& values, const std::vector<bool>& null = {})
-{
-    DvIntType* type = new DvIntType;
-    DvArrayColumnStorage* storage = new DvArrayColumnStorage(type, unsigned(values.size()), nullptr);
-    for (size_t r = 0; r < values.size(); r++) {
-        void* cell = storage->datap(unsigned(r));
-        if (r < null.size() && null[r]) type->setNull(cell);
-        else type->setFromInt(cell, values[r]);
-    }
-    return new DvColumn(DvName(name), storage);
-}
 
 //! What was drawn about one row.
 struct DgRowDrawn {

@@ -10,7 +10,6 @@
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoVertexProperty.h>
 
-#include <regex>
 #include <sstream>
 
 #include "lib/dg/misc/DgBarChartDetail.h"
@@ -48,6 +47,17 @@ protected:
     {
         SoLineSet* line = static_cast<SoLineSet*>((*_glyph->getChildren())[0]);
         return static_cast<SoVertexProperty*>(line->vertexProperty.getValue())->orderedRGBA[0];
+    }
+    // The two identities of a "table oldtable" line (new, old); false when
+    // out is not exactly one such line.
+    static bool rebuildLine(const std::string& out, std::string& built, std::string& old)
+    {
+        std::istringstream in(out);
+        std::string table, oldtable, rest;
+        if (!(in >> table >> oldtable >> built >> old) || table != "table" || oldtable != "oldtable") return false;
+        const bool digits = built.find_first_not_of("0123456789") == std::string::npos &&
+                            old.find_first_not_of("0123456789") == std::string::npos;
+        return digits && !(in >> rest) && out.back() == '\n';
     }
     // Draws, capturing what goes to standard output.
     std::string drawPrinting()
@@ -94,27 +104,26 @@ TEST_F(DgLineBarTest, PointsAreRebuiltWhenTheTableTheNamesOrTheRowsChange)
 {
     DgLineBar* bar = lineBar();
     chart(levelTable({{10, 20, 5}}), bar);
-    const std::regex line("table oldtable ([0-9]+) ([0-9]+)\n");
-    std::smatch words;
+    std::string built, old;
     std::string out = drawPrinting();
-    ASSERT_TRUE(std::regex_match(out, words, line)) << out;
-    EXPECT_EQ(words[2], "0");
-    const std::string first = words[1];
+    ASSERT_TRUE(rebuildLine(out, built, old)) << out;
+    EXPECT_EQ(old, "0");
+    const std::string first = built;
     EXPECT_EQ(drawPrinting(), "");  // the same table: no rebuild
 
     bar->coords.set1Value(1, "c");  // other names
     out = drawPrinting();
-    ASSERT_TRUE(std::regex_match(out, words, line)) << out;
-    EXPECT_EQ(words[1], first);
-    EXPECT_EQ(words[2], first);
+    ASSERT_TRUE(rebuildLine(out, built, old)) << out;
+    EXPECT_EQ(built, first);
+    EXPECT_EQ(old, first);
     EXPECT_TRUE(hasSegment(SbVec3f(1, 0, 0), SbVec3f(0.5f, 1, 0)));
 
     DvTable* other = levelTable({{10, 20, 5}, {30, 40, 50}});  // another table of more rows
     _set.tableNode->tables.setValue(other);
     out = drawPrinting();
-    ASSERT_TRUE(std::regex_match(out, words, line)) << out;
-    EXPECT_NE(words[1], first);
-    EXPECT_EQ(words[2], first);
+    ASSERT_TRUE(rebuildLine(out, built, old)) << out;
+    EXPECT_NE(built, first);
+    EXPECT_EQ(old, first);
     EXPECT_TRUE(hasSegment(SbVec3f(3, 0, 0), SbVec3f(5, 1, 0)));
 }
 

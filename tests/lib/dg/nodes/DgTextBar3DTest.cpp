@@ -162,19 +162,18 @@ TEST_F(DgTextBar3DTest, AnyLengthIsCutAndZeroCharactersLeaveTheMarkAlone)
 {
     struct Case {
         float maxWidth;
-        std::string expected;
+        int segments;  // of the stroke text: one a dot, two for the mark "+"
     };
-    const std::string longText(5000, 'x');
-    const Case cases[] = {{4000.0f * 6, longText.substr(0, 3999) + "+"},
-                          {0.5f, "+"},
-                          {0.0f, longText},  // not cut
-                          {1e30f, longText}};
+    // Size 9: a character is 6 wide. A label of 3,000 dots in the stroke band.
+    const Case cases[] = {{2500.0f * 6, 2499 + 2}, {0.5f, 2}, {0.0f, 3000}, {1e30f, 3000}};
     DgNewTextBar* bar = newTextBar();
-    chart(dgTextTestTable({{{0, 0, 0}, longText}}), bar);
+    _scene.camera()->position.setValue(9000, 0, 10);
+    _scene.camera()->height = 20000.0f;
+    chart(dgTextTestTable({{{0, 0, -100}, std::string(3000, '.')}}), bar);
     for (const Case& c : cases) {
         bar->maxWidth = c.maxWidth;
-        draw();
-        EXPECT_EQ(std::string(text()->string[0].getString()), c.expected) << c.maxWidth;
+        draw(Kind::LINE);
+        EXPECT_EQ(_feedback.count(Kind::LINE), c.segments) << c.maxWidth;
     }
 }
 

@@ -16,10 +16,8 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
-#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <array>
@@ -28,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/dg/DgBenchScene.h"
 #include "lib/dg/misc/DgInit.h"
 #include "lib/dg/misc/DgQuilletFont.h"
 #include "lib/dg/nodes/DgCubeBar.h"
@@ -40,7 +39,7 @@
 
 namespace {
 
-constexpr int kWidth = 512, kHeight = 384;
+constexpr int kWidth = kDgBenchWidth, kHeight = kDgBenchHeight;
 constexpr int kColumns = 400, kRows = 250;  // 100,000 cubes
 constexpr int kLabels = 10000, kLabelColumns = 100;
 
@@ -65,28 +64,6 @@ const Rows& rows()
 {
     static const Rows r;
     return r;
-}
-
-// An orthographic view of the grid, base colours, caching as asked.
-SoSeparator* scene(SoNode* content, SoSeparator::CacheEnabled caching, float viewHeight, const SbVec3f& centre)
-{
-    SoSeparator* root = new SoSeparator;
-    root->ref();
-    root->renderCaching = caching;
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position = centre + SbVec3f(0, 0, 20);
-    camera->height = viewHeight;
-    camera->nearDistance = 1.0f;
-    camera->farDistance = 100.0f;
-    root->addChild(camera);
-    SoLightModel* light = new SoLightModel;
-    light->model = SoLightModel::BASE_COLOR;
-    root->addChild(light);
-    SoSeparator* inner = new SoSeparator;
-    inner->renderCaching = caching;
-    inner->addChild(content);
-    root->addChild(inner);
-    return root;
 }
 
 SoSeparator* chartContent(DvTable* table)
@@ -145,26 +122,6 @@ SoSeparator* faceSetContent()
     return sep;
 }
 
-// One frame: clear, draw, wait for the pixels.
-double drawSeconds(SoGLRenderAction& action, SoNode* root)
-{
-    const auto start = std::chrono::steady_clock::now();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    action.apply(root);
-    glFinish();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double coveredPixels()
-{
-    std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    int n = 0;
-    for (size_t i = 0; i < rgb.size(); i += 3) n += (rgb[i] | rgb[i + 1] | rgb[i + 2]) != 0;
-    return n;
-}
-
 DvTable* rowTable()
 {
     const Rows& r = rows();
@@ -189,24 +146,24 @@ void BM_CubeChartAgainstOneFaceSet(benchmark::State& state)
     const SoSeparator::CacheEnabled caching[] = {SoSeparator::AUTO, SoSeparator::ON, SoSeparator::OFF};
     const SbVec3f centre(kColumns / 2.0f, kRows / 2.0f, 0);
     const float viewHeight = float(kColumns) * kHeight / kWidth + 2.0f;
-    SoSeparator* chartRoot = scene(chartContent(table), caching[state.range(0)], viewHeight, centre);
-    SoSeparator* plainRoot = scene(faceSetContent(), caching[state.range(0)], viewHeight, centre);
+    SoSeparator* chartRoot = dgBenchScene(chartContent(table), caching[state.range(0)], viewHeight, centre);
+    SoSeparator* plainRoot = dgBenchScene(faceSetContent(), caching[state.range(0)], viewHeight, centre);
 
     SoGLRenderAction action(SbViewportRegion(kWidth, kHeight));
     action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
     for (int i = 0; i < 3; i++) {
-        drawSeconds(action, chartRoot);
-        drawSeconds(action, plainRoot);
+        dgBenchDrawSeconds(action, chartRoot);
+        dgBenchDrawSeconds(action, plainRoot);
     }
     double chartTime = 0, plainTime = 0;
     for (auto _ : state) {
-        chartTime += drawSeconds(action, chartRoot);
-        plainTime += drawSeconds(action, plainRoot);
+        chartTime += dgBenchDrawSeconds(action, chartRoot);
+        plainTime += dgBenchDrawSeconds(action, plainRoot);
     }
-    drawSeconds(action, chartRoot);
-    state.counters["chart_pixels"] = coveredPixels();
-    drawSeconds(action, plainRoot);
-    state.counters["faceset_pixels"] = coveredPixels();
+    dgBenchDrawSeconds(action, chartRoot);
+    state.counters["chart_pixels"] = dgBenchCoveredPixels();
+    dgBenchDrawSeconds(action, plainRoot);
+    state.counters["faceset_pixels"] = dgBenchCoveredPixels();
     const double frames = double(state.iterations());
     state.counters["chart_fps"] = frames / chartTime;
     state.counters["faceset_fps"] = frames / plainTime;
@@ -226,8 +183,8 @@ void BM_PickThroughTheChart(benchmark::State& state)
     table->ref();
     const SbVec3f centre(kColumns / 2.0f, kRows / 2.0f, 0);
     const float viewHeight = float(kColumns) * kHeight / kWidth + 2.0f;
-    SoSeparator* chartRoot = scene(chartContent(table), SoSeparator::AUTO, viewHeight, centre);
-    SoSeparator* plainRoot = scene(faceSetContent(), SoSeparator::AUTO, viewHeight, centre);
+    SoSeparator* chartRoot = dgBenchScene(chartContent(table), SoSeparator::AUTO, viewHeight, centre);
+    SoSeparator* plainRoot = dgBenchScene(faceSetContent(), SoSeparator::AUTO, viewHeight, centre);
     SoRayPickAction pick(SbViewportRegion(kWidth, kHeight));
     pick.setPoint(SbVec2s(kWidth / 2, kHeight / 2));
     double chartTime = 0, plainTime = 0;
@@ -254,14 +211,6 @@ BENCHMARK(BM_PickThroughTheChart)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // ---- labels ----
 
-std::string label(int i)
-{
-    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::string s;
-    for (int k = 0; k < 8; k++) s += chars[(i * 7 + k * 13) % (sizeof chars - 1)];
-    return s;
-}
-
 // Where label i starts, in font units.
 SbVec2f labelOrigin(int i)
 {
@@ -275,7 +224,7 @@ void drawLabels(void*, SoAction* action)
         const SbVec2f o = labelOrigin(i);
         glPushMatrix();
         glTranslatef(o[0], o[1], 0.0f);
-        DgQuilletFont::write(label(i).c_str(), DgQuilletFont::LEFT);
+        DgQuilletFont::write(dgBenchLabel(i).c_str(), DgQuilletFont::LEFT);
         glPopMatrix();
     }
 }
@@ -286,19 +235,8 @@ SoSeparator* lineSetContent()
     std::vector<SbVec3f> points;
     std::vector<int32_t> index;
     for (int i = 0; i < kLabels; i++) {
-        SbVec2f pen = labelOrigin(i);
-        for (unsigned char c : label(i)) {
-            for (int k = 0; k < 18 && chrtbl[c][k][0] != DG_QUILLET_END; k++) {
-                const int* op = chrtbl[c][k];
-                const SbVec3f p(pen[0] + float(op[1]), pen[1] + float(op[2]), 0.0f);
-                if (op[0] == DG_QUILLET_TRANSLATE) pen += SbVec2f(float(op[1]), float(op[2]));
-                if (op[0] == DG_QUILLET_BEGIN || op[0] == DG_QUILLET_VERTEX || op[0] == DG_QUILLET_END_STRIP) {
-                    index.push_back(int32_t(points.size()));
-                    points.push_back(p);
-                }
-                if (op[0] == DG_QUILLET_END_STRIP) index.push_back(-1);
-            }
-        }
+        const SbVec2f o = labelOrigin(i);
+        dgBenchStrokes(dgBenchLabel(i), SbVec3f(o[0], o[1], 0.0f), points, index);
     }
     SoSeparator* sep = new SoSeparator;
     SoCoordinate3* coords = new SoCoordinate3;
@@ -331,23 +269,23 @@ void BM_StrokeLabelsAgainstOneLineSet(benchmark::State& state)
     };
     SoCallback* labels = new SoCallback;
     labels->setCallback(drawLabels);
-    SoSeparator* fontRoot = scene(colored(labels), SoSeparator::AUTO, viewHeight, centre);
-    SoSeparator* plainRoot = scene(colored(lineSetContent()), SoSeparator::AUTO, viewHeight, centre);
+    SoSeparator* fontRoot = dgBenchScene(colored(labels), SoSeparator::AUTO, viewHeight, centre);
+    SoSeparator* plainRoot = dgBenchScene(colored(lineSetContent()), SoSeparator::AUTO, viewHeight, centre);
     SoGLRenderAction action(SbViewportRegion(kWidth, kHeight));
     action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
     for (int i = 0; i < 3; i++) {
-        drawSeconds(action, fontRoot);
-        drawSeconds(action, plainRoot);
+        dgBenchDrawSeconds(action, fontRoot);
+        dgBenchDrawSeconds(action, plainRoot);
     }
     double fontTime = 0, plainTime = 0;
     for (auto _ : state) {
-        fontTime += drawSeconds(action, fontRoot);
-        plainTime += drawSeconds(action, plainRoot);
+        fontTime += dgBenchDrawSeconds(action, fontRoot);
+        plainTime += dgBenchDrawSeconds(action, plainRoot);
     }
-    drawSeconds(action, fontRoot);
-    state.counters["font_pixels"] = coveredPixels();
-    drawSeconds(action, plainRoot);
-    state.counters["lineset_pixels"] = coveredPixels();
+    dgBenchDrawSeconds(action, fontRoot);
+    state.counters["font_pixels"] = dgBenchCoveredPixels();
+    dgBenchDrawSeconds(action, plainRoot);
+    state.counters["lineset_pixels"] = dgBenchCoveredPixels();
     state.counters["font_vs_lineset"] = plainTime / fontTime;
     fontRoot->unref();
     plainRoot->unref();

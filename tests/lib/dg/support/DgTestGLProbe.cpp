@@ -3,17 +3,32 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoCallback.h>
 
+#include <algorithm>
+
+namespace {
+
+std::string colourText(const GLfloat c[4])
+{
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," + std::to_string(c[3]);
+}
+
+}  // namespace
+
 bool DgTestGLState::operator==(const DgTestGLState& o) const
 {
     return polygonMode[0] == o.polygonMode[0] && polygonMode[1] == o.polygonMode[1] && cullFace == o.cullFace &&
-           depthTest == o.depthTest && depthFunc == o.depthFunc && lighting == o.lighting;
+           depthTest == o.depthTest && depthFunc == o.depthFunc && lighting == o.lighting &&
+           std::equal(lightModelAmbient, lightModelAmbient + 4, o.lightModelAmbient) &&
+           std::equal(frontAmbient, frontAmbient + 4, o.frontAmbient) &&
+           std::equal(frontEmission, frontEmission + 4, o.frontEmission);
 }
 
 std::string DgTestGLState::text() const
 {
     return "polygon " + std::to_string(polygonMode[0]) + "/" + std::to_string(polygonMode[1]) + " cull " +
            std::to_string(cullFace) + " depth " + std::to_string(depthTest) + "/" + std::to_string(depthFunc) +
-           " lighting " + std::to_string(lighting);
+           " lighting " + std::to_string(lighting) + " ambient " + colourText(lightModelAmbient) + " material " +
+           colourText(frontAmbient) + "/" + colourText(frontEmission);
 }
 
 DgTestGLProbe::DgTestGLProbe() : _node(new SoCallback)
@@ -36,5 +51,8 @@ void DgTestGLProbe::readCB(void* data, SoAction* action)
     s.depthTest = glIsEnabled(GL_DEPTH_TEST);
     glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
     s.lighting = glIsEnabled(GL_LIGHTING);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, s.lightModelAmbient);
+    glGetMaterialfv(GL_FRONT, GL_AMBIENT, s.frontAmbient);
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, s.frontEmission);
     static_cast<DgTestGLProbe*>(data)->_seen.push_back(s);
 }

@@ -1,6 +1,7 @@
 // Reads the GL modes that direct-GL nodes must leave as they found them
-// (polygon modes, face culling, depth test and function, lighting), at the
-// place in a render where its node stands.
+// (polygon modes, face culling, depth test and function, lighting, the
+// light model's ambient colour and the front material's ambient and
+// emissive colours), at the place in a render where its node stands.
 #ifndef DG_TEST_GL_PROBE_H
 #define DG_TEST_GL_PROBE_H
 
@@ -19,6 +20,9 @@ struct DgTestGLState {
     GLboolean depthTest = GL_FALSE;
     GLint depthFunc = 0;
     GLboolean lighting = GL_FALSE;
+    GLfloat lightModelAmbient[4] = {0, 0, 0, 0};
+    GLfloat frontAmbient[4] = {0, 0, 0, 0};
+    GLfloat frontEmission[4] = {0, 0, 0, 0};
 
     bool operator==(const DgTestGLState& o) const;
     bool operator!=(const DgTestGLState& o) const { return !(*this == o); }

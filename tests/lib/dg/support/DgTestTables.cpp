@@ -12,6 +12,7 @@
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFloatType.h"
 #include "lib/dv/types/DvIntType.h"
+#include "lib/dv/types/DvStringType.h"
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "lib/dv/types/DvVariableVectorType.h"
 
@@ -166,4 +167,21 @@ DvTable* dgTestTable(const std::vector<DgTestColumn>& columns)
         table->addColumn(new DvColumn(DvName(c.name.c_str()), storage));
     }
     return table;
+}
+
+DvColumn* dgTestTextColumn(const char* name, const std::vector<std::string>& texts)
+{
+    return textColumn(name, new DvStringType, texts);
+}
+
+DvColumn* dgTestIntColumn(const char* name, const std::vector<int>& values, const std::vector<bool>& null)
+{
+    DvIntType* type = new DvIntType;
+    DvArrayColumnStorage* storage = new DvArrayColumnStorage(type, unsigned(values.size()), nullptr);
+    for (size_t r = 0; r < values.size(); r++) {
+        void* cell = storage->datap(unsigned(r));
+        if (r < null.size() && null[r]) type->setNull(cell);
+        else type->setFromInt(cell, values[r]);
+    }
+    return new DvColumn(DvName(name), storage);
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class DvColumn;
 class DvTable;
 
 //! One outline record: a plain object (xy holds its scaled vertex pairs) or
@@ -57,6 +58,12 @@ constexpr float kDgTestNullFloat = std::numeric_limits<float>::quiet_NaN();
 //! A table of those columns (array storages of DvFloatType and
 //! DvColorVectorType), in order. Count 0.
 DvTable* dgTestTable(const std::vector<DgTestColumn>& columns);
+
+//! A text column (strings) named name over texts. Count 0.
+DvColumn* dgTestTextColumn(const char* name, const std::vector<std::string>& texts);
+//! An integer column named name over values, null where null says so.
+//! Count 0.
+DvColumn* dgTestIntColumn(const char* name, const std::vector<int>& values, const std::vector<bool>& null = {});
 
 //! A square outline centred on (x, y) with side s, counter-clockwise; with
 //! closing it repeats the first vertex.

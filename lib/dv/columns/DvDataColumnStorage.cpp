@@ -1,14 +1,42 @@
 #include "lib/dv/columns/DvDataColumnStorage.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 DV_BASE_SOURCE(DvDataColumnStorage, DvColumnStorage, "DataColumnStorage")
 
-DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
-    : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100), _cells(nullptr)
+namespace {
+
+// Arrays from this size on are offered for huge pages: big enough that the
+// last, partly used huge page costs little.
+constexpr size_t HUGE_PAGE_ARRAY = size_t(16) << 20;
+
+// An all-zero block of bytes that free() and realloc() accept; null without
+// memory. A large block from calloc comes as fresh pages, which are zero
+// without being touched; advising before the first touch lets the kernel
+// back them with huge pages (fewer faults and TLB misses).
+char* zeroedBlock(size_t bytes)
 {
-    _cells = static_cast<char*>(std::malloc(size_t(_capacity) * type->size()));
+    char* block = static_cast<char*>(std::calloc(bytes ? bytes : 1, 1));
+    if (block != nullptr && bytes >= HUGE_PAGE_ARRAY) {
+        const uintptr_t page = 4096;
+        uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+        uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    return block;
+}
+
+}  // namespace
+
+DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
+    : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100),
+      _cellSize(type->size()), _cells(nullptr)
+{
+    _cells = zeroedBlock(size_t(_capacity) * _cellSize);
     FATAL_ASSERT(_cells != nullptr);
 }
 
@@ -20,38 +48,41 @@ DvDataColumnStorage::~DvDataColumnStorage()
 
 void* DvDataColumnStorage::datap(unsigned index)
 {
-    if (index < _nItems) return _cells + size_t(index) * _type->size();
+    if (index < _nItems) return _cells + size_t(index) * _cellSize;
     FATAL_ASSERT(index == _nItems);
-    grow(_nItems + 1);
-    return _cells + size_t(index) * _type->size();
+    return append();
+}
+
+void DvDataColumnStorage::makeRoom(unsigned n)
+{
+    unsigned long long room = 2ull * _capacity;
+    if (room < n) room = n + 1ull;
+    if (room > 0xFFFFFFFFull) room = 0xFFFFFFFFull;
+    FATAL_ASSERT(room >= n);
+    Boolean made = reserve(static_cast<unsigned>(room));
+    FATAL_ASSERT(made);
 }
 
 void DvDataColumnStorage::grow(unsigned n)
 {
     if (n <= _nItems) return;
-    if (_capacity < n) {
-        unsigned long long room = 2ull * _capacity;
-        if (room < n) room = n + 1ull;
-        FATAL_ASSERT(room <= 0xFFFFFFFFull);
-        char* cells = static_cast<char*>(std::realloc(_cells, size_t(room) * _type->size()));
-        FATAL_ASSERT(cells != nullptr);
-        _cells = cells;
-        _capacity = static_cast<unsigned>(room);
-    }
-    // New cells start all zero: releasing them finds nothing.
-    size_t cell = _type->size();
-    std::memset(_cells + size_t(_nItems) * cell, 0, size_t(n - _nItems) * cell);
-    _nItems = n;
+    if (_capacity < n) makeRoom(n);
+    _nItems = n;  // the room was zero already
     _cache.clear();
 }
 
 Boolean DvDataColumnStorage::reserve(unsigned capacity)
 {
     if (capacity <= _capacity) return true;
-    char* cells = static_cast<char*>(std::realloc(_cells, size_t(capacity) * _type->size()));
+    // A new zeroed block rather than realloc: the room past the cells must
+    // be zero, and fresh pages are zero for free.
+    char* cells = zeroedBlock(size_t(capacity) * _cellSize);
     if (cells == nullptr) return false;
+    if (_cells != nullptr) std::memcpy(cells, _cells, size_t(_nItems) * _cellSize);
+    std::free(_cells);
     _cells = cells;
     _capacity = capacity;
+    _cache.clear();  // the cells moved
     return true;
 }
 
@@ -67,7 +98,7 @@ const void* DvDataColumnStorage::max(dvCompareType ct)
 
 void* DvDataColumnStorage::createArray()
 {
-    size_t bytes = size_t(_nItems) * _type->size();
+    size_t bytes = size_t(_nItems) * _cellSize;
     if (getRefCount() == 1) {
         // Only the converting holder holds us: hand the array over.
         char* cells = _cells;

@@ -8,8 +8,8 @@
 // installed (target: "speed_over_dataframe" at least 1.5). The table's
 // peak memory is measured in a child process against the file's size
 // (target: at most 1.2).
+#include <malloc.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,18 +208,22 @@ void BM_ReaderVsDataframe(benchmark::State& state)
 }
 DV_BENCH_PAIR(BM_ReaderVsDataframe, 2);
 
-// Resident bytes of this process now.
-double residentBytes()
+// Resident bytes of this process now, and at most since the last reset.
+double residentBytes(const char* field)
 {
-    long pages = 0, resident = 0;
-    FILE* fp = std::fopen("/proc/self/statm", "r");
-    if (fp == nullptr || std::fscanf(fp, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    double kib = 0;
+    FILE* fp = std::fopen("/proc/self/status", "r");
+    char line[256];
+    size_t n = std::strlen(field);
+    while (fp != nullptr && std::fgets(line, sizeof line, fp))
+        if (std::strncmp(line, field, n) == 0) kib = std::atof(line + n);
     if (fp) std::fclose(fp);
-    return double(resident) * double(sysconf(_SC_PAGESIZE));
+    return kib * 1024;
 }
 
 // The peak growth of a child's resident memory while it reads the file and
-// holds the table, over the file's size.
+// holds the table, over the file's size. The child first gives back the
+// free memory it inherited, so that the table cannot hide in it.
 void BM_TablePeakMemory(benchmark::State& state)
 {
     DataFile& file = dataFile();
@@ -230,11 +234,15 @@ void BM_TablePeakMemory(benchmark::State& state)
         pid_t pid = fork();
         if (pid == 0) {
             close(out[0]);
-            double before = residentBytes();
+            malloc_trim(0);
+            FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+            if (clear != nullptr) {
+                std::fputs("5", clear);  // the peak starts again from now
+                std::fclose(clear);
+            }
+            double before = residentBytes("VmRSS:");
             DvTable* table = readTable(file);
-            struct rusage usage;
-            getrusage(RUSAGE_SELF, &usage);
-            double peak = double(usage.ru_maxrss) * 1024.0 - before;
+            double peak = residentBytes("VmHWM:") - before;
             benchmark::DoNotOptimize(table);
             ssize_t written = write(out[1], &peak, sizeof peak);
             _exit(written == sizeof peak ? 0 : 1);

@@ -1,42 +1,17 @@
 #include "lib/dv/columns/DvDataColumnStorage.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/dv/misc/DvLargeBlock.h"
+
 DV_BASE_SOURCE(DvDataColumnStorage, DvColumnStorage, "DataColumnStorage")
-
-namespace {
-
-// Arrays from this size on are offered for huge pages: big enough that the
-// last, partly used huge page costs little.
-constexpr size_t HUGE_PAGE_ARRAY = size_t(16) << 20;
-
-// An all-zero block of bytes that free() and realloc() accept; null without
-// memory. A large block from calloc comes as fresh pages, which are zero
-// without being touched; advising before the first touch lets the kernel
-// back them with huge pages (fewer faults and TLB misses).
-char* zeroedBlock(size_t bytes)
-{
-    char* block = static_cast<char*>(std::calloc(bytes ? bytes : 1, 1));
-    if (block != nullptr && bytes >= HUGE_PAGE_ARRAY) {
-        const uintptr_t page = 4096;
-        uintptr_t start = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-        uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-        if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-    }
-    return block;
-}
-
-}  // namespace
 
 DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
     : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100),
       _cellSize(type->size()), _cells(nullptr)
 {
-    _cells = zeroedBlock(size_t(_capacity) * _cellSize);
+    _cells = static_cast<char*>(dvAllocLargeBlock(size_t(_capacity) * _cellSize));
     FATAL_ASSERT(_cells != nullptr);
 }
 
@@ -67,16 +42,18 @@ void DvDataColumnStorage::grow(unsigned n)
 {
     if (n <= _nItems) return;
     if (_capacity < n) makeRoom(n);
-    _nItems = n;  // the room was zero already
+    // New cells start all zero: releasing them finds nothing.
+    std::memset(_cells + size_t(_nItems) * _cellSize, 0, size_t(n - _nItems) * _cellSize);
+    _nItems = n;
     _cache.clear();
 }
 
 Boolean DvDataColumnStorage::reserve(unsigned capacity)
 {
     if (capacity <= _capacity) return true;
-    // A new zeroed block rather than realloc: the room past the cells must
-    // be zero, and fresh pages are zero for free.
-    char* cells = zeroedBlock(size_t(capacity) * _cellSize);
+    // A new block rather than realloc, which would give up the alignment
+    // that huge pages need.
+    char* cells = static_cast<char*>(dvAllocLargeBlock(size_t(capacity) * _cellSize));
     if (cells == nullptr) return false;
     if (_cells != nullptr) std::memcpy(cells, _cells, size_t(_nItems) * _cellSize);
     std::free(_cells);

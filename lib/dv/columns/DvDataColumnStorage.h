@@ -1,12 +1,12 @@
 // A growable storage that readers fill row by row: it starts at 100 cells
-// and doubles. New cells start all zero (the room past the last cell is
-// kept zero, so appending writes nothing); the storage releases every cell
+// and doubles. New cells start all zero; the storage releases every cell
 // through its type when destroyed. Large arrays are offered to the kernel
 // for huge pages.
 #ifndef LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
 #define LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "lib/dv/columns/DvCachedStorage.h"
 #include "lib/dv/columns/DvColumnStorage.h"
@@ -35,7 +35,13 @@ public:
     {
         if (_nItems == _capacity) makeRoom(_nItems + 1);
         _cache.clear();
-        return _cells + size_t(_nItems++) * _cellSize;
+        char* cell = _cells + size_t(_nItems++) * _cellSize;
+        switch (_cellSize) {
+        case 4: std::memset(cell, 0, 4); break;  // one store, not a call
+        case 8: std::memset(cell, 0, 8); break;
+        default: std::memset(cell, 0, _cellSize); break;
+        }
+        return cell;
     }
 
     //! Room in cells.
@@ -52,7 +58,7 @@ private:
     unsigned _nItems;       //!< cells in use
     unsigned _capacity;     //!< room in cells
     size_t _cellSize;       //!< bytes per cell
-    char* _cells;           //!< owned, malloc'ed; zero past _nItems
+    char* _cells;           //!< owned, malloc'ed
     DvExtremeCache _cache;  //!< cached extremes
 };
 

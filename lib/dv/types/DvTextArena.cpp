@@ -3,17 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/dv/misc/DvLargeBlock.h"
 #include "lib/dv/types/DvCountedText.h"
 #include "lib/dv/types/DvStringType.h"
 #include "platform/base/FatalAssert.h"
 
 namespace {
-// Blocks of 256 KiB; texts above an eighth of that get their own block.
-constexpr size_t BLOCK_BYTES = size_t(1) << 18;
-constexpr size_t LONGEST_CARVED = BLOCK_BYTES / 8;
-}  // namespace
+// Small tables keep small blocks; big ones fill blocks of huge pages.
+constexpr size_t FIRST_BLOCK_BYTES = size_t(16) << 10;
+// Longer texts get their own block.
+constexpr size_t LONGEST_CARVED = FIRST_BLOCK_BYTES / 4;
 
-namespace {
 // A block starts with its holds: the texts alive in it, plus one while the
 // arena carves from it.
 constexpr size_t BLOCK_START = sizeof(size_t);
@@ -34,13 +34,16 @@ DvTextArena::~DvTextArena()
 
 bool DvTextArena::newBlock()
 {
-    char* block = static_cast<char*>(std::malloc(BLOCK_BYTES));
+    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
+    if (bytes > DV_HUGE_PAGE_BYTES) bytes = DV_HUGE_PAGE_BYTES;
+    char* block = static_cast<char*>(dvAllocLargeBlock(bytes));
     if (block == nullptr) return false;
+    _blockBytes = bytes;
     if (_block != nullptr) dropHold(_block);
     _block = block;
     holds(block) = 1;
     _next = block + BLOCK_START;
-    _end = block + BLOCK_BYTES;
+    _end = block + bytes;
     return true;
 }
 

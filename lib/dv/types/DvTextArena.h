@@ -1,7 +1,8 @@
 // Counted texts for the many cells of one column, carved from large blocks
 // instead of one malloc each. Each text keeps its own count and is freed
 // by it as any counted text is; a block is freed when its last text goes
-// and the arena no longer carves from it. Long texts get their own block.
+// and the arena no longer carves from it. Blocks grow from 16 KiB to 2 MiB
+// (the size offered for huge pages); long texts get their own block.
 #ifndef LIB_DV_TYPES_DVTEXTARENA_H
 #define LIB_DV_TYPES_DVTEXTARENA_H
 
@@ -10,7 +11,7 @@
 //! Text arena (one per column being filled; not shared).
 class DvTextArena {
 public:
-    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr) {}
+    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0) {}
     //! Lets go of the current block (its texts keep it).
     ~DvTextArena();
     DvTextArena(const DvTextArena&) = delete;
@@ -27,12 +28,13 @@ public:
     static void releaseText(void* header);
 
 private:
-    //! Starts a new block; false without memory.
+    //! Starts a new block, larger than the last; false without memory.
     bool newBlock();
 
     char* _block;   //!< the block being carved, or null
     char* _next;    //!< its first free byte
     char* _end;     //!< its end
+    size_t _blockBytes;  //!< its size
 };
 
 #endif

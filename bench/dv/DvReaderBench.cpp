@@ -6,9 +6,8 @@
 // its time, at least 150 MB/s on a quiet machine), and as the dataframe
 // library's CSV reader run by dataframe_read.py when that library is
 // installed (target: "speed_over_dataframe" at least 1.5). The table's
-// peak memory is measured in a child process against the file's size
+// peak memory is measured in a fresh process against the file's size
 // (target: at most 1.2).
-#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,16 +62,22 @@ struct DataFile {
             bytes += size_t(n);
         }
         std::fclose(fp);
+        keyTable = makeKeyTable();
+    }
+    ~DataFile() { unlink(path.c_str()); }
 
+    // The 500 key texts (referenced).
+    static DvTable* makeKeyTable()
+    {
         DvUniqueStringType* type = new DvUniqueStringType;
         DvDataColumnStorage* s = new DvDataColumnStorage(type, KEYS);
         for (unsigned k = 0; k < KEYS; k++)
             type->setFromString(s->datap(k), ("key" + std::to_string(k)).c_str(), 0);
-        keyTable = DvTable::create(DvName(), 1);
-        keyTable->ref();
-        keyTable->addColumn(new DvColumn(DvName("key"), s));
+        DvTable* table = DvTable::create(DvName(), 1);
+        table->ref();
+        table->addColumn(new DvColumn(DvName("key"), s));
+        return table;
     }
-    ~DataFile() { unlink(path.c_str()); }
 };
 
 DataFile& dataFile()
@@ -82,7 +87,7 @@ DataFile& dataFile()
 }
 
 // Reads the file as a user does: columns declared, the whole file at once.
-DvTable* readTable(const DataFile& file)
+DvTable* readTable(const std::string& path, DvTable* keyTable)
 {
     DvFileTableReader* reader = new DvFileTableReader(8);
     reader->ref();
@@ -91,10 +96,10 @@ DvTable* readTable(const DataFile& file)
     reader->addColumn("x", new DvDoubleType);
     reader->addColumn("y", new DvDoubleType);
     reader->addColumn("label", new DvStringType);
-    reader->addColumn("key", new DvKeyIndexType(file.keyTable, "key"));
+    reader->addColumn("key", new DvKeyIndexType(keyTable, "key"));
     reader->addColumn("size", new DvIntType);
     reader->addColumn("weight", new DvDoubleType);
-    reader->setFile(file.path.c_str());
+    reader->setFile(path.c_str());
     DvTable* table = reader->read("bench");
     table->ref();
     reader->unref();
@@ -103,7 +108,7 @@ DvTable* readTable(const DataFile& file)
 
 void readAndDrop(benchmark::State& state, const DataFile& file)
 {
-    DvTable* table = readTable(file);
+    DvTable* table = readTable(file.path, file.keyTable);
     if (table->nRows() != ROWS) state.SkipWithError("wrong row count");
     table->unref();
 }
@@ -221,37 +226,33 @@ double residentBytes(const char* field)
     return kib * 1024;
 }
 
-// The peak growth of a child's resident memory while it reads the file and
-// holds the table, over the file's size. The child first gives back the
-// free memory it inherited, so that the table cannot hide in it.
+// Started as "--table-memory <file>": reads the file in this fresh process
+// and prints the growth of its peak resident memory in bytes.
+int tableMemoryProbe(const char* path)
+{
+    DvTable* keyTable = DataFile::makeKeyTable();
+    double before = residentBytes("VmRSS:");
+    DvTable* table = readTable(path, keyTable);
+    double peak = residentBytes("VmHWM:") - before;
+    std::printf("%.0f\n", peak);
+    return table->nRows() == ROWS ? 0 : 1;
+}
+
+// The peak growth of a fresh process's resident memory while it reads the
+// file and holds the table, over the file's size.
 void BM_TablePeakMemory(benchmark::State& state)
 {
     DataFile& file = dataFile();
     double ratio = 0;
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) std::abort();
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(out[0]);
-            malloc_trim(0);
-            FILE* clear = std::fopen("/proc/self/clear_refs", "w");
-            if (clear != nullptr) {
-                std::fputs("5", clear);  // the peak starts again from now
-                std::fclose(clear);
-            }
-            double before = residentBytes("VmRSS:");
-            DvTable* table = readTable(file);
-            double peak = residentBytes("VmHWM:") - before;
-            benchmark::DoNotOptimize(table);
-            ssize_t written = write(out[1], &peak, sizeof peak);
-            _exit(written == sizeof peak ? 0 : 1);
-        }
-        close(out[1]);
+        char self[4096];
+        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        self[n > 0 ? n : 0] = '\0';
+        std::string command = std::string(self) + " --table-memory " + file.path;
+        FILE* probe = popen(command.c_str(), "r");
         double peak = 0;
-        if (read(out[0], &peak, sizeof peak) != sizeof peak) state.SkipWithError("the child failed");
-        close(out[0]);
-        waitpid(pid, nullptr, 0);
+        if (probe == nullptr || std::fscanf(probe, "%lf", &peak) != 1) state.SkipWithError("the probe failed");
+        if (probe != nullptr && pclose(probe) != 0) state.SkipWithError("the probe failed");
         ratio = peak / double(file.bytes);
     }
     state.counters["peak_over_file"] = ratio;
@@ -259,3 +260,12 @@ void BM_TablePeakMemory(benchmark::State& state)
 BENCHMARK(BM_TablePeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--table-memory") == 0) return tableMemoryProbe(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

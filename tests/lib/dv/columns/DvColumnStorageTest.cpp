@@ -48,7 +48,9 @@ TEST(DvDataColumnStorage, NewCellsStartZeroInSmallAndLargeArrays)
     for (unsigned room : {0u, 1000000u}) {
         DvDataColumnStorage* s = new DvDataColumnStorage(new DvStringType, 0);
         s->ref();
-        if (room) ASSERT_TRUE(s->reserve(room));
+        if (room) {
+            ASSERT_TRUE(s->reserve(room));
+        }
         // Cells written, released (leaving them zero) and appended again.
         for (unsigned i = 0; i < 300; i++) s->type()->setFromString(s->append(), "x", 0);
         s->type()->releaseValues(s->datap(0), 300);

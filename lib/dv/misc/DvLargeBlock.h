@@ -2,6 +2,9 @@
 // allocator, so free() and realloc() take them like any other; from 2 MiB
 // on they are aligned to and advised for huge pages, so that the kernel
 // fills them with a few large pages instead of thousands of small ones.
+// The advice stays with the addresses: a block that the allocator placed
+// in its heap leaves huge-page ranges there when freed, which the next
+// large block usually takes again.
 #ifndef LIB_DV_MISC_DVLARGEBLOCK_H
 #define LIB_DV_MISC_DVLARGEBLOCK_H
 

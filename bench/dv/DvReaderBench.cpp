@@ -158,7 +158,7 @@ DV_BENCH_PAIR(BM_ReaderVsStrtod, 2);
 std::string runScript(const std::vector<std::string>& args, int& status)
 {
     std::vector<char*> argv;
-    // Debian's interpreter, where python3-pandas installs the library.
+    // Debian's interpreter, where the Debian package installs the library.
     std::string python = "/usr/bin/python3";
     argv.push_back(python.data());
     std::string script = DV_BENCH_SOURCE_DIR "/dataframe_read.py";

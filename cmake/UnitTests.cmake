@@ -10,11 +10,14 @@
 # as string macros.
 #  POINTER  the tests move the pointer or the keyboard focus of that server:
 #           they run one at a time.
+#  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
+#           (for a binary whose exit the leak checker's own thread tracer
+#           crashes on, with no leak reported).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(add_unit_test name)
-  cmake_parse_arguments(T "DISPLAY;POINTER" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;POINTER;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Where the sources and the committed fixtures are, for tests that read
@@ -41,6 +44,9 @@ function(add_unit_test name)
   endif()
   if(T_POINTER)
     list(APPEND props RESOURCE_LOCK xvfb_pointer)
+  endif()
+  if(T_NO_LEAK_CHECK)
+    list(APPEND props ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
   # toolchain and test frameworks
   build-essential cmake ninja-build pkg-config git
+  # parser generator of the configuration grammar
+  bison
   libgtest-dev libgmock-dev libbenchmark-dev
   # libFuzzer targets (built only with -DORELANE_FUZZ=ON)
   clang

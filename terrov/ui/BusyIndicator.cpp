@@ -15,6 +15,11 @@ public:
     {
         if (theApplication) theApplication->notBusy();
     }
+    void progressing(const char* message) override
+    {
+        if (theApplication) theApplication->progressing(message);
+    }
+    int busyCount() const override { return theApplication ? theApplication->busyCount() : 0; }
 };
 
 AppBusyIndicator appIndicator;
@@ -23,6 +28,13 @@ BusyIndicator* installed = &appIndicator;
 }  // namespace
 
 BusyIndicator::~BusyIndicator() {}
+
+void BusyIndicator::progressing(const char*) {}
+
+int BusyIndicator::busyCount() const
+{
+    return 0;
+}
 
 BusyIndicator& BusyIndicator::current()
 {

@@ -1,5 +1,6 @@
 // The application's busy state as the map viewer's headless code uses it
-// (the hierarchy's reading and building texts, the parser's). By default
+// (the hierarchy's reading and building texts, the parser's, and the
+// parser's unwinding of every level after an error). By default
 // it is the UI class library's busy state of the application object;
 // tests install their own.
 #ifndef TERROV_UI_BUSYINDICATOR_H
@@ -14,6 +15,11 @@ public:
     virtual void busy(const char* message) = 0;
     //! Leaves one level of the busy state; nothing below level 0.
     virtual void notBusy() = 0;
+    //! Keeps the display alive during long work (message may be null).
+    //! Indicators that show nothing ignore it.
+    virtual void progressing(const char* message);
+    //! The current busy level. Indicators that keep no count answer 0.
+    virtual int busyCount() const;
 
     //! The installed indicator.
     static BusyIndicator& current();

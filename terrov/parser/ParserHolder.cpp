@@ -1,0 +1,6 @@
+#include "terrov/parser/ParserHolder.h"
+#include "terrov/parser/ParserViewer.h"
+
+ParserHolder::~ParserHolder() {}
+
+ParserViewer::~ParserViewer() {}

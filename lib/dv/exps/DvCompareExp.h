@@ -24,6 +24,8 @@ public:
     virtual Boolean compare(int result) = 0;
     //! The kind of compare function wanted.
     virtual dvCompareType compareType(DvDataType* left, DvDataType* right);
+    DvExp* child1() const { return _child1; }  //!< left operand (perhaps a conversion)
+    DvExp* child2() const { return _child2; }  //!< right operand (perhaps a conversion)
 
 protected:
     //! Operands made compatible; nullsMode tells the compare function how

@@ -13,6 +13,7 @@ public:
     ~DvIsNullExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child() const { return _child; }  //!< operand
 
 private:
     DvExp* _child;  //!< referenced operand

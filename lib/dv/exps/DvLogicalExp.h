@@ -18,6 +18,8 @@ public:
     ~DvAndExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child1() const { return _child1; }  //!< left operand
+    DvExp* child2() const { return _child2; }  //!< right operand
 
 private:
     DvExp* _child1;  //!< left operand
@@ -35,6 +37,8 @@ public:
     ~DvOrExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child1() const { return _child1; }  //!< left operand
+    DvExp* child2() const { return _child2; }  //!< right operand
 
 private:
     DvExp* _child1;  //!< left operand
@@ -52,6 +56,7 @@ public:
     ~DvNotExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child() const { return _child; }  //!< operand
 
 private:
     DvExp* _child;  //!< operand

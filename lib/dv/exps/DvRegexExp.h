@@ -21,6 +21,8 @@ public:
     ~DvRegexExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child1() const { return _child1; }  //!< the text
+    DvExp* child2() const { return _child2; }  //!< the sought text or the pattern
 
 private:
     //! Compiles pattern unless it is the one compiled last.

@@ -19,6 +19,8 @@ public:
     //! Writes the converted source into target, which has room for
     //! strlen(source) + 1 bytes (conversions never lengthen a text).
     virtual void convertString(const char* source, char* target) = 0;
+    //! The operand.
+    DvExp* child() const { return _child; }
 
 protected:
     //! A node over child, a text-valued operand.

@@ -14,6 +14,8 @@ public:
     ~DvStrstrExp() override;
 
     void* evaluateInternal(DvEvalState* state) override;
+    DvExp* child1() const { return _child1; }  //!< the text
+    DvExp* child2() const { return _child2; }  //!< the sought text or the pattern
 
 private:
     DvExp* _child1;  //!< the text searched

@@ -198,6 +198,14 @@ Widget VkDialogManager::postText(const char* text, VkSimpleWindow* parent)
     return d;
 }
 
+Widget VkDialogManager::postText(const char* text, Widget parent)
+{
+    _literal = True;
+    Widget d = post(text, parent);
+    _literal = False;
+    return d;
+}
+
 int VkDialogManager::postAndWait(const char* msg, VkSimpleWindow* parent)
 {
     return postAndWait(msg, True, True, False, False, parent);

@@ -33,6 +33,8 @@ public:
                             Boolean help = False, VkSimpleWindow* parent = nullptr);
     //! Shows a text as it is (not looked up as a resource key), without waiting.
     Widget postText(const char* text, VkSimpleWindow* parent = nullptr);
+    //! Shows a text as it is over the shell of a widget.
+    Widget postText(const char* text, Widget parent);
     //! Hides the dialog (a waiting postAndWait answers CANCEL).
     virtual void unpost();
     //! Title for the next posts, from a resource key (its text, else the key itself).

@@ -58,6 +58,12 @@ bool canLocate(Widget w)
     return l.locate_highlight && l.locate_pixmap != XmUNSPECIFIED_PIXMAP;
 }
 
+// The toggle does not redraw itself when only its pixmaps change.
+void redraw(Widget w)
+{
+    if (XtIsRealized(w)) XClearArea(XtDisplay(w), XtWindow(w), 0, 0, 0, 0, True);
+}
+
 void showLocate(Widget w)
 {
     VrToggleButtonPart& l = rec(w)->locate;
@@ -70,6 +76,7 @@ void showLocate(Widget w)
     l.swapping = True;
     XtVaSetValues(w, XmNlabelPixmap, l.locate_pixmap, XmNselectPixmap, arm, nullptr);
     l.swapping = False;
+    redraw(w);
 }
 
 void hideLocate(Widget w)
@@ -80,6 +87,7 @@ void hideLocate(Widget w)
     l.swapping = True;
     XtVaSetValues(w, XmNlabelPixmap, l.saved_label, XmNselectPixmap, l.saved_select, nullptr);
     l.swapping = False;
+    redraw(w);
 }
 
 void crossing(Widget w, XtPointer, XEvent* event, Boolean*)

@@ -61,8 +61,7 @@ DvExp* TerrovViewer::getColorExp(DvTable* t, colorInfoStruct* info)
         dvReportErrorPrintf("'color' values list: %s", dvErrorString(interp->getError()));
 
     GeoRef<CfColorList> nullColor(new CfColorList(1));
-    nullColor->addColor(_nullColor);
-    interp->setNullReturn(nullColor->getColumn()->datap(0));
+    interp->setNullReturn(nullColor->getColumn()->datap(nullColor->addColor(_nullColor)));
     // The caller takes the first reference.
     DvInterp* result = interp.get();
     result->ref();

@@ -94,6 +94,11 @@ FamMonitor::~FamMonitor()
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
+int FamMonitor::connectionFd()
+{
+    return _inputId ? FAMCONNECTION_GETFD(&_connection) : -1;
+}
+
 void FamMonitor::famEventCB(XtPointer, int*, XtInputId*)
 {
     while (FAMPending(&_connection) > 0) {

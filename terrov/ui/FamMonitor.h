@@ -56,6 +56,9 @@ public:
     //! Handles one event for this file.
     void famEvent(const FAMEvent* event);
 
+    //! The connection's descriptor; -1 before the first monitor.
+    static int connectionFd();
+
     //! The name of the announcement.
     static const char* const monitorCallback;
 

@@ -18,7 +18,25 @@ struct noEventTimeOut {
     int count;             // slices since the last X event
     unsigned nSlices;      // slices that must pass without an event
     bool done;             // the procedure ran or the time-out was removed
+    bool looping;          // its nested loop runs
 };
+
+// The nested loop waits for X events only: once its time-out is done, an
+// event of our own ends it without waiting for the user's next one.
+void wake(noEventTimeOut* record)
+{
+    if (!record->looping || !theApplication) return;
+    Widget shell = theApplication->baseWidget();
+    if (!shell || !XtIsRealized(shell)) return;
+    Display* display = XtDisplay(shell);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = XtWindow(shell);
+    event.xclient.message_type = XInternAtom(display, "_TERROV_QUIET_END", False);
+    event.xclient.format = 32;
+    XSendEvent(display, XtWindow(shell), False, NoEventMask, &event);
+    XFlush(display);
+}
 
 Boolean setNotBusy(XtPointer)
 {
@@ -38,6 +56,7 @@ void timeout(XtPointer data, XtIntervalId*)
     record->done = true;
     unsigned long id = reinterpret_cast<unsigned long>(record);
     record->proc(record->clientData, &id);
+    wake(record);
 }
 
 // Runs the nested loop that counts quiet slices; every X event restarts
@@ -47,6 +66,7 @@ void timeout0(XtPointer data, XtIntervalId*)
     noEventTimeOut* record = static_cast<noEventTimeOut*>(data);
     if (!record->done) {
         record->timerId = XtAppAddTimeOut(record->app, record->sliceMs, timeout, record);
+        record->looping = true;
         while (!record->done && !(theApplication && theApplication->quitRequested())) {
             XEvent event;
             XtAppNextEvent(record->app, &event);
@@ -78,7 +98,7 @@ void noEventTimeOutSlices(unsigned long ms, unsigned* nSlices, unsigned* sliceMs
 unsigned long addNoEventTimeOut(XtAppContext app, unsigned long ms, NoEventTimeOutProc proc,
                                 void* clientData)
 {
-    noEventTimeOut* record = new noEventTimeOut{app, proc, clientData, 0, 0, 0, 0, false};
+    noEventTimeOut* record = new noEventTimeOut{app, proc, clientData, 0, 0, 0, 0, false, false};
     noEventTimeOutSlices(ms, &record->nSlices, &record->sliceMs);
     XtAppAddTimeOut(app, 0, timeout0, record);
     return reinterpret_cast<unsigned long>(record);
@@ -92,6 +112,7 @@ void removeNoEventTimeOut(unsigned long id)
         XtRemoveTimeOut(record->timerId);
         record->timerId = 0;
     }
+    wake(record);
 }
 
 void executeCommand(const char* command)

@@ -130,8 +130,9 @@ bool AppHolder::parseFile(const char* path)
     bool shown = false;
     runWork([&] {
         if (!_parser->parseFile(file.c_str(), nullptr)) return;
-        std::string name = titleName(file.c_str());
-        if (!name.empty()) setBasicTitle(name.c_str());
+        // A file without a name before its extension shows the version
+        // line alone, also after another file.
+        setBasicTitle(titleName(file.c_str()).c_str());
         shown = _parser->operate() != 0;
     });
     return shown;

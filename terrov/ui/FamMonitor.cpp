@@ -58,7 +58,10 @@ std::string FamMonitor::resolve(const char* fileName, const char* dir)
     std::string name = fileName;
     if (name[0] == '/') return name;
     if (dir && *dir) {
-        std::string beside = std::string(dir) + "/" + name;
+        // The service matches names as given: no doubled separator.
+        std::string beside = dir;
+        if (beside.back() != '/') beside += '/';
+        beside += name;
         if (access(beside.c_str(), F_OK) == 0) name = beside;
     }
     if (name[0] != '/') {

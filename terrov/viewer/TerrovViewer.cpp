@@ -80,6 +80,7 @@ TerrovViewer::TerrovViewer(const char* name, AppHolder* holder)
       _selectedRow(DV_SEARCH_NO_MATCH),
       _multiClickTime(XtGetMultiClickTime(theApplication->display())),
       _lastPress{0, 0},
+      _buildCount(0),
       _firstBuildDone(0),
       _useRandomColors(0),
       _heightLegendMade(0),

@@ -149,6 +149,7 @@ public:
     const std::vector<double>& summArray() const { return _summArray; }
     const char* summTitle() const { return _summTitle; }
     unsigned currentLevel() const { return _currentLevel; }
+    unsigned buildCount() const { return _buildCount; }  //!< buildGraphics calls begun
     char useRandomColorsFlag() const { return _useRandomColors; }
     char showVerticalSlidersFlag() const { return _showVerticalSliders; }
     char syncSlidersFlag() const { return _syncTerrovSliders; }
@@ -225,6 +226,7 @@ private:
 
     std::string _pointerIsOverStr;           //!< highlight prefix
 
+    unsigned _buildCount;                    //!< buildGraphics calls begun
     char _firstBuildDone;
     char _useRandomColors;
     char _heightLegendMade;

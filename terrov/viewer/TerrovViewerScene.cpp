@@ -67,6 +67,7 @@ bool TerrovViewer::typeSupportsSetFromDouble(DvDataType* type)
 
 void TerrovViewer::buildGraphics()
 {
+    _buildCount++;
     CfGeoHierarchy* hierarchy = _settings.getGeoHierarchy();
     FATAL_ASSERT(hierarchy);
     _objectsVar = hierarchy->getDataGfxVar();

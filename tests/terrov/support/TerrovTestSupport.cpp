@@ -110,7 +110,8 @@ std::string MapDir::write(const std::string& name, const std::string& text) cons
     return path;
 }
 
-void MapDir::writeData(const std::vector<double>& h, const std::vector<double>& c) const
+void MapDir::writeData(const std::vector<double>& h, const std::vector<double>& c,
+                       bool byRename) const
 {
     std::ostringstream out;
     for (unsigned i = 0; i < _nFine; i++) {
@@ -122,13 +123,20 @@ void MapDir::writeData(const std::vector<double>& h, const std::vector<double>& 
         else out << "?";
         out << "\n";
     }
-    write("regions.data", out.str());
+    if (!byRename) {
+        write("regions.data", out.str());
+        return;
+    }
+    write("regions.data.new", out.str());
+    std::rename((_dir + "/regions.data.new").c_str(), (_dir + "/regions.data").c_str());
 }
 
-std::string MapDir::config(const std::string& name, const std::string& viewMap) const
+std::string MapDir::config(const std::string& name, const std::string& viewMap,
+                           const std::string& input) const
 {
     return write(name, "input {\n    file \"" + _dir +
-                           "/regions.data\";\n    string name;\n    double h;\n    double c;\n}\n"
+                           "/regions.data\";\n    string name;\n    double h;\n    double c;\n" +
+                           input + "\n}\n"
                            "view map {\n    map objects \"" + _dir + "/map.hierarchy\";\n" +
                            viewMap + "\n}\n");
 }

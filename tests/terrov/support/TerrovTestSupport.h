@@ -45,10 +45,14 @@ public:
 
     //! Writes name in the folder; returns its path.
     std::string write(const std::string& name, const std::string& text) const;
-    //! A configuration reading regions.data with the given view map body.
-    std::string config(const std::string& name, const std::string& viewMap) const;
-    //! Rewrites regions.data with new heights and colour values.
-    void writeData(const std::vector<double>& h, const std::vector<double>& c) const;
+    //! A configuration reading regions.data with the given view map body
+    //! (and statements added to the input section).
+    std::string config(const std::string& name, const std::string& viewMap,
+                       const std::string& input = "") const;
+    //! Rewrites regions.data with new heights and colour values, in place
+    //! or by writing a new file and renaming it over the old one.
+    void writeData(const std::vector<double>& h, const std::vector<double>& c,
+                   bool byRename = false) const;
     const std::string& dir() const { return _dir; }  //!< the folder
 
 private:

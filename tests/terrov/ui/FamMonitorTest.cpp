@@ -78,7 +78,8 @@ TEST_F(FamMonitorTest, BareNameBesideTheConfigurationWinsOverTheWorkingDirectory
     std::ofstream(cwdDir + "/data.txt") << "cwd";
     char* old = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(cwdDir.c_str()), 0);
-    std::unique_ptr<FamMonitor> besideMonitor(FamMonitor::monitor("data.txt", _dir.c_str()));
+    // Search directories end in '/' (the service matches names as given).
+    std::unique_ptr<FamMonitor> besideMonitor(FamMonitor::monitor("data.txt", (_dir + "/").c_str()));
     std::unique_ptr<FamMonitor> cwdMonitor(FamMonitor::monitor("data.txt", "/nonexistent"));
     ASSERT_EQ(chdir(old), 0);
     std::free(old);

@@ -4,11 +4,11 @@
 #include <Xm/Frame.h>
 #include <Xm/RowColumn.h>
 
-#include <Inventor/Xt/viewers/SoXtExaminerViewer.h>
 
 #include "lib/ovk/logo/OvkVrlLogo.h"
 #include "lib/ovk/selection/OvkSelectionView.h"
 #include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
+#include "terrov/viewer/TerrovExaminerViewer.h"
 
 String TerrovViewerFormUI::_defaultTerrovViewerFormUIResources[] = {nullptr};
 
@@ -83,8 +83,7 @@ void TerrovViewerFormUI::create(Widget parent)
                   XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, _sliderMainForm, XmNwidth,
                   595, XmNheight, 624, nullptr);
 
-    _terrovExaminerViewer = new SoXtExaminerViewer(_terrovFrame, "terrovExaminerViewer", TRUE,
-                                                   SoXtFullViewer::BUILD_ALL, SoXtViewer::BROWSER);
+    _terrovExaminerViewer = new TerrovExaminerViewer(_terrovFrame, "terrovExaminerViewer");
     _terrovExaminerViewer->setPopupMenuEnabled(FALSE);
     _terrovExaminerViewer->show();
     XtVaSetValues(_terrovExaminerViewer->getWidget(), XmNwidth, 589, XmNheight, 618, nullptr);

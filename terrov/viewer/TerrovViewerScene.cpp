@@ -129,6 +129,8 @@ void TerrovViewer::buildGraphics()
         _heightLegendMade = 1;
     }
 
+    examinerViewer()->setDrawToFrontBufferEnable(FALSE);
+
     if (!_firstBuildDone) {
         OvkComplexTwoSliderForm* sliders = _terrovViewerForm->sliderForm();
         if (_nSliders) {

@@ -185,3 +185,35 @@ TEST_F(ViewerTest, NullColourComesFromItsResource)
     ASSERT_TRUE(open(map, "color c, colors \"red\" \"blue\", scale 0 10;"));
     for (int i = 0; i < 3; i++) EXPECT_FLOAT_EQ(_viewer->nullColor()[i], 0.01f);
 }
+
+TEST_F(ViewerTest, ExposuresWhileBusyRepaintOnceAfterwards)
+{
+    ASSERT_TRUE(open(GridMap(), kView));
+    ovktest::runFor(300);
+    VkMsgApp* app = ovktest::app();
+    Display* display = app->display();
+    // The drawing area in use: the managed child of the render area.
+    WidgetList children;
+    Cardinal n = 0;
+    XtVaGetValues(ex()->getRenderAreaWidget(), XmNchildren, &children, XmNnumChildren, &n, nullptr);
+    Window window = 0;
+    for (Cardinal i = 0; i < n; i++)
+        if (XtIsManaged(children[i])) window = XtWindow(children[i]);
+    ASSERT_TRUE(window);
+    const int level = app->busyCount();
+    const unsigned long frames = ex()->getRenderCount();
+    app->busy(nullptr);
+    // Three exposures while busy: each is handled, none draws the map.
+    for (int i = 0; i < 3; i++) {
+        XClearArea(display, window, 0, 0, 0, 0, True);
+        XSync(display, False);
+        XmUpdateDisplay(_holder->baseWidget());
+    }
+    EXPECT_EQ(ex()->getRenderCount(), frames);
+    app->notBusy();
+    ASSERT_EQ(app->busyCount(), level);
+    // Once the loop runs again, one frame.
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    ovktest::runFor(300);
+    EXPECT_EQ(ex()->getRenderCount(), frames + 1);
+}

@@ -10,8 +10,6 @@ packages=(
   # parser generator of the configuration grammar
   bison
   libgtest-dev libgmock-dev libbenchmark-dev
-  # libFuzzer targets (built only with -DORELANE_FUZZ=ON)
-  clang
   # X, Motif, GL
   xvfb xauth x11-apps x11-utils xdotool imagemagick mesa-utils
   libx11-dev libxt-dev libxext-dev libxtst-dev libxmu-dev libxpm-dev libxft-dev

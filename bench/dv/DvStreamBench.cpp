@@ -1,11 +1,10 @@
-// Writing and reading back a 1-million-row, 8-column table as a binary data
-// file and as TAB text. The binary read is measured against a plain read()
-// of the same bytes in the same iteration (counter "vs_raw": the binary
-// read's time over the raw read's).
+// Writing a 1-million-row, 8-column table as a binary data file and as TAB
+// text, and reading the binary file back into a table, timed in the same
+// iterations as a plain read() of the same bytes ("raw_read_ratio": the
+// library's time over the raw read's).
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,12 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/dv/DvBenchPair.h"
+#include "lib/dv/readers/DvFileTableReader.h"
 #include "lib/dv/streamops/DvAsciiFileSink.h"
 #include "lib/dv/streamops/DvBinaryFileReader.h"
 #include "lib/dv/streamops/DvBinaryFileSink.h"
 #include "lib/dv/streamops/DvDataSink.h"
 #include "lib/dv/streamops/DvRowInfo.h"
-#include "lib/dv/streamops/DvTableSink.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFixedStringType.h"
@@ -86,17 +86,22 @@ long writeAll(DvFileSink* sink, DvRowInfo* schema, const std::string& name)
     return size;
 }
 
+// The file that the read benchmarks share, removed when the program ends.
+struct BinaryFile {
+    std::string name = scratch("dvbench.bin");
+    BinaryFile()
+    {
+        DvRowInfo* schema = makeSchema();
+        writeAll(new DvBinaryFileSink("/tmp"), schema, name);
+        schema->unref();
+    }
+    ~BinaryFile() { std::remove(name.c_str()); }
+};
+
 const std::string& binaryFile()
 {
-    static std::string name = [] {
-        std::string n = scratch("dvbench.bin");
-        DvRowInfo* schema = makeSchema();
-        DvBinaryFileSink* sink = new DvBinaryFileSink("/tmp");
-        writeAll(sink, schema, n);
-        schema->unref();
-        return n;
-    }();
-    return name;
+    static BinaryFile file;
+    return file.name;
 }
 
 void BM_WriteBinary(benchmark::State& state)
@@ -146,55 +151,76 @@ public:
 
 DV_BASE_SOURCE(CountingSink, DvDataSink, "counting sink")
 
-double seconds(std::chrono::steady_clock::time_point since)
+// The file's bytes through plain read() calls; returns the byte count.
+long rawRead(const std::string& name)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    static std::vector<char> buffer(1 << 20);
+    int fd = open(name.c_str(), O_RDONLY);
+    long bytes = 0;
+    ssize_t n;
+    while ((n = read(fd, buffer.data(), buffer.size())) > 0) bytes += n;
+    close(fd);
+    return bytes;
 }
 
-void BM_ReadBinaryVsRaw(benchmark::State& state)
+// The file read as a user reads a data file: columns declared, one table
+// (referenced).
+DvTable* readIntoTable(benchmark::State& state, const std::string& name)
+{
+    DvFileTableReader* reader = new DvFileTableReader(8);
+    reader->ref();
+    const char* names[] = {"i", "d", "f", "s", "u", "c", "j", "e"};
+    DvRowInfo* schema = makeSchema();
+    for (unsigned i = 0; i < 8; i++) reader->addColumn(names[i], schema->getType(i));
+    schema->unref();
+    reader->setFile(name.c_str());
+    DvTable* table = reader->read("bench");
+    table->ref();
+    reader->unref();
+    if (table->nRows() != unsigned(nRows)) state.SkipWithError("wrong row count");
+    return table;
+}
+
+// The headline: a binary data file into a table (target: at most 10x a
+// raw read of its bytes).
+void BM_BinaryFileToTable(benchmark::State& state)
 {
     const std::string& name = binaryFile();
-    std::vector<char> buffer(1 << 20);
-    bool toTable = state.range(0) != 0;
-    double raw = 0, binary = 0;
+    DvBenchPair pair(state);
     long bytes = 0;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        int fd = open(name.c_str(), O_RDONLY);
-        ssize_t n;
-        bytes = 0;
-        while ((n = read(fd, buffer.data(), buffer.size())) > 0) bytes += n;
-        close(fd);
-        raw += seconds(t0);
-
-        auto t1 = std::chrono::steady_clock::now();
-        DvRowInfo* schema = makeSchema();
-        DvTable* table = schema->makeTable(DvName());
-        table->ref();
-        DvTableSink* tableSink = new DvTableSink;
-        tableSink->ref();
-        tableSink->init_specialized(table, schema);
-        CountingSink* counter = new CountingSink;
-        counter->ref();
-        counter->bind(schema);
-        std::FILE* fp = std::fopen(name.c_str(), "r");
-        DvBinaryFileReader reader(schema);
-        if (reader.read(fp, toTable ? static_cast<DvDataSink*>(tableSink) : counter) != 0 ||
-            reader.getRecordsRead() != unsigned(nRows))
-            std::abort();
-        std::fclose(fp);
-        binary += seconds(t1);
-        counter->unref();
-        tableSink->unref();
-        table->unref();
-        schema->unref();
+        pair.baseline("raw_read", [&] { bytes = rawRead(name); });
+        DvTable* table = nullptr;
+        pair.library([&] { table = readIntoTable(state, name); });
+        table->unref();  // dropping the table is not reading it
     }
-    double mb = double(bytes) * double(state.iterations()) / 1e6;
-    state.counters["raw_MBps"] = mb / raw;
-    state.counters["binary_MBps"] = mb / binary;
-    state.counters["vs_raw"] = binary / raw;
+    pair.report(double(bytes));
 }
-// Argument 0: records to a counting sink; 1: into a table.
-BENCHMARK(BM_ReadBinaryVsRaw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+DV_BENCH_PAIR(BM_BinaryFileToTable, 3);
+
+// Decoding alone: every record to a sink that keeps nothing.
+void BM_BinaryFileDecode(benchmark::State& state)
+{
+    const std::string& name = binaryFile();
+    DvBenchPair pair(state);
+    long bytes = 0;
+    for (auto _ : state) {
+        pair.baseline("raw_read", [&] { bytes = rawRead(name); });
+        pair.library([&] {
+            DvRowInfo* schema = makeSchema();
+            CountingSink* counter = new CountingSink;
+            counter->ref();
+            counter->bind(schema);
+            std::FILE* fp = std::fopen(name.c_str(), "r");
+            DvBinaryFileReader reader(schema);
+            if (reader.read(fp, counter) != 0 || reader.getRecordsRead() != unsigned(nRows)) std::abort();
+            std::fclose(fp);
+            counter->unref();
+            schema->unref();
+        });
+    }
+    pair.report(double(bytes));
+}
+DV_BENCH_PAIR(BM_BinaryFileDecode, 3);
 
 }  // namespace

@@ -64,7 +64,8 @@ public:
     void popInput();
     //! Pops every input.
     void closeAll();
-    //! Makes the next line current, popping exhausted inputs; 0 when none is left.
+    //! Makes the next line current, popping exhausted inputs (an input below
+    //! one pushed mid-line resumes the rest of that line); 0 when none is left.
     int readMore();
     //! The current input's directory (ending in '/'), or null.
     const char* getSearchDir() const;

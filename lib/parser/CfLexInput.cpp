@@ -123,7 +123,16 @@ void CfLex::closeAll()
 
 int CfLex::readMore()
 {
-    while (_input && !_input->readMore()) popInput();
+    while (_input && !_input->readMore()) {
+        popInput();
+        // An input pushed in the middle of a line (the grammar's option
+        // files after "input {") gives way to the rest of that line. An
+        // include left nothing after its directive.
+        if (_input && *_input->cur != '\0') {
+            _input->tokenStart = _input->cur;
+            return 1;
+        }
+    }
     if (!_input) return 0;
     _input->lineNo++;
     _input->bol = 1;

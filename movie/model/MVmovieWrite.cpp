@@ -4,6 +4,7 @@
 
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
+#include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
 #include "movie/internal/MVstorage.h"
@@ -16,7 +17,7 @@ namespace {
 MVmovieWriter writers[MV_FORMAT_MPEG1 + 1] = {
     nullptr,  // maker's version 1: saved as version 3
     nullptr,  // maker's version 2: saved as version 3
-    nullptr,  // maker's version 3
+    __mvWriteVrl3,  // maker's version 3
     nullptr,  // QuickTime
     nullptr,  // OMF Interchange: frames go out as they are inserted
     nullptr,  // AVI: read only

@@ -116,6 +116,13 @@ public:
     int getMonitorSeconds() const { return _monitorSeconds; }        //!< quiet period
     unsigned long getMonitorTimeOut() const { return _monitorTimeOut; }  //!< pending, or 0
 
+    // The grammar's token tables, handed to its lexer (ParserKeywords.cpp).
+    static const __LexStdTokens standardTokens;  //!< numbers of the standard tokens
+    static __LexKeyword baseKeywords[];          //!< in force for the whole parse
+    static const int nBaseKeywords;              //!< 44
+    static __LexKeyword inputOptionKeywords[];   //!< in force inside an options statement
+    static const int nInputOptionKeywords;       //!< 1
+
     //! Called with each expression node the grammar makes and its operands
     //! (for tests that look at the trees); null: none.
     typedef void (*ExpWatcher)(DvExp* node, DvExp* const* operands, int nOperands);
@@ -272,13 +279,6 @@ private:
     static ParserHolder* _curHolder;       //!< the window of the parse or build in progress
     static std::optional<std::string> _parserErrorFile;  //!< where error texts go, or none
     static ExpWatcher _expWatcher;         //!< sees every node made, or null
-
-    // The grammar's token tables (ParserKeywords.cpp).
-    static const __LexStdTokens standardTokens;
-    static __LexKeyword baseKeywords[];
-    static const int nBaseKeywords;
-    static __LexKeyword inputOptionKeywords[];
-    static const int nInputOptionKeywords;
 };
 
 #endif

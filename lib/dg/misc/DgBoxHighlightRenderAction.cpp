@@ -2,7 +2,6 @@
 
 #include <Inventor/SbBox3f.h>
 #include <Inventor/SbXfBox3f.h>
-#include <Inventor/SoFullPath.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -20,6 +19,7 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/RCSId.h"
 
 RCSID("$Id: DgBoxHighlightRenderAction.cpp,v 1.1 $");
@@ -32,15 +32,6 @@ namespace {
 SoSearchAction* selectionSearch = nullptr;
 SoSearchAction* cameraSearch = nullptr;
 SoGetBoundingBoxAction* bboxAction = nullptr;
-
-// Coin counts a path only up to the first child it takes for hidden (here
-// the children of a selection node). Its documented way to the whole path
-// is to look at it as an SoFullPath, which adds no data or virtuals; the
-// sanitizer's type check cannot know that.
-__attribute__((no_sanitize("vptr"))) int fullLength(const SoPath* path)
-{
-    return static_cast<const SoFullPath*>(path)->getLength();
-}
 
 }  // namespace
 
@@ -140,10 +131,10 @@ void DgBoxHighlightRenderAction::apply(SoNode* root)
     int nSelected = selection->getNumSelected();
     if (nSelected == 0) return;
 
-    int length = fullLength(_selectionPath);
+    int length = dgFullLength(_selectionPath);
     for (int s = 0; s < nSelected; s++) {
         SoPath* p = selection->getPath(s);
-        int last = fullLength(p) - 1;
+        int last = dgFullLength(p) - 1;
         if (p->getTail()->isOfType(SoBaseKit::getClassTypeId())) {
             // Box the whole node kit, not one of its parts.
             SoNode* kit = reinterpret_cast<const SoNodeKitPath*>(p)->getTail();

@@ -33,11 +33,36 @@
 #include "lib/dg/misc/DgTableSummaryElement.h"
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
+#include "lib/dg/nodes/Dg2dCubeBar.h"
+#include "lib/dg/nodes/DgAnchorBar.h"
+#include "lib/dg/nodes/DgArcBar.h"
 #include "lib/dg/nodes/DgBar.h"
+#include "lib/dg/nodes/DgBarChart.h"
+#include "lib/dg/nodes/DgBeamBar.h"
+#include "lib/dg/nodes/DgBrancolBar.h"
+#include "lib/dg/nodes/DgCell.h"
+#include "lib/dg/nodes/DgCube.h"
+#include "lib/dg/nodes/DgCubeBar.h"
+#include "lib/dg/nodes/DgDiamondBar.h"
+#include "lib/dg/nodes/DgDiscBar.h"
+#include "lib/dg/nodes/DgFixedGridBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
+#include "lib/dg/nodes/DgGridBar.h"
+#include "lib/dg/nodes/DgLOD.h"
+#include "lib/dg/nodes/DgLineBar.h"
+#include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgNewTextBar.h"
+#include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSphere.h"
+#include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgTable.h"
+#include "lib/dg/nodes/DgTableSummary.h"
+#include "lib/dg/nodes/DgTextBar.h"
+#include "lib/dg/nodes/DgTextBar3.h"
+#include "lib/dg/nodes/DgTextBar3D.h"
 #include "lib/dv/ops/DvPrependNullOp.h"
 
 RCSID("$Id: DgInit.cpp,v 1.1 $");
@@ -56,11 +81,36 @@ void nodeKitInit()
 // landscape classes join at their places as they are written.
 const DgInitNodeClass nodeTable[] = {
     {"DgBar", "Node", false, &DgBar::initClass},
+    {"Dg2dCubeBar", "DgBar", true, &Dg2dCubeBar::initClass},
+    {"DgAnchorBar", "DgBar", true, &DgAnchorBar::initClass},
+    {"DgArcBar", "DgBar", true, &DgArcBar::initClass},
+    {"DgBeamBar", "DgBar", true, &DgBeamBar::initClass},
+    {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
+    {"DgDiamondBar", "DgBar", true, &DgDiamondBar::initClass},
+    {"DgDiscBar", "DgBar", true, &DgDiscBar::initClass},
+    {"DgLineBar", "DgBar", true, &DgLineBar::initClass},
+    {"DgGridBar", "DgBar", true, &DgGridBar::initClass},
+    {"DgFixedGridBar", "DgGridBar", true, &DgFixedGridBar::initClass},
+    {"DgBrancolBar", "DgBar", true, &DgBrancolBar::initClass},
+    {"DgLinkBar", "DgBar", true, &DgLinkBar::initClass},
+    {"DgSphereBar", "DgBar", true, &DgSphereBar::initClass},
+    {"DgTextBar", "DgBar", true, &DgTextBar::initClass},
+    {"DgTextBar3", "DgTextBar", true, &DgTextBar3::initClass},
+    {"DgTextBar3D", "DgBar", true, &DgTextBar3D::initClass},
+    {"DgNewTextBar", "DgBar", true, &DgNewTextBar::initClass},
+    {"DgBarChart", "Node", false, &DgBarChart::initClass},
+    {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
     {"DgGraphic", "Node", false, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgCell", "Node", true, &DgCell::initClass},
+    {"DgCube", "Shape", true, &DgCube::initClass},
+    {"DgSphere", "Shape", true, &DgSphere::initClass},
     {"DgGeography", "Node", true, &DgGeography::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
+    {"DgLOD", "Node", true, &DgLOD::initClass},
+    {"DgTable", "Node", true, &DgTable::initClass},
+    {"DgTableSummary", "Node", true, &DgTableSummary::initClass},
 };
 
 template <class Element>

@@ -46,6 +46,20 @@ void DvAgg::value(const void*, unsigned index)
     _counts[index]++;
 }
 
+void DvAgg::values(const void* cells, const unsigned* rows, unsigned n, unsigned index)
+{
+    const char* base = static_cast<const char*>(cells);
+    size_t size = _sourceType->size();
+    for (unsigned k = 0; k < n; k++) value(base + size_t(rows[k]) * size, index);
+}
+
+void DvAgg::valuesByIndex(const void* cells, unsigned n, const unsigned* indices)
+{
+    const char* base = static_cast<const char*>(cells);
+    size_t size = _sourceType->size();
+    for (unsigned i = 0; i < n; i++) value(base + size_t(i) * size, indices[i]);
+}
+
 void DvAgg::nAggs(unsigned nAggs)
 {
     FATAL_ASSERT(nAggs > 0);

@@ -19,6 +19,12 @@ public:
     virtual void reset(unsigned index);
     //! Feeds one value of the source type.
     virtual void value(const void* value, unsigned index);
+    //! Feeds the cells rows[0..n) of an array of source-type cells to
+    //! index: value() on each in turn, in one call.
+    virtual void values(const void* cells, const unsigned* rows, unsigned n, unsigned index);
+    //! Feeds cells 0..n-1 of an array of source-type cells, cell i to index
+    //! indices[i]: value() on each in turn, in one call.
+    virtual void valuesByIndex(const void* cells, unsigned n, const unsigned* indices);
     //! Copies the result of index into destination.
     virtual void result(void* destination, unsigned index) = 0;
     //! Sets the number of aggregate indices (at least one).

@@ -3,12 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "lib/dv/misc/DvLargeBlock.h"
+
 DV_BASE_SOURCE(DvDataColumnStorage, DvColumnStorage, "DataColumnStorage")
 
 DvDataColumnStorage::DvDataColumnStorage(DvDataType* type, unsigned capacity)
-    : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100), _cells(nullptr)
+    : DvColumnStorage(type), _nItems(0), _capacity(capacity ? capacity : 100),
+      _cellSize(type->size()), _cells(nullptr)
 {
-    _cells = static_cast<char*>(std::malloc(size_t(_capacity) * type->size()));
+    _cells = static_cast<char*>(dvAllocLargeBlock(size_t(_capacity) * _cellSize));
     FATAL_ASSERT(_cells != nullptr);
 }
 
@@ -20,27 +23,27 @@ DvDataColumnStorage::~DvDataColumnStorage()
 
 void* DvDataColumnStorage::datap(unsigned index)
 {
-    if (index < _nItems) return _cells + size_t(index) * _type->size();
+    if (index < _nItems) return _cells + size_t(index) * _cellSize;
     FATAL_ASSERT(index == _nItems);
-    grow(_nItems + 1);
-    return _cells + size_t(index) * _type->size();
+    return append();
+}
+
+void DvDataColumnStorage::makeRoom(unsigned n)
+{
+    unsigned long long room = 2ull * _capacity;
+    if (room < n) room = n + 1ull;
+    if (room > 0xFFFFFFFFull) room = 0xFFFFFFFFull;
+    FATAL_ASSERT(room >= n);
+    Boolean made = reserve(static_cast<unsigned>(room));
+    FATAL_ASSERT(made);
 }
 
 void DvDataColumnStorage::grow(unsigned n)
 {
     if (n <= _nItems) return;
-    if (_capacity < n) {
-        unsigned long long room = 2ull * _capacity;
-        if (room < n) room = n + 1ull;
-        FATAL_ASSERT(room <= 0xFFFFFFFFull);
-        char* cells = static_cast<char*>(std::realloc(_cells, size_t(room) * _type->size()));
-        FATAL_ASSERT(cells != nullptr);
-        _cells = cells;
-        _capacity = static_cast<unsigned>(room);
-    }
+    if (_capacity < n) makeRoom(n);
     // New cells start all zero: releasing them finds nothing.
-    size_t cell = _type->size();
-    std::memset(_cells + size_t(_nItems) * cell, 0, size_t(n - _nItems) * cell);
+    std::memset(_cells + size_t(_nItems) * _cellSize, 0, size_t(n - _nItems) * _cellSize);
     _nItems = n;
     _cache.clear();
 }
@@ -48,10 +51,15 @@ void DvDataColumnStorage::grow(unsigned n)
 Boolean DvDataColumnStorage::reserve(unsigned capacity)
 {
     if (capacity <= _capacity) return true;
-    char* cells = static_cast<char*>(std::realloc(_cells, size_t(capacity) * _type->size()));
+    // A new block rather than realloc, which would give up the alignment
+    // that huge pages need.
+    char* cells = static_cast<char*>(dvAllocLargeBlock(size_t(capacity) * _cellSize));
     if (cells == nullptr) return false;
+    if (_cells != nullptr) std::memcpy(cells, _cells, size_t(_nItems) * _cellSize);
+    std::free(_cells);
     _cells = cells;
     _capacity = capacity;
+    _cache.clear();  // the cells moved
     return true;
 }
 
@@ -67,7 +75,7 @@ const void* DvDataColumnStorage::max(dvCompareType ct)
 
 void* DvDataColumnStorage::createArray()
 {
-    size_t bytes = size_t(_nItems) * _type->size();
+    size_t bytes = size_t(_nItems) * _cellSize;
     if (getRefCount() == 1) {
         // Only the converting holder holds us: hand the array over.
         char* cells = _cells;

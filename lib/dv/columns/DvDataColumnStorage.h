@@ -1,8 +1,12 @@
 // A growable storage that readers fill row by row: it starts at 100 cells
 // and doubles. New cells start all zero; the storage releases every cell
-// through its type when destroyed.
+// through its type when destroyed. Large arrays are offered to the kernel
+// for huge pages.
 #ifndef LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
 #define LIB_DV_COLUMNS_DVDATACOLUMNSTORAGE_H
+
+#include <cstddef>
+#include <cstring>
 
 #include "lib/dv/columns/DvCachedStorage.h"
 #include "lib/dv/columns/DvColumnStorage.h"
@@ -25,6 +29,21 @@ public:
     //! Hands over its own array when only the converting holder holds it.
     void* createArray() override;
 
+    //! Appends one all-zero cell and returns its address: datap(nItems())
+    //! without a call.
+    void* append()
+    {
+        if (_nItems == _capacity) makeRoom(_nItems + 1);
+        _cache.clear();
+        char* cell = _cells + size_t(_nItems++) * _cellSize;
+        switch (_cellSize) {
+        case 4: std::memset(cell, 0, 4); break;  // one store, not a call
+        case 8: std::memset(cell, 0, 8); break;
+        default: std::memset(cell, 0, _cellSize); break;
+        }
+        return cell;
+    }
+
     //! Room in cells.
     unsigned capacity() const { return _capacity; }
     //! Makes room for capacity cells without adding any (for readers that
@@ -33,8 +52,12 @@ public:
     Boolean reserve(unsigned capacity);
 
 private:
+    //! Room for at least n cells, doubling; stops the program without memory.
+    void makeRoom(unsigned n);
+
     unsigned _nItems;       //!< cells in use
     unsigned _capacity;     //!< room in cells
+    size_t _cellSize;       //!< bytes per cell
     char* _cells;           //!< owned, malloc'ed
     DvExtremeCache _cache;  //!< cached extremes
 };

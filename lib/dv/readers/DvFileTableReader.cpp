@@ -6,10 +6,13 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
+#include "lib/dv/readers/DvTextFieldReader.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvDataType.h"
 
@@ -86,17 +89,6 @@ private:
     long long _bytes = 0;
     long _records = 0;
 };
-
-// Empties a cell; the common sizes without a call.
-inline void clearCell(void* cell, size_t size)
-{
-    switch (size) {
-    case 4: std::memset(cell, 0, 4); break;
-    case 8: std::memset(cell, 0, 8); break;
-    case 16: std::memset(cell, 0, 16); break;
-    default: std::memset(cell, 0, size); break;
-    }
-}
 
 }  // namespace
 
@@ -286,21 +278,24 @@ dvError DvFileTableReader::getNextInputRecord(int* recordCounter, int* length)
 
 void DvFileTableReader::readText(DvTable* table)
 {
-    // Fetched once: the loop touches only these per cell.
-    struct Target {
-        DvColumnStorage* storage;
-        const DvDataType* type;
-        size_t size;
-    };
-    Target local[16];
-    Target* targets = _nColumns <= 16 ? local : new Target[_nColumns];
-    for (unsigned i = 0; i < _nColumns; i++) {
-        DvColumn* column = table->column(i);
-        targets[i] = {column->getColumnStorage(), column->type(), column->type()->size()};
-    }
-    const char separator = _separator;
-    const char backslashes = _backslashes;
     const unsigned nColumns = _nColumns;
+    std::vector<std::unique_ptr<DvTextFieldReader>> fields;
+    std::vector<DvDataColumnStorage*> storages;
+    for (unsigned i = 0; i < nColumns; i++) {
+        // The table was made with data storages.
+        storages.push_back(static_cast<DvDataColumnStorage*>(table->column(i)->getColumnStorage()));
+        fields.emplace_back(new DvTextFieldReader(storages.back(), _separator, _backslashes));
+    }
+    // Drops the new table, whose storages release the cells read so far,
+    // and reports; does not return.
+    auto fail = [&](int code, int record, int charpos, const char* line, const char* column) {
+        fields.clear();
+        table->ref();  // nobody else holds the new table: this deletes it
+        table->unref();
+        closeIfOwned();
+        reportError(code, record, charpos, line, column);
+    };
+    const char separator = _separator;
     int record = 0;
     int length = 0;
     dvError err;
@@ -308,25 +303,20 @@ void DvFileTableReader::readText(DvTable* table)
     while ((err = getNextInputRecord(&record, &length)) == DVE_NO_ERROR && length > 0) {
         if (estimate.count(length)) {
             unsigned rows = estimate.rows();
-            for (unsigned i = 0; i < nColumns; i++)
-                static_cast<DvDataColumnStorage*>(targets[i].storage)->reserve(rows);
+            for (DvDataColumnStorage* storage : storages) storage->reserve(rows);
         }
         char* line = _line;
         if (line[length - 1] == '\n') line[--length] = '\0';
         if (_endString != nullptr && std::strcmp(line, _endString) == 0) break;
+        const char* lineEnd = line + length;
         char* cursor = line;
-        const unsigned row = unsigned(record - 1);
         for (unsigned i = 0; i < nColumns; i++) {
             dvError fieldErr = DVE_NO_ERROR;
             unsigned errColumn = i;
             if (*cursor == '\0' && i + 1 < nColumns) {
                 fieldErr = DVE_INSUFFICIENT_DATA;
             } else {
-                void* cell = targets[i].storage->datap(row);
-                // A failed parse may leave the cell half written: start
-                // from an empty cell so that dropping the table is safe.
-                clearCell(cell, targets[i].size);
-                fieldErr = targets[i].type->readFromString(cell, cursor, separator, backslashes);
+                fieldErr = fields[i]->read(cursor, lineEnd);
                 if (fieldErr == DVE_NO_ERROR) {
                     if (*cursor == separator) {
                         cursor++;
@@ -340,23 +330,12 @@ void DvFileTableReader::readText(DvTable* table)
                     }
                 }
             }
-            if (fieldErr != DVE_NO_ERROR) {
-                if (targets != local) delete[] targets;
-                table->ref();  // nobody else holds the new table: this deletes it,
-                table->unref();  // and its storages release the cells read so far
-                closeIfOwned();
-                reportError(fieldErr, record, int(cursor - line), line, _columns[errColumn].name);
-            }
+            if (fieldErr != DVE_NO_ERROR)
+                fail(fieldErr, record, int(cursor - line), line, _columns[errColumn].name);
         }
-        if (*cursor != '\0') {
-            if (targets != local) delete[] targets;
-            table->ref();  // nobody else holds the new table: this deletes it,
-            table->unref();  // and its storages release the cells read so far
-            closeIfOwned();
-            reportError(DVE_TOO_MUCH_DATA, record, int(cursor - line), line, nullptr);
-        }
+        if (*cursor != '\0') fail(DVE_TOO_MUCH_DATA, record, int(cursor - line), line, nullptr);
     }
-    if (targets != local) delete[] targets;
+    fields.clear();
     closeIfOwned();
     _fd = nullptr;
     std::free(_line);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "lib/dv/misc/DvError.h"
@@ -15,6 +16,7 @@
 #include "lib/dv/streamops/DvDataSink.h"
 #include "lib/dv/streamops/DvRowInfo.h"
 #include "lib/dv/streamops/DvTypeCodes.h"
+#include "lib/dv/types/DvTextArena.h"
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "platform/base/ByteOrder.h"
 
@@ -266,6 +268,13 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     for (uint32_t i = 0; i < nAttribs; i++)
         values[i] = reinterpret_cast<char*>(cells.data()) + schema.getOffset(i);
     const std::vector<DvBinaryRecordLayout::Step>& texts = layout.textSteps();
+    // The table's room at once; never more records than the file can hold.
+    if (recordSize != 0) {
+        uint64_t fit = available > firstRecord ? (available - firstRecord) / recordSize : 0;
+        sink->expectRecords(dvCount(recordCount < fit ? recordCount : fit));
+    }
+    // Each text attribute's texts come from one arena.
+    std::unique_ptr<DvTextArena[]> arenas(new DvTextArena[texts.size()]);
     size_t perRun = recordSize ? (size_t(1) << 16) / recordSize + 1 : 1;
     std::vector<unsigned char> run(perRun * recordSize + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
@@ -280,7 +289,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
                 if (step.kind == DvBinaryRecordLayout::HEAP)
                     DvStringType::setText(static_cast<char*>(values[step.attrib]) + step.cellOffset, nullptr);
             }
-            for (const DvBinaryRecordLayout::Step& step : texts) {
+            for (size_t t = 0; t < texts.size(); t++) {
+                const DvBinaryRecordLayout::Step& step = texts[t];
                 uint32_t word = byteorder::readBE32(record + step.fileOffset);
                 const char* text;
                 if (step.kind == DvBinaryRecordLayout::HEAP) {
@@ -307,12 +317,11 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
                     // Plain string cells hold counted texts: the sink takes
                     // its own reference on what it keeps.
                     size_t n = strnlen(text, heapLength - word);
-                    char* copy = DvStringType::allocText(n);
+                    char* copy = arenas[t].copyText(text, n);
                     if (copy == nullptr) {
                         releaseHeapTexts(texts, values);
                         return DVE_OUT_OF_MEMORY;
                     }
-                    std::memcpy(copy, text, n);
                     text = copy;
                 }
                 DvStringType::setText(cell, text);

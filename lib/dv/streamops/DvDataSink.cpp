@@ -9,6 +9,8 @@ DvDataSink::~DvDataSink()
     DvRef::unrefIf(_input_spec);
 }
 
+void DvDataSink::expectRecords(dvCount) {}
+
 void DvDataSink::setInputSpec(DvRowInfo* schema)
 {
     DvRef::refIf(schema);

@@ -20,6 +20,10 @@ public:
     virtual DvRowInfo* getInputSchema() { return _input_spec; }
     //! Takes one record: entry i of values is the cell of attribute i.
     virtual dvError accept(void** values) = 0;
+    //! Told by a producer that knows it (a binary file states its record
+    //! count) how many records follow, so that sinks keeping them can make
+    //! room at once; a hint, not a promise.
+    virtual void expectRecords(dvCount n);
     //! Finishes after the last record.
     virtual dvError flush() { return 0; }
 

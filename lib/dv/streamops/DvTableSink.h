@@ -2,9 +2,14 @@
 #ifndef LIB_DV_STREAMOPS_DVTABLESINK_H
 #define LIB_DV_STREAMOPS_DVTABLESINK_H
 
+#include <cstddef>
+#include <vector>
+
 #include "lib/dv/misc/DvName.h"
 #include "lib/dv/streamops/DvDataSink.h"
 
+class DvDataColumnStorage;
+class DvDataType;
 class DvTable;
 
 //! Table data sink.
@@ -23,12 +28,23 @@ public:
     dvError init_specialized(DvTable* table, DvRowInfo* schema);
     //! Appends one row (texts are shared, not copied).
     dvError accept(void** values) override;
+    //! Makes room for n more rows in the table's growable storages.
+    void expectRecords(dvCount n) override;
 
     //! The table receiving the records.
     DvTable* getTable() const { return _table; }
 
 private:
-    DvTable* _table;  //!< referenced, or null
+    //! How one attribute's cells go into its column.
+    struct Target {
+        const DvDataType* type;          //!< the attribute's type
+        size_t size;                     //!< bytes per cell
+        bool bytes;                      //!< a byte copy is copyValue
+        DvDataColumnStorage* appendable; //!< the column's storage when it appends inline
+    };
+
+    DvTable* _table;               //!< referenced, or null
+    std::vector<Target> _targets;  //!< per attribute, set when bound
 };
 
 #endif

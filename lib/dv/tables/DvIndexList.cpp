@@ -1,17 +1,29 @@
 #include "lib/dv/tables/DvIndexList.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "lib/dv/exps/DvExp.h"
+#include "lib/dv/misc/DvLargeBlock.h"
 #include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/tables/DvTable.h"
 
 DV_BASE_SOURCE(DvIndexList, DvBase, "IndexList")
 
 namespace {
-unsigned* reallocIndices(unsigned* old, unsigned n)
+// Large lists move to a new block (with huge pages) rather than realloc;
+// the first kept entries (the old room) survive, as with realloc.
+unsigned* reallocIndices(unsigned* old, unsigned n, unsigned kept)
 {
-    void* p = std::realloc(old, n ? size_t(n) * sizeof(unsigned) : sizeof(unsigned));
+    size_t bytes = n ? size_t(n) * sizeof(unsigned) : sizeof(unsigned);
+    if (bytes >= DV_HUGE_PAGE_BYTES) {
+        void* block = dvAllocLargeBlock(bytes);
+        FATAL_ASSERT(block != nullptr);
+        if (old != nullptr) std::memcpy(block, old, size_t(kept < n ? kept : n) * sizeof(unsigned));
+        std::free(old);
+        return static_cast<unsigned*>(block);
+    }
+    void* p = std::realloc(old, bytes);
     FATAL_ASSERT(p != nullptr);
     return static_cast<unsigned*>(p);
 }
@@ -20,7 +32,7 @@ unsigned* reallocIndices(unsigned* old, unsigned n)
 DvIndexList::DvIndexList(unsigned n, unsigned capacity)
     : _indices(nullptr), _count(n), _capacity(capacity > n ? capacity : n)
 {
-    _indices = reallocIndices(nullptr, _capacity);
+    _indices = reallocIndices(nullptr, _capacity, 0);
 }
 
 DvIndexList::~DvIndexList()
@@ -30,14 +42,15 @@ DvIndexList::~DvIndexList()
 
 void DvIndexList::setIndices(unsigned n, char exact)
 {
+    unsigned kept = _capacity;
     _count = n;
     if (exact) {
-        _indices = reallocIndices(_indices, n);
+        _indices = reallocIndices(_indices, n, kept);
         _capacity = n;
     } else if (_capacity < n) {
         unsigned twice = _capacity * 2;
         _capacity = twice > n ? twice : n;
-        _indices = reallocIndices(_indices, _capacity);
+        _indices = reallocIndices(_indices, _capacity, kept);
     }
 }
 

@@ -1,5 +1,5 @@
-// Helpers of the float and double cell types (private to them). Nulls are
-// the all-ones bit pattern, so they are tested and copied by bits, never by
+// Helpers of the float and double cell types (private to them and to the
+// typed loops of the aggregates). Nulls are the all-ones bit pattern, so they are tested and copied by bits, never by
 // a floating compare.
 #ifndef LIB_DV_TYPES_DVFLOATINGIMPL_H
 #define LIB_DV_TYPES_DVFLOATINGIMPL_H

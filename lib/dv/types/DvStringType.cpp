@@ -6,36 +6,26 @@
 #include <string>
 
 #include "lib/dv/misc/DvError.h"
+#include "lib/dv/types/DvCountedText.h"
 #include "lib/dv/types/DvIntType.h"
 #include "lib/dv/types/DvNumberFormat.h"
+#include "lib/dv/types/DvTextArena.h"
 
 DV_BASE_SOURCE(DvStringType, DvDataType, "string")
 
 namespace {
 
-// The hidden count before each text. The shared texts carry a count that
-// never changes, so that copying the shared null or empty cell into a
-// storage needs no special case.
-struct TextHeader {
-    size_t count;
-};
-constexpr size_t immortal = SIZE_MAX;
-
+// The shared texts carry a count that never changes, so that copying the
+// shared null or empty cell into a storage needs no special case.
 struct StaticText {
-    TextHeader header;
+    dvtext::Header header;
     char text[2];
 };
-StaticText nullText = {{immortal}, "?"};
-StaticText blankText = {{immortal}, ""};
+StaticText nullText = {{dvtext::IMMORTAL, 0}, "?"};
+StaticText blankText = {{dvtext::IMMORTAL, 0}, ""};
 const char* const nullstr = nullText.text;   // shared null cell
 const char* const blank = blankText.text;    // shared empty-text cell
 std::string buf;                             // formatted texts
-size_t live = 0;                             // counted texts alive
-
-inline TextHeader* header(const char* s)
-{
-    return reinterpret_cast<TextHeader*>(const_cast<char*>(s) - sizeof(TextHeader));
-}
 
 inline bool isNullText(const char* s)
 {
@@ -66,14 +56,16 @@ void DvStringType::setText(void* cell, const char* s)
     std::memcpy(cell, &s, sizeof s);
 }
 
+size_t dvtext::live = 0;
+
 char* DvStringType::allocText(size_t length)
 {
-    if (length > SIZE_MAX - sizeof(TextHeader) - 1) return nullptr;
-    void* block = std::malloc(sizeof(TextHeader) + length + 1);
+    if (length > SIZE_MAX - sizeof(dvtext::Header) - 1) return nullptr;
+    void* block = std::malloc(sizeof(dvtext::Header) + length + 1);
     if (block == nullptr) return nullptr;
-    static_cast<TextHeader*>(block)->count = 1;
-    live++;
-    char* s = static_cast<char*>(block) + sizeof(TextHeader);
+    *static_cast<dvtext::Header*>(block) = {1, 0};
+    dvtext::live++;
+    char* s = static_cast<char*>(block) + sizeof(dvtext::Header);
     s[length] = '\0';
     return s;
 }
@@ -81,28 +73,31 @@ char* DvStringType::allocText(size_t length)
 void DvStringType::refText(const char* s)
 {
     if (s == nullptr) return;
-    TextHeader* h = header(s);
-    if (h->count != immortal) h->count++;
+    dvtext::Header* h = dvtext::header(s);
+    // A count that reaches the top stays there: the text is kept for good.
+    if (h->count != dvtext::IMMORTAL) h->count++;
 }
 
 void DvStringType::unrefText(const char* s)
 {
     if (s == nullptr) return;
-    TextHeader* h = header(s);
-    if (h->count == immortal) return;
+    dvtext::Header* h = dvtext::header(s);
+    if (h->count == dvtext::IMMORTAL) return;
     FATAL_ASSERT(h->count > 0);
     if (--h->count == 0) {
-        live--;
-        std::free(h);
+        dvtext::live--;
+        if (h->block == 0) std::free(h);
+        else DvTextArena::releaseText(h);
     }
 }
 
-size_t DvStringType::liveTexts() { return live; }
+size_t DvStringType::liveTexts() { return dvtext::live; }
 
 size_t DvStringType::textRefs(const char* s)
 {
     FATAL_ASSERT(s != nullptr);
-    return header(s)->count;
+    uint32_t count = dvtext::header(s)->count;
+    return count == dvtext::IMMORTAL ? SIZE_MAX : count;
 }
 
 namespace {

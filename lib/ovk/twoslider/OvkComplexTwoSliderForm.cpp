@@ -67,6 +67,9 @@ void OvkComplexTwoSliderForm::construct()
     _legendEnabled = True;
     _showDataPoints = True;
     _glxContext = nullptr;
+    _glDisplay = nullptr;
+    _gridLists = 0;
+    _gridListsStale = true;
     _glWidth = _glHeight = 0;
     _pathMarkerHalfWidth = _pathMarkerHalfHeight = 0.0f;
     _dataPointHalfWidth = _dataPointHalfHeight = 0.0f;
@@ -109,9 +112,8 @@ OvkComplexTwoSliderForm::~OvkComplexTwoSliderForm()
     delete _animateSensor;
     delete _ovkColorLegend;
     if (_glxContext) {
-        Display* dpy = XtDisplay(_baseWidget ? _baseWidget : _ovkGlwidget);
-        if (glXGetCurrentContext() == _glxContext) glXMakeCurrent(dpy, None, nullptr);
-        glXDestroyContext(dpy, _glxContext);
+        if (glXGetCurrentContext() == _glxContext) glXMakeCurrent(_glDisplay, None, nullptr);
+        glXDestroyContext(_glDisplay, _glxContext);
     }
     for (int i = 0; i < 2; ++i) {
         XtFree(_dimensionName[i]);
@@ -266,6 +268,7 @@ void OvkComplexTwoSliderForm::setSummData(const double* values, const char* titl
     if (_legendEnabled) _ovkColorLegend->show();
     colors->unref();
     valueList->unref();
+    _gridListsStale = true;
     draw();
 }
 
@@ -276,6 +279,7 @@ void OvkComplexTwoSliderForm::setSummDataColors(int low, int high)
     _summary.setLowColor(r, g, b);
     CfColor::convertIntToFloats(high, r, g, b);
     _summary.setHighColor(r, g, b);
+    _gridListsStale = true;
 }
 
 void OvkComplexTwoSliderForm::enableLegend(Boolean flag)
@@ -305,6 +309,13 @@ void OvkComplexTwoSliderForm::showDataPointsToggle(Widget, XtPointer callData)
 void OvkComplexTwoSliderForm::speedScaleCallback(Widget, XtPointer callData)
 {
     _path.setSpeed(static_cast<XmScaleCallbackStruct*>(callData)->value);
+}
+
+void OvkComplexTwoSliderForm::widgetDestroyed()
+{
+    removeSyncActions();
+    if (_animateSensor->isScheduled()) _animateSensor->unschedule();
+    OvkComplexTwoSliderFormUI::widgetDestroyed();
 }
 
 Boolean OvkComplexTwoSliderForm::okToQuit()

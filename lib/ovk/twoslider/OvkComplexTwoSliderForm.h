@@ -58,6 +58,11 @@ public:
     void mapXYtoSliderPositions(float x, float y);
     //! Stops a running animation, stops synchronising; true.
     Boolean okToQuit() override;
+    //! The widgets are gone: no more ticks or notices reach the form.
+    void widgetDestroyed() override;
+    //! One animation tick at now (microseconds of the monotonic clock);
+    //! the form's 0.05 s timer calls it with the time of the call.
+    void animateTick(OvkSliderPath::Microseconds now) { _path.tick(now); }
 
     void GLdrawCallback(Widget w, XtPointer callData) override;
     void GLinitCallback(Widget w, XtPointer callData) override;
@@ -104,6 +109,7 @@ private:
     // Drawing (OvkComplexTwoSliderFormDraw.cpp).
     void initGL();
     void draw();
+    void compileGridLists();
     void drawGrid();
     void drawDataPoints();
     void drawPath();
@@ -155,6 +161,12 @@ private:
     Boolean _legendEnabled;
     Boolean _showDataPoints;
     GLXContext _glxContext;
+    Display* _glDisplay;  //!< of the context
+    //! Two display lists, the grid and the data points, compiled again
+    //! after the summary data or colours change: the frames of an animation
+    //! then send only the path.
+    GLuint _gridLists;
+    bool _gridListsStale;
     Dimension _glWidth, _glHeight;  //!< of the drawing area when the context was made
     float _pathMarkerHalfWidth, _pathMarkerHalfHeight;
     float _dataPointHalfWidth, _dataPointHalfHeight;

@@ -38,6 +38,7 @@ void OvkComplexTwoSliderForm::initGL()
     // Direct: the X server may refuse indirect contexts.
     _glxContext = glXCreateContext(dpy, visual, nullptr, True);
     if (!_glxContext) return;
+    _glDisplay = dpy;
     glXMakeCurrent(dpy, XtWindow(_ovkGlwidget), _glxContext);
     glViewport(0, 0, _glWidth, _glHeight);
     if (_nDimensions == 1) {
@@ -49,19 +50,38 @@ void OvkComplexTwoSliderForm::initGL()
     _pathMarkerHalfHeight = _nDimensions == 1 ? 1.0f / 6.0f : _max[1] / 40.0f;
     _dataPointHalfWidth = static_cast<float>(_dimensions[0]) / 120.0f;
     _dataPointHalfHeight = _nDimensions == 1 ? 0.0625f : static_cast<float>(_dimensions[1]) / 120.0f;
+    _gridLists = glGenLists(2);
+    _gridListsStale = true;
+}
+
+void OvkComplexTwoSliderForm::compileGridLists()
+{
+    glNewList(_gridLists, GL_COMPILE);
+    drawGrid();
+    glEndList();
+    glNewList(_gridLists + 1, GL_COMPILE);
+    drawDataPoints();
+    glEndList();
+    _gridListsStale = false;
 }
 
 void OvkComplexTwoSliderForm::draw()
 {
-    if (!_glxContext || !XtIsRealized(_ovkGlwidget)) return;
+    if (!_glxContext || !_baseWidget || !XtIsRealized(_ovkGlwidget)) return;
     Display* dpy = XtDisplay(_ovkGlwidget);
     Window window = XtWindow(_ovkGlwidget);
     glXMakeCurrent(dpy, window, _glxContext);
     glDrawBuffer(GL_BACK);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawGrid();
-    if (_showDataPoints) drawDataPoints();
+    if (_gridLists) {
+        if (_gridListsStale) compileGridLists();
+        glCallList(_gridLists);
+        if (_showDataPoints) glCallList(_gridLists + 1);
+    } else {
+        drawGrid();
+        if (_showDataPoints) drawDataPoints();
+    }
     drawPath();
     glFlush();
     glXSwapBuffers(dpy, window);

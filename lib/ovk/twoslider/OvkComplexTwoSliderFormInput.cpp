@@ -196,6 +196,5 @@ void OvkComplexTwoSliderForm::scheduleAnimation(bool on)
 
 void OvkComplexTwoSliderForm::animateSensorCB(void* data, SoSensor*)
 {
-    auto* self = static_cast<OvkComplexTwoSliderForm*>(data);
-    self->_path.tick(now());
+    static_cast<OvkComplexTwoSliderForm*>(data)->animateTick(now());
 }

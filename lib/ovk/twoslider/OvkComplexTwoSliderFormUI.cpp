@@ -198,7 +198,7 @@ void OvkComplexTwoSliderFormUI::create(Widget parent)
     atLeft(toggle, kMargin);
     toggle.add(XmNshadowThickness, 0).add(XmNalignment, XmALIGNMENT_BEGINNING);
     // As wide as its label needs in the font of the day.
-    toggle.add(XmNset, XmSET).add(XmNheight, 26);
+    toggle.add(XmNset, XmSET).add(XmNheight, 26).add(XmNindicatorOn, XmINDICATOR_CHECK_BOX);
     _ovkDataPointsToggle = managed(XmCreateToggleButton(
         _baseWidget, const_cast<char*>("ovkDataPointsToggle"), toggle.list(), toggle.count()));
 

@@ -156,10 +156,10 @@ bool VkMsgService::takesNotice(Window w, const std::string& name, bool* gone)
                                     XA_STRING, &type, &format, &count, &after, &data);
     int error = trap.end();
     bool takes = false;
-    if (error || status != Success || type != XA_STRING || format != 8) {
+    if (error == BadWindow || (!error && (status != Success || type != XA_STRING || format != 8))) {
         // Gone, or a recycled id that is no longer one of ours.
         *gone = true;
-    } else {
+    } else if (!error) {
         std::string list(reinterpret_cast<const char*>(data), count);
         size_t start = 0;
         while (start < list.size()) {
@@ -176,35 +176,57 @@ bool VkMsgService::takesNotice(Window w, const std::string& name, bool* gone)
     return takes;
 }
 
+VkMsgService::Delivery VkMsgService::appendToMailbox(Window w, const std::string& frame,
+                                                     bool locked)
+{
+    ErrorTrap trap(_display);
+    if (locked) XGrabServer(_display);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(_display, w, _inboxAtom, 0, 0, False, AnyPropertyType, &type, &format,
+                       &count, &after, &data);
+    if (data) XFree(data);
+    bool ours = type == None || (type == _typeAtom && format == 8);
+    bool full = ours && after + frame.size() > kMaxMailbox;
+    // A mailbox of another type or format is replaced, and only while no
+    // other sender can append in between.
+    bool write = !full && (ours || locked);
+    if (write) {
+        XChangeProperty(_display, w, _inboxAtom, _typeAtom, 8, ours ? PropModeAppend : PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(frame.data()),
+                        static_cast<int>(frame.size()));
+    }
+    if (locked) XUngrabServer(_display);
+    int error = trap.end();
+    if (error == BadWindow) return Delivery::Gone;
+    if (full) return Delivery::Refused;
+    if (write && !error) return Delivery::Delivered;
+    // Garbage in the mailbox (or it changed type under us: BadMatch).
+    return locked ? Delivery::Refused : appendToMailbox(w, frame, true);
+}
+
 Boolean VkMsgService::send(const VkMsgWireNotice& notice)
 {
     std::string frame;
     if (!vkMsgEncode(notice, frame)) return False;
     std::vector<Window> gone;
+    bool allDelivered = true;
     for (Window w : readRegistry()) {
         bool isGone = false;
         if (!takesNotice(w, notice.name, &isGone)) {
+            // A registration left by an ended process is not a lost notice.
             if (isGone) gone.push_back(w);
             continue;
         }
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        ErrorTrap trap(_display);
-        XGetWindowProperty(_display, w, _inboxAtom, 0, 0, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data);
-        if (data) XFree(data);
-        if (after + frame.size() <= kMaxMailbox) {
-            XChangeProperty(_display, w, _inboxAtom, _typeAtom, 8, PropModeAppend,
-                            reinterpret_cast<const unsigned char*>(frame.data()),
-                            static_cast<int>(frame.size()));
-        }
-        if (trap.end()) gone.push_back(w);
+        Delivery d = appendToMailbox(w, frame, false);
+        if (d == Delivery::Gone) gone.push_back(w);
+        if (d != Delivery::Delivered) allDelivered = false;
     }
     pruneRegistry(gone);
     XFlush(_display);
-    return True;
+    return allDelivered ? True : False;
 }
 
 void VkMsgService::propertyHandler(Widget, XtPointer clientData, XEvent* event, Boolean*)

@@ -6,12 +6,14 @@
 // notice's frame (VkMsgWire) to the receiver's "_ORELANE_VKMSG_INBOX"
 // property; appends are atomic in the server. The receiver, told by the
 // property-change event, reads and deletes the whole mailbox in one request
-// and delivers each notice. Windows that are gone are pruned from the list.
+// and delivers each notice. Windows that are gone are pruned from the list;
+// a mailbox left with another type or format is replaced, not given up.
 #ifndef VK_VKMSGSERVICE_H
 #define VK_VKMSGSERVICE_H
 
 #include <X11/Intrinsic.h>
 
+#include <string>
 #include <vector>
 
 #include "Vk/VkMsgWire.h"
@@ -27,7 +29,9 @@ public:
 
     //! Activates actions added since the last call and announces the names.
     void updatePatterns();
-    //! Sends a notice to every process registered for its name (this one included).
+    //! Sends a notice to every process registered for its name (this one
+    //! included); False when a receiver that takes it did not get it (its
+    //! mailbox full, or its window gone meanwhile).
     Boolean send(const VkMsgWireNotice& notice);
     //! The hidden window that receives notices.
     Window window() const { return _window; }
@@ -45,6 +49,11 @@ private:
     std::vector<Window> readRegistry();
     void pruneRegistry(const std::vector<Window>& gone);
     bool takesNotice(Window w, const std::string& name, bool* gone);
+    //! What became of one frame sent to one receiver.
+    enum class Delivery { Delivered, Refused, Gone };
+    //! Appends frame to w's mailbox; locked: under a server grab, replacing
+    //! a mailbox of another type.
+    Delivery appendToMailbox(Window w, const std::string& frame, bool locked);
 
     Widget _shell;
     Display* _display;

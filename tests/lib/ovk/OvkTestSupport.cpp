@@ -76,6 +76,12 @@ void runFor(int ms)
     runUntil([] { return false; }, ms);
 }
 
+void settle()
+{
+    XSync(display(), False);
+    runUntil([] { return !(XtAppPending(app()->appContext()) & XtIMXEvent); });
+}
+
 Harness::Harness(const char* name, int width, int height)
 {
     app();

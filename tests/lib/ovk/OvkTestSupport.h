@@ -21,6 +21,10 @@ VkMsgApp* app();
 bool runUntil(const std::function<bool()>& pred, int timeoutMs = 10000);
 //! Processes the events that arrive within ms.
 void runFor(int ms);
+//! Waits until the server has turned every request sent so far (XTest input
+//! included) into events and all X events have been handled, however loaded
+//! the machine.
+void settle();
 
 //! A top-level window at a fixed place whose view is a form to build in.
 class Harness {

@@ -36,6 +36,21 @@ TEST_F(CfLexInput, IncludeIsADirectiveOnlyAtTheStartOfALine)
     EXPECT_EQ(readAll(), (std::vector<Tok>{str("fromInclude"), str("x"), str("include"), tok(K_VIEW)}));
 }
 
+TEST_F(CfLexInput, InputPushedMidLineGivesWayToTheRestOfThatLine)
+{
+    // As the grammar pushes its option files after "input {".
+    std::string options = writeFile("cfg/options.terrov", "fromOptions\n");
+    std::string a = writeFile("cfg/a.terrov", "first second # comment\nview\n");
+    lexer->pushFile(a.c_str(), 1);
+    EXPECT_EQ(readAll(1), std::vector<Tok>{str("first")});
+    lexer->pushFile(options.c_str(), 1);
+    EXPECT_EQ(readAll(), (std::vector<Tok>{str("fromOptions"), str("second"), tok(K_VIEW)}));
+    lexer->pushString("one two");
+    EXPECT_EQ(readAll(1), std::vector<Tok>{str("one")});
+    lexer->pushString("three");
+    EXPECT_EQ(readAll(), (std::vector<Tok>{str("three"), str("two")}));
+}
+
 TEST_F(CfLexInput, IncludedFileIsLookedForBesideTheIncludingOne)
 {
     writeFile("cfg/sub/b.terrov", "besideIt\n");

@@ -74,25 +74,20 @@ struct ExaminerTest : ::testing::Test {
         viewer->show();
         realize(shell);
         ASSERT_TRUE(pumpUntil([&] { return viewer->getRenderCount() > 0 && viewer->getGlxSize()[0] > 0; }));
-        pumpFor(50);
+        ASSERT_TRUE(pumpIdle());
     }
     void TearDown() override
     {
         delete viewer;
         root->unref();
         XtDestroyWidget(shell);
-        pumpFor(10);
+        pumpIdle();
     }
     Window win() { return viewer->getNormalWindow(); }
     SbVec2s size() { return viewer->getGlxSize(); }
     SbColor centre() { return readPixel(win(), size()[0] / 2, size()[1] / 2); }
-    // Waits for the redraws that a camera change schedules.
-    void settle()
-    {
-        unsigned long before = viewer->getRenderCount();
-        pumpUntil([&] { return viewer->getRenderCount() > before; }, 1000);
-        pumpFor(30);
-    }
+    // Waits for the redraws that a change schedules.
+    void settle() { ASSERT_TRUE(pumpIdle()); }
 };
 
 int childCount(Widget w)
@@ -142,7 +137,7 @@ TEST_F(ExaminerTest, TrimAreaTakesAComponentAndTheCountsStillHold)
                                            XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
                                            nullptr);
     XtManageChild(form);
-    pumpFor(100);
+    ASSERT_TRUE(pumpIdle());
     XWindowAttributes attrs;
     ASSERT_TRUE(XGetWindowAttributes(SoXt::getDisplay(), XtWindow(scale), &attrs));
     EXPECT_EQ(attrs.map_state, IsViewable);
@@ -173,10 +168,9 @@ TEST_F(ExaminerTest, DefaultHelpButtonOpensTheHelpCard)
 {
     Widget help = child(child(child(viewer->getWidget(), 3), 1), 2);
     activate(help);
-    pumpFor(100);
-    Widget card = XtNameToWidget(viewer->getWidget(), "*viewerHelp");
-    ASSERT_NE(card, nullptr);
-    EXPECT_TRUE(XtIsManaged(card));
+    Widget card = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (card = XtNameToWidget(viewer->getWidget(), "*viewerHelp")); }));
+    EXPECT_TRUE(pumpUntil([&] { return XtIsManaged(card); }));
 }
 
 TEST_F(ExaminerTest, DragWithButtonOneRotatesTheCamera)
@@ -241,7 +235,7 @@ TEST_F(ExaminerTest, SeekTurnsTowardsThePickedPoint)
     SbVec3f position = camera->position.getValue();
     viewer->setSeekMode(TRUE);
     sendButton(win(), 1, true, 2, 2);
-    pumpFor(100);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(camera->position.getValue(), position);
     EXPECT_FALSE(viewer->isSeekMode());
 
@@ -295,7 +289,7 @@ TEST_F(ExaminerTest, ViewingOffSendsEventsToTheScene)
     ASSERT_TRUE(viewer->isViewing());
     sendButton(win(), 1, true, w / 2, h / 2);
     sendButton(win(), 1, false, w / 2, h / 2);
-    pumpFor(50);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scenePresses, 0);
 
     viewer->setViewing(FALSE);
@@ -306,8 +300,7 @@ TEST_F(ExaminerTest, ViewingOffSendsEventsToTheScene)
 
     // Esc switches viewing back on.
     sendKey(win(), XK_Escape);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->isViewing());
+    EXPECT_TRUE(pumpUntil([&] { return viewer->isViewing(); }));
 }
 
 TEST_F(ExaminerTest, DecorationOffGivesTheRenderAreaTheWholeWindow)
@@ -329,25 +322,31 @@ TEST_F(ExaminerTest, FlickKeepsSpinningUntilStopped)
     viewer->setAnimationEnabled(TRUE);
     int w = size()[0], h = size()[1];
     sendButton(win(), 1, true, w / 2, h / 2);
-    pumpFor(20);
+    ASSERT_TRUE(pumpIdle());
     for (int i = 1; i <= 4; i++) {
         sendMotion(win(), w / 2 + 10 * i, h / 2, Button1Mask);
-        pumpFor(10);
+        ASSERT_TRUE(pumpIdle());
     }
-    // Released at once after moving: a flick.
+    // Released 10 ms (in event time) after moving: a flick.
     sendButton(win(), 1, false, w / 2 + 40, h / 2, Button1Mask);
-    pumpFor(50);
+    ASSERT_TRUE(pumpIdle());
     ASSERT_TRUE(viewer->isAnimating());
     EXPECT_TRUE(viewer->isInteractive());
     SbRotation a = viewer->getCamera()->orientation.getValue();
-    pumpFor(200);
-    EXPECT_FALSE(viewer->getCamera()->orientation.getValue() == a);
+    EXPECT_TRUE(pumpUntil([&] { return !(viewer->getCamera()->orientation.getValue() == a); }));
     viewer->stopAnimating();
     EXPECT_FALSE(viewer->isAnimating());
     EXPECT_FALSE(viewer->isInteractive());
+    // Nothing is left to turn the camera: the loop falls quiet.
     SbRotation b = viewer->getCamera()->orientation.getValue();
-    pumpFor(200);
+    EXPECT_TRUE(pumpUntil([] { return !SoXt::isSensorTimeOutArmed(); }));
     EXPECT_TRUE(viewer->getCamera()->orientation.getValue() == b);
+
+    // Held still before the release (by the server's clock): no flick,
+    // however late the client gets to the events.
+    drag(win(), 1, w / 2, h / 2, w / 2 + 40, h / 2);
+    EXPECT_FALSE(viewer->isAnimating());
+    EXPECT_FALSE(viewer->isInteractive());
 }
 
 TEST_F(ExaminerTest, AnimatedSeekArrivesAndEndsTheInteraction)
@@ -355,12 +354,19 @@ TEST_F(ExaminerTest, AnimatedSeekArrivesAndEndsTheInteraction)
     viewer->setSeekTime(0.2f);
     int w = size()[0], h = size()[1];
     float focal = viewer->getCamera()->focalDistance.getValue();
+    // Seen as the seek starts, however long the machine takes to get there.
+    struct Seen {
+        bool seekingAtStart = false;
+        int finishes = 0;
+    } seen;
+    viewer->addStartCallback(
+        [](void* d, SoXtViewer* v) { static_cast<Seen*>(d)->seekingAtStart = v->isSeekMode(); }, &seen);
+    viewer->addFinishCallback([](void* d, SoXtViewer*) { static_cast<Seen*>(d)->finishes++; }, &seen);
     viewer->setSeekMode(TRUE);
     sendButton(win(), 1, true, w / 2, h / 2);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->isSeekMode());
-    EXPECT_TRUE(viewer->isInteractive());
-    ASSERT_TRUE(pumpUntil([&] { return !viewer->isSeekMode(); }, 2000));
+    ASSERT_TRUE(pumpUntil([&] { return !viewer->isSeekMode(); }));
+    EXPECT_TRUE(seen.seekingAtStart);
+    EXPECT_EQ(seen.finishes, 1);
     EXPECT_FALSE(viewer->isInteractive());
     // Half way to the picked point on the front face (one unit before the centre).
     EXPECT_NEAR(viewer->getCamera()->focalDistance.getValue(), (focal - 1.f) * 0.5f, 0.05f);
@@ -532,25 +538,20 @@ TEST_F(ExaminerTest, KeysOfTheViewer)
     ev.xkey.keycode = XKeysymToKeycode(dpy, XK_Alt_L);
     ev.xkey.same_screen = True;
     XSendEvent(dpy, win(), False, KeyPressMask, &ev);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->isViewing());
+    EXPECT_TRUE(pumpUntil([&] { return viewer->isViewing(); }));
     ev.type = KeyRelease;
     XSendEvent(dpy, win(), False, KeyReleaseMask, &ev);
-    pumpFor(50);
-    EXPECT_FALSE(viewer->isViewing());
+    EXPECT_TRUE(pumpUntil([&] { return !viewer->isViewing(); }));
 
     // While viewing: arrows move the view, Home goes back, s starts a seek.
     viewer->setViewing(TRUE);
     SbVec3f home = viewer->getCamera()->position.getValue();
     sendKey(win(), XK_Left);
-    pumpFor(50);
-    EXPECT_GT(viewer->getCamera()->position.getValue()[0], home[0]);
+    EXPECT_TRUE(pumpUntil([&] { return viewer->getCamera()->position.getValue()[0] > home[0]; }));
     sendKey(win(), XK_Home);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->getCamera()->position.getValue().equals(home, 1e-5f));
+    EXPECT_TRUE(pumpUntil([&] { return viewer->getCamera()->position.getValue().equals(home, 1e-5f); }));
     sendKey(win(), XK_s);
-    pumpFor(50);
-    EXPECT_TRUE(viewer->isSeekMode());
+    EXPECT_TRUE(pumpUntil([&] { return viewer->isSeekMode(); }));
 }
 
 TEST_F(ExaminerTest, HiddenLineHidesTheEdgesBehindFaces)
@@ -578,8 +579,8 @@ TEST_F(ExaminerTest, HiddenLineHidesTheEdgesBehindFaces)
     EXPECT_EQ(count(SbColor(0, 1, 0)), 0);
     EXPECT_GT(count(kRed), 0);
     EXPECT_TRUE(near(centre(), kBlack));
-    // Two passes per frame, and still no redraw loop.
+    // Two passes per frame, and still no redraw loop: the loop falls quiet.
     unsigned long settled = viewer->getRenderCount();
-    pumpFor(300);
+    EXPECT_TRUE(pumpUntil([] { return !SoXt::isSensorTimeOutArmed(); }));
     EXPECT_EQ(viewer->getRenderCount(), settled);
 }

@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/SoSceneManager.h>
 #include <Inventor/engines/SoElapsedTime.h>
 #include <Inventor/events/SoKeyboardEvent.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
@@ -66,13 +67,15 @@ struct RenderAreaTest : ::testing::Test {
     {
         delete area;
         XtDestroyWidget(shell);
-        pumpFor(10);
+        pumpIdle();
     }
     void showAndWait()
     {
         area->show();
         realize(shell);
         ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > 0; }));
+        // Exposures of the mapping may bring more renders: let them pass.
+        ASSERT_TRUE(pumpIdle());
     }
     Window win() { return area->getNormalWindow(); }
 };
@@ -92,11 +95,26 @@ TEST_F(RenderAreaTest, DrawsTheSceneAndRedrawsWhenAFieldChanges)
     ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > before; }));
     EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(0, 1, 0)));
 
-    // Nothing changes: no further redraws.
-    pumpFor(200);
+    // Nothing changes: the loop falls quiet with no sensor time-out armed,
+    // and nothing redraws.
+    ASSERT_TRUE(pumpUntil([] { return !SoXt::isSensorTimeOutArmed(); }));
     unsigned long settled = area->getRenderCount();
-    pumpFor(300);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getRenderCount(), settled);
+}
+
+TEST_F(RenderAreaTest, ASceneManagerOfTheApplicationShowsItsScene)
+{
+    Scene scene;
+    auto* manager = new SoSceneManager;  // the render area takes it over
+    manager->setSceneGraph(scene.root);
+    area->setSceneManager(manager);
+    EXPECT_EQ(area->getSceneManager(), manager);
+    EXPECT_EQ(area->getSceneGraph(), scene.root);
+    showAndWait();
+    EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 0, 0)));
+    area->setSceneGraph(nullptr);
+    EXPECT_EQ(area->getSceneGraph(), nullptr);
 }
 
 TEST_F(RenderAreaTest, FollowsAResizeOfItsWindow)
@@ -106,7 +124,7 @@ TEST_F(RenderAreaTest, FollowsAResizeOfItsWindow)
     showAndWait();
     XtVaSetValues(shell, XtNwidth, 300, XtNheight, 120, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return area->getViewportRegion().getWindowSize() == SbVec2s(300, 120); }));
-    pumpFor(100);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getGlxSize(), SbVec2s(300, 120));
     // The orthographic view keeps the height: the cube is 60 pixels tall,
     // centred in the wider window.
@@ -123,7 +141,7 @@ TEST_F(RenderAreaTest, AutoRedrawOffWaitsForAnExplicitRender)
     area->setAutoRedraw(FALSE);
     unsigned long before = area->getRenderCount();
     scene.color->rgb.setValue(1, 1, 0);
-    pumpFor(200);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getRenderCount(), before);
     area->render();
     EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 1, 0)));
@@ -196,7 +214,7 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
     SbColor white(1, 1, 1);
     area->setOverlayColorMap(1, 1, &white);
     showAndWait();
-    pumpFor(50);
+    ASSERT_TRUE(pumpIdle());
     // Over the cube's edge (x = 1 world unit = pixel 150) despite being behind it.
     EXPECT_TRUE(near(readPixel(win(), 150, 100), white));
     EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 0, 0)));
@@ -214,6 +232,7 @@ TEST_F(RenderAreaTest, SingleBufferedWidgetHasItsOwnWindowAndContext)
     area->setDoubleBuffer(FALSE);
     unsigned long before = area->getRenderCount();
     ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > before && area->getNormalContext(); }));
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getNormalWidget(), area->getSingleBufferWidget());
     EXPECT_NE(area->getNormalWindow(), doubleWindow);
     EXPECT_NE(area->getNormalContext(), doubleContext);
@@ -226,9 +245,8 @@ TEST_F(RenderAreaTest, StaticSceneLeavesNoWorkArmedAndAnimationRunsTheRealTimeSe
     Scene scene;
     area->setSceneGraph(scene.root);
     showAndWait();
-    pumpFor(200);
     // Idle: no Xt time-out for Coin, no timer or delay sensor due.
-    EXPECT_FALSE(SoXt::isSensorTimeOutArmed());
+    EXPECT_TRUE(pumpUntil([] { return !SoXt::isSensorTimeOutArmed(); }));
     SbTime due;
     EXPECT_FALSE(SoDB::getSensorManager()->isTimerSensorPending(due));
     EXPECT_FALSE(SoDB::getSensorManager()->isDelaySensorPending());
@@ -240,17 +258,15 @@ TEST_F(RenderAreaTest, StaticSceneLeavesNoWorkArmedAndAnimationRunsTheRealTimeSe
     auto* clock = new SoElapsedTime;
     spin->angle.connectFrom(&clock->timeOut);
     unsigned long before = area->getRenderCount();
-    pumpFor(500);
-    EXPECT_GT(area->getRenderCount(), before + 2);
+    EXPECT_TRUE(pumpUntil([&] { return area->getRenderCount() > before + 2; }));
     EXPECT_TRUE(SoXt::isSensorTimeOutArmed());
 
     // Gone again: back to idle.
     spin->angle.disconnect();
     scene.root->removeChild(spin);
-    pumpFor(300);
-    EXPECT_FALSE(SoXt::isSensorTimeOutArmed());
+    EXPECT_TRUE(pumpUntil([] { return !SoXt::isSensorTimeOutArmed(); }));
     unsigned long settled = area->getRenderCount();
-    pumpFor(300);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(area->getRenderCount(), settled);
 }
 
@@ -270,7 +286,7 @@ TEST_F(RenderAreaTest, KeysReachTheSceneAsKeyboardEvents)
     area->setSceneGraph(scene.root);
     showAndWait();
     sendKey(win(), XK_a);
-    ASSERT_TRUE(pumpUntil([&] { return keys == 1; }, 1000));
+    ASSERT_TRUE(pumpUntil([&] { return keys == 1; }));
 }
 
 TEST(RenderAreaOwnShell, WithoutAParentItBuildsAndShowsItsOwnShell)
@@ -293,8 +309,7 @@ TEST(RenderAreaOwnShell, WithoutAParentItBuildsAndShowsItsOwnShell)
     EXPECT_TRUE(area->isVisible());
     EXPECT_TRUE(near(readPixel(area->getNormalWindow(), 60, 45), SbColor(1, 0, 0)));
     area->hide();
-    pumpFor(50);
-    EXPECT_FALSE(area->isVisible());
+    EXPECT_TRUE(pumpUntil([&] { return !area->isVisible(); }));
     delete area;
-    pumpFor(10);
+    pumpIdle();
 }

@@ -1,6 +1,8 @@
 #include "tests/platform/soxt/SoXtTestSupport.h"
 
+#include <Inventor/SoDB.h>
 #include <Inventor/Xt/SoXt.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <X11/Shell.h>
 #include <X11/StringDefs.h>
 #include <X11/Xutil.h>
@@ -35,9 +37,15 @@ void realize(Widget shell)
         XCompositeRedirectWindow(SoXt::getDisplay(), XtWindow(shell), CompositeRedirectAutomatic);
 }
 
-void pumpFor(int ms)
+bool pumpIdle(int ms)
 {
-    pumpUntil([] { return false; }, ms);
+    XtAppContext app = SoXt::getAppContext();
+    return pumpUntil(
+        [app] {
+            XSync(SoXt::getDisplay(), False);
+            return !XtAppPending(app) && !SoDB::getSensorManager()->isDelaySensorPending();
+        },
+        ms);
 }
 
 bool pumpUntil(const std::function<bool()>& pred, int ms)
@@ -46,9 +54,12 @@ bool pumpUntil(const std::function<bool()>& pred, int ms)
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         XSync(SoXt::getDisplay(), False);
-        // An animated scene keeps work pending: the deadline bounds this too.
-        while (XtAppPending(app) && std::chrono::steady_clock::now() < deadline)
+        // An animated scene keeps work pending: look after every piece.
+        while (XtAppPending(app) && std::chrono::steady_clock::now() < deadline) {
             XtAppProcessEvent(app, XtIMAll);
+            if (pred())
+                return true;
+        }
         if (pred())
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
@@ -188,17 +199,17 @@ void drag(Window window, int button, int x0, int y0, int x1, int y1, int steps, 
 {
     unsigned int mask = button == 1 ? Button1Mask : button == 2 ? Button2Mask : Button3Mask;
     sendButton(window, button, true, x0, y0, state);
-    pumpFor(20);
+    pumpIdle();
     for (int i = 1; i <= steps; i++) {
         int x = x0 + (x1 - x0) * i / steps;
         int y = y0 + (y1 - y0) * i / steps;
         sendMotion(window, x, y, state | mask);
-        pumpFor(10);
+        pumpIdle();
     }
-    // A pause before the release, so the trackball does not keep spinning.
-    pumpFor(150);
+    // Still for a while before the release, so the trackball does not spin.
+    s_time += 500;
     sendButton(window, button, false, x1, y1, state | mask);
-    pumpFor(20);
+    pumpIdle();
 }
 
 SoOrthographicCamera* frontCamera(float height)

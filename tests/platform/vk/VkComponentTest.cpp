@@ -82,7 +82,7 @@ TEST(VkComponent, LivesUntilDeletedAndSurvivesItsWidgetBeingDestroyed)
     XtDestroyWidget(c->baseWidget());
     EXPECT_EQ(c->destroyedCalls, 1);
     EXPECT_EQ(c->baseWidget(), nullptr);
-    runFor(50);
+    ASSERT_TRUE(runIdle());
     EXPECT_EQ(c->hookCalls, 1);
     delete c;
     EXPECT_FALSE(VkComponent::isComponent(c));
@@ -146,7 +146,7 @@ TEST(VkSimpleWindow, WindowManagerDeleteClosesOnlyAWindowThatAgrees)
     w->show();
     ASSERT_TRUE(runUntil([&] { return isViewable(w->baseWidget()); }));
     sendWmDelete(w->baseWidget());
-    runFor(200);
+    ASSERT_TRUE(runIdle());
     EXPECT_FALSE(deleted);  // okToQuit said no
     w->allow = true;
     sendWmDelete(w->baseWidget());

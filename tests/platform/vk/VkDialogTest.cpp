@@ -277,18 +277,21 @@ TEST(VkDialogLook, PostedDialogIsDrawnOverAMenuWindow)
                 &window);
     Widget d = error->lastPosted();
     ASSERT_TRUE(runUntil([&] { return isViewable(d); }));
-    runFor(300);
-    Dimension w = 0, h = 0;
-    XtVaGetValues(d, XmNwidth, &w, XmNheight, &h, nullptr);
-    XImage* image = XGetImage(XtDisplay(d), XtWindow(d), 0, 0, w, h, AllPlanes, ZPixmap);
-    ASSERT_NE(image, nullptr);
-    std::set<unsigned long> colours;
-    for (int y = 0; y < h; y += 2) {
-        for (int x = 0; x < w; x += 2) colours.insert(XGetPixel(image, x, y));
-    }
-    XDestroyImage(image);
+    // Motif draws the dialog's contents over several exposures.
+    auto shades = [d] {
+        Dimension w = 0, h = 0;
+        XtVaGetValues(d, XmNwidth, &w, XmNheight, &h, nullptr);
+        XImage* image = XGetImage(XtDisplay(d), XtWindow(d), 0, 0, w, h, AllPlanes, ZPixmap);
+        std::set<unsigned long> colours;
+        if (!image) return colours;
+        for (int y = 0; y < h; y += 2) {
+            for (int x = 0; x < w; x += 2) colours.insert(XGetPixel(image, x, y));
+        }
+        XDestroyImage(image);
+        return colours;
+    };
     // Background, shadows, the icon and anti-aliased text give many shades.
-    EXPECT_GT(colours.size(), 8u);
+    EXPECT_TRUE(runUntil([&] { return shades().size() > 8; }));
     if (const char* path = getenv("VK_SCREENSHOT")) {
         XSync(XtDisplay(d), False);
         pid_t pid = fork();

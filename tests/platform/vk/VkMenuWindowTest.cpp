@@ -47,7 +47,7 @@ void choose(VkSubMenu* pane, VkMenuItem* item)
     ASSERT_TRUE(runUntil([&] { return isViewable(item->baseWidget()); }));
     clickWidget(item->baseWidget());
     ASSERT_TRUE(runUntil([&] { return !isViewable(pane->menuWidget()); }));
-    runFor(50);
+    ASSERT_TRUE(runIdle());
 }
 
 class VkMenuWindowTest : public ::testing::Test {

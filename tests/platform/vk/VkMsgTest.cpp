@@ -54,19 +54,22 @@ void sendTestNotice(VkMsgClient* client, const char* name)
 TEST(VkMsg, NoticeReachesTheSenderWithItsArgumentsIntact)
 {
     VkMsgClient* client = testApp()->messageClient();
-    Received got;
+    Received got, other;
     VkMsgPattern p = client->addAction("VkTestNotice", recordNotice, &got, VK_MSG_ACTION_NOTICE, True);
     ASSERT_NE(p, nullptr);
+    VkMsgPattern q = client->addAction("VkOtherNotice", recordNotice, &other);
     theMessageService->updatePatterns();
     sendTestNotice(client, "VkTestNotice");
     ASSERT_TRUE(runUntil([&] { return got.count == 1; }));
     EXPECT_EQ(got.op, "VkTestNotice");
     EXPECT_EQ(got.args, kArgs);
-    // Another name is not delivered to this action.
+    // Another name goes through the same mailbox to its own action only.
     sendTestNotice(client, "VkOtherNotice");
-    runFor(200);
+    ASSERT_TRUE(runUntil([&] { return other.count == 1; }));
+    EXPECT_EQ(other.op, "VkOtherNotice");
     EXPECT_EQ(got.count, 1);
     client->removeAction(p);
+    client->removeAction(q);
 }
 
 TEST(VkMsg, ActionsStartWithUpdatePatternsAndStopWhenRemoved)
@@ -74,14 +77,16 @@ TEST(VkMsg, ActionsStartWithUpdatePatternsAndStopWhenRemoved)
     VkMsgClient* client = testApp()->messageClient();
     Received first, second;
     VkMsgPattern p1 = client->addAction("VkTestPending", recordNotice, &first);
-    sendTestNotice(client, "VkTestPending");
-    runFor(200);
-    EXPECT_EQ(first.count, 0);  // not active yet
+    sendTestNotice(client, "VkTestPending");  // not active yet: not delivered
+    ASSERT_TRUE(runIdle());
+    EXPECT_EQ(first.count, 0);
     theMessageService->updatePatterns();
     VkMsgPattern p2 = client->addAction("VkTestPending", recordNotice, &second);
     theMessageService->updatePatterns();
     sendTestNotice(client, "VkTestPending");
-    ASSERT_TRUE(runUntil([&] { return first.count == 1 && second.count == 1; }));
+    // Notices arrive in order: had the first been delivered, first would be 2.
+    ASSERT_TRUE(runUntil([&] { return second.count == 1; }));
+    EXPECT_EQ(first.count, 1);
     client->removeAction(p1);
     sendTestNotice(client, "VkTestPending");
     ASSERT_TRUE(runUntil([&] { return second.count == 2; }));
@@ -104,12 +109,11 @@ TEST(VkMsg, GarbledAndOversizedMessagesAreDroppedWithoutACrash)
     const char junk[] = "VKM1\x7f\xff\xff\xffnot a frame";
     XChangeProperty(dpy, box, inbox, type, 8, PropModeAppend,
                     reinterpret_cast<const unsigned char*>(junk), sizeof junk - 1);
-    runFor(100);
+    ASSERT_TRUE(runUntil([&] { return theMessageService->droppedCount() == droppedBefore + 1; }));
     long words[3] = {1, 2, 3};
     XChangeProperty(dpy, box, inbox, XA_INTEGER, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(words), 3);
-    runFor(100);
-    EXPECT_EQ(theMessageService->droppedCount(), droppedBefore + 2);
+    ASSERT_TRUE(runUntil([&] { return theMessageService->droppedCount() == droppedBefore + 2; }));
     EXPECT_EQ(got.count, 0);
 
     // Too large for the transport: refused at the sender, nothing arrives.
@@ -125,6 +129,81 @@ TEST(VkMsg, GarbledAndOversizedMessagesAreDroppedWithoutACrash)
     sendTestNotice(client, "VkTestGarbled");
     ASSERT_TRUE(runUntil([&] { return got.count == 1; }));
     EXPECT_EQ(got.args, kArgs);
+    client->removeAction(p);
+}
+
+// Whether w is listed in the root window's registry of receivers.
+bool isRegistered(Window w)
+{
+    Display* dpy = testApp()->display();
+    Atom registry = XInternAtom(dpy, "_ORELANE_VKMSG_CLIENTS", False);
+    Atom t;
+    int f;
+    unsigned long n, after;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(dpy, DefaultRootWindow(dpy), registry, 0, 1 << 20, False, XA_WINDOW, &t, &f,
+                       &n, &after, &data);
+    bool found = false;
+    for (unsigned long i = 0; i < n && data; ++i) {
+        found = found || static_cast<Window>(reinterpret_cast<long*>(data)[i]) == w;
+    }
+    if (data) XFree(data);
+    return found;
+}
+
+TEST(VkMsg, ALiveReceiverWithAGarbledMailboxGetsEveryNotice)
+{
+    VkMsgClient* client = testApp()->messageClient();
+    Received got;
+    VkMsgPattern p = client->addAction("VkTestReset", recordNotice, &got);
+    theMessageService->updatePatterns();
+    ASSERT_TRUE(runIdle());
+    Display* dpy = testApp()->display();
+    Window box = theMessageService->window();
+    Atom inbox = XInternAtom(dpy, "_ORELANE_VKMSG_INBOX", False);
+    // Left with another type and format (appends to it fail with BadMatch);
+    // both sends come before this process reads its mailbox again.
+    long words[2] = {7, 8};
+    XChangeProperty(dpy, box, inbox, XA_INTEGER, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(words), 2);
+    sendTestNotice(client, "VkTestReset");
+    sendTestNotice(client, "VkTestReset");
+    ASSERT_TRUE(runUntil([&] { return got.count == 2; }));
+    EXPECT_EQ(got.args, kArgs);
+    EXPECT_TRUE(isRegistered(box));
+    client->removeAction(p);
+}
+
+TEST(VkMsg, SendReportsANoticeThatAFullMailboxRefused)
+{
+    VkMsgClient* client = testApp()->messageClient();
+    Received got;
+    VkMsgPattern p = client->addAction("VkTestFull", recordNotice, &got);
+    theMessageService->updatePatterns();
+    Display* dpy = testApp()->display();
+    Atom registry = XInternAtom(dpy, "_ORELANE_VKMSG_CLIENTS", False);
+    Atom patterns = XInternAtom(dpy, "_ORELANE_VKMSG_PATTERNS", False);
+    Atom inbox = XInternAtom(dpy, "_ORELANE_VKMSG_INBOX", False);
+    Atom type = XInternAtom(dpy, "_ORELANE_VKMSG", False);
+    // A stalled receiver that takes the notice and never reads its mailbox.
+    Window stalled = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
+    const char name[] = "VkTestFull";
+    XChangeProperty(dpy, stalled, patterns, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name), sizeof name);
+    std::string filled(16 * kVkMsgMaxFrame, 'x');
+    XChangeProperty(dpy, stalled, inbox, type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(filled.data()), static_cast<int>(filled.size()));
+    long id = static_cast<long>(stalled);
+    XChangeProperty(dpy, DefaultRootWindow(dpy), registry, XA_WINDOW, 32, PropModeAppend,
+                    reinterpret_cast<unsigned char*>(&id), 1);
+
+    client->composeBegin();
+    client->composeAdd("one");
+    EXPECT_FALSE(client->sendNotice("VkTestFull"));
+    // Every other receiver still got it; a full mailbox is no reason to prune.
+    ASSERT_TRUE(runUntil([&] { return got.count == 1; }));
+    EXPECT_TRUE(isRegistered(stalled));
+    XDestroyWindow(dpy, stalled);  // pruned by the next send
     client->removeAction(p);
 }
 
@@ -230,22 +309,8 @@ TEST(VkMsg, WindowsOfEndedProcessesArePruned)
     XChangeProperty(dpy, DefaultRootWindow(dpy), registry, XA_WINDOW, 32, PropModeAppend,
                     reinterpret_cast<unsigned char*>(&id), 1);
     sendTestNotice(testApp()->messageClient(), "VkTestPrune");
-    Atom t;
-    int f;
-    unsigned long n, after;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(dpy, DefaultRootWindow(dpy), registry, 0, 1 << 20, False, XA_WINDOW, &t, &f,
-                       &n, &after, &data);
-    bool found = false;
-    bool self = false;
-    for (unsigned long i = 0; i < n; ++i) {
-        long w = reinterpret_cast<long*>(data)[i];
-        found = found || w == id;
-        self = self || static_cast<Window>(w) == service->window();
-    }
-    if (data) XFree(data);
-    EXPECT_FALSE(found);
-    EXPECT_TRUE(self);
+    EXPECT_FALSE(isRegistered(static_cast<Window>(id)));
+    EXPECT_TRUE(isRegistered(service->window()));
 }
 
 }  // namespace

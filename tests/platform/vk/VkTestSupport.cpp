@@ -70,9 +70,16 @@ bool runUntil(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
-void runFor(int ms)
+bool runIdle(int timeoutMs)
 {
-    runUntil([] { return false; }, ms);
+    Display* display = testApp()->display();
+    XtAppContext ctx = testApp()->appContext();
+    return runUntil(
+        [&] {
+            XSync(display, False);
+            return XtAppPending(ctx) == 0;
+        },
+        timeoutMs);
 }
 
 bool isViewable(Widget w)

@@ -1,6 +1,7 @@
 // Shared by the display tests of the Vk layer: one message application per
 // test process (made on first use from a resource file written here), event
-// pumping with a time limit, and synthetic pointer clicks through XTest.
+// pumping until a condition holds or the loop is idle, and synthetic
+// pointer clicks through XTest.
 #ifndef TESTS_PLATFORM_VK_VKTESTSUPPORT_H
 #define TESTS_PLATFORM_VK_VKTESTSUPPORT_H
 
@@ -14,9 +15,13 @@ class VkMsgApp;
 //! The process's application ("VkTest" class), made on first use.
 VkMsgApp* testApp();
 //! Processes events until pred holds or timeoutMs passes; returns pred().
-bool runUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
-//! Processes the events that arrive within ms.
-void runFor(int ms);
+//! The deadline is generous: a loaded machine must not fail a test.
+bool runUntil(const std::function<bool()>& pred, int timeoutMs = 20000);
+//! Processes events until the server has answered every request made so
+//! far and nothing is left to dispatch (events, due time-outs); false when
+//! that takes longer than timeoutMs. Checks that something did not happen
+//! follow this, never a fixed wait.
+bool runIdle(int timeoutMs = 20000);
 //! Moves the pointer to the middle of w (which must be viewable) and clicks.
 void clickWidget(Widget w, unsigned button = 1);
 //! Whether w is realized and mapped on the screen.

@@ -9,6 +9,8 @@
 #include <Xm/Xm.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <utility>
 #include <vector>
 
@@ -51,12 +53,16 @@ protected:
     }
     void TearDown() override { XtDestroyWidget(shell); }
 
+    // Runs the loop until the server has answered every request and nothing
+    // is left to dispatch (a loaded machine only makes this take longer).
     void settle()
     {
-        XSync(display, False);
-        for (int i = 0; i < 50; ++i) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            XSync(display, False);
+            if (!XtAppPending(app)) return;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "events never stop arriving";
             while (XtAppPending(app)) XtAppProcessEvent(app, XtIMAll);
-            usleep(2000);
         }
     }
     static void geometry(Widget w, Position* x, Position* y, Dimension* width, Dimension* height)

@@ -55,12 +55,12 @@ std::string number(double value)
     return text;
 }
 
-// A cell of a number, text or date type.
-std::string cellText(DvDataType* type, const void* cell, const char* format)
+// A cell of a number, text or date type (dates as year-month-day).
+std::string cellText(DvDataType* type, const void* cell)
 {
     if (type->isNull(cell)) return "?";
     if (isA(type, DvDateTimeType::getClassTypeId())) {
-        const char* text = type->stringValue(cell, DV_STRING_PRECISE, format);
+        const char* text = type->stringValue(cell, DV_STRING_PRECISE, "%Y-%M-%D");
         return text ? text : "(unprintable)";
     }
     if (isA(type, DvIntType::getClassTypeId()) && !isA(type, DvKeyIndexType::getClassTypeId()))
@@ -117,7 +117,7 @@ void dumpKey(std::ostringstream& out, CfKeyVar* key)
     DvTable* table = key->getKeyTable();
     DvColumn* column = table->column(0);
     for (unsigned row = 0; row < table->nRows(); row++)
-        out << " " << cellText(column->type(), column->datap(row), key->getFormat());
+        out << " " << cellText(column->type(), column->datap(row));
     if (key->getFormat()) out << " format " << quoted(key->getFormat());
     if (key->getNarrowName() != key->getName())
         out << " narrow " << static_cast<const char*>(key->getNarrowName());
@@ -177,7 +177,7 @@ std::string expText(DvExp* exp)
     if (isA(exp, DvColumnNameExp::getClassTypeId()))
         return static_cast<const char*>(static_cast<DvColumnNameExp*>(exp)->name());
     if (isA(exp, DvConstantExp::getClassTypeId()))
-        return cellText(exp->type(), exp->evaluateInternal(nullptr), nullptr);
+        return cellText(exp->type(), exp->evaluateInternal(nullptr));
     std::string text = std::string("(") + exp->typeName();
     if (isA(exp, DvConvertExp::getClassTypeId())) {
         text += ":" + typeText(exp->type());

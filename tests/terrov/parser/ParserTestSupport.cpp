@@ -128,6 +128,7 @@ void ParserTest::write(const std::string& name, const std::string& text)
 Parser& ParserTest::newParser()
 {
     parser.reset();
+    watchExpressions();  // the nodes of the last parser are gone
     parser.reset(new Parser(&holder));
     return *parser;
 }

@@ -4,6 +4,7 @@
 #include "Inventor/Xt/SoXtOverlayRenderAction.h"
 
 #include <Inventor/SoSceneManager.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Xm/Xm.h>
 #include <cstdio>
@@ -29,6 +30,9 @@ void SoXtRenderArea::constructorCommon(SbBool getMouseInput, SbBool getKeyboardI
 {
     setClassName("SoXtRenderArea");
     _sceneManager = new SoSceneManager;
+    _sceneHolder = new SoGroup;
+    _sceneHolder->ref();
+    _sceneManager->setSceneGraph(_sceneHolder);
     _defaultAction = new SoGLRenderAction(SbViewportRegion(400, 400));
     _sceneManager->setGLRenderAction(_defaultAction);
     _sceneManager->setRenderCallback(renderCB, this);
@@ -57,17 +61,30 @@ SoXtRenderArea::~SoXtRenderArea()
     delete _overlayManager;
     delete _overlayAction;
     delete _defaultAction;
+    _sceneHolder->unref();
 }
 
 void SoXtRenderArea::setSceneGraph(SoNode* newScene)
 {
-    _sceneManager->setSceneGraph(newScene);
+    if (newScene != heldScene()) {
+        // Removing the old scene from a group truncates the paths held
+        // through it (Coin audits them): a node of the scene that keeps a
+        // picked path (the locate highlight) no longer holds the scene.
+        _sceneHolder->removeAllChildren();
+        if (newScene)
+            _sceneHolder->addChild(newScene);
+    }
     scheduleRedraw();
 }
 
 SoNode* SoXtRenderArea::getSceneGraph()
 {
-    return _sceneManager->getSceneGraph();
+    return heldScene();
+}
+
+SoNode* SoXtRenderArea::heldScene() const
+{
+    return _sceneHolder->getNumChildren() > 0 ? _sceneHolder->getChild(0) : nullptr;
 }
 
 void SoXtRenderArea::setOverlaySceneGraph(SoNode* newScene)
@@ -180,8 +197,18 @@ void SoXtRenderArea::setSceneManager(SoSceneManager* manager)
 {
     if (!manager || manager == _sceneManager)
         return;
+    // The render area shows the manager's scene, under its own root.
+    SoNode* scene = manager->getSceneGraph();
+    if (scene == _sceneHolder)
+        scene = heldScene();
+    if (scene)
+        scene->ref();
     delete _sceneManager;
     _sceneManager = manager;
+    _sceneManager->setSceneGraph(_sceneHolder);
+    SoXtRenderArea::setSceneGraph(scene);
+    if (scene)
+        scene->unref();
     _sceneManager->setRenderCallback(_autoRedraw ? renderCB : nullptr, this);
     _sceneManager->setViewportRegion(SbViewportRegion(getGlxSize()));
     _sceneManager->activate();

@@ -11,6 +11,7 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 
+class SoGroup;
 class SoNode;
 class SoSceneManager;
 class SoSelection;
@@ -26,7 +27,11 @@ public:
                    SbBool getKeyboardInput = TRUE);
     ~SoXtRenderArea() override;
 
-    //! The scene drawn; the render area references it.
+    //! The scene drawn; the render area references it. The scene manager's
+    //! root is a group of the render area's own holding the scene, so paths
+    //! picked in it begin with that group, and a scene dropped here is cut
+    //! from every path still held through it (nothing it holds on itself
+    //! keeps it alive).
     virtual void setSceneGraph(SoNode* newScene);
     virtual SoNode* getSceneGraph();
     //! The overlay scene, drawn after the main one with the depth buffer cleared.
@@ -105,10 +110,14 @@ protected:
 
 private:
     void constructorCommon(SbBool getMouseInput, SbBool getKeyboardInput, SbBool buildNow);
+    //! The scene under the scene holder (what setSceneGraph last gave).
+    SoNode* heldScene() const;
     static void renderCB(void* user, SoSceneManager* manager);
     static void selectionChangeCB(void* user, SoSelection* selection);
 
     SoSceneManager* _sceneManager = nullptr;
+    //! Root of the main scene manager; its one child is the scene shown.
+    SoGroup* _sceneHolder = nullptr;
     SoSceneManager* _overlayManager = nullptr;
     SoXtOverlayRenderAction* _overlayAction = nullptr;
     SoGLRenderAction* _defaultAction = nullptr;

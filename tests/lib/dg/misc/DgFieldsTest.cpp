@@ -21,6 +21,7 @@ class DgFieldsTestBar : public DgBar {
 public:
     static void initClass() { SO_NODE_INIT_CLASS(DgFieldsTestBar, DgBar, "DgBar"); }
     DgFieldsTestBar() { SO_NODE_CONSTRUCTOR(DgFieldsTestBar); }
+    SbBox3f maxBox(DvTable*) override { return SbBox3f(); }
 };
 SO_NODE_SOURCE(DgFieldsTestBar);
 

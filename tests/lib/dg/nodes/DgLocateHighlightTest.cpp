@@ -19,6 +19,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 #include <memory>
 
@@ -118,23 +119,23 @@ struct Window2 {
         area->show();
         realize(shell);
         pumpUntil([&] { return area->getRenderCount() > 0; });
-        pumpFor(30);
+        pumpIdle();
     }
     ~Window2()
     {
         delete area;
         XtDestroyWidget(shell);
-        pumpFor(10);
+        pumpIdle();
     }
     Window win() const { return area->getNormalWindow(); }
     Window parentWindow() const { return XtWindow(XtParent(area->getNormalWidget())); }
 };
 
-// Crossings are sent by the tests; the highlight needs a moment to react.
+// Crossings are sent by the tests; the highlight reacts as they arrive.
 void cross(Window window, bool enter)
 {
     sendCrossing(window, enter);
-    pumpFor(30);
+    pumpIdle();
 }
 
 struct LocateHighlightTest : ::testing::Test {
@@ -154,7 +155,7 @@ struct LocateHighlightTest : ::testing::Test {
     void move(const Window2& w, int x, int y)
     {
         sendMotion(w.win(), x, y);
-        pumpFor(40);
+        pumpIdle();
     }
 };
 
@@ -334,7 +335,7 @@ TEST_F(LocateHighlightTest, SingleBufferedWidgetIsTrackedAndDrawnInto)
     w.area->setDoubleBuffer(FALSE);
     unsigned long renders = w.area->getRenderCount();
     ASSERT_TRUE(pumpUntil([&] { return w.area->getRenderCount() > renders; }));
-    pumpFor(30);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scene.highlight->getNumTrackedWindows(), 2);
     cross(w.parentWindow(), true);
     EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getSingleBufferWidget());
@@ -371,16 +372,43 @@ TEST_F(LocateHighlightTest, RealPointerEnteringMovingAndLeavingTheWindow)
     // Into the red cube: the parent sees the enter, the GL window the motion.
     XWarpPointer(dpy, None, w.win(), 0, 0, 0, 0, 50, 100);
     XSync(dpy, False);
-    pumpUntil([&] { return scene.highlights > 0; }, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return scene.highlights > 0; }));
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scene.highlights, 1);
     EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getNormalWidget());
     EXPECT_TRUE(isHighlighted(readPixel(w.win(), 50, 100)));
     // Out of the window altogether: the leave removes the highlight.
     XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, 5, 1000);
     XSync(dpy, False);
-    pumpUntil([&] { return scene.unhighlights > 0; }, 2000);
+    ASSERT_TRUE(pumpUntil([&] { return scene.unhighlights > 0; }));
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scene.unhighlights, 1);
     EXPECT_TRUE(isPlainRed(readPixel(w.win(), 50, 100)));
+}
+
+TEST_F(LocateHighlightTest, ASceneDroppedFromTheRenderAreaIsReleasedThoughHighlighted)
+{
+    // The remembered pick path and the highlighted paths run from the scene's
+    // root through the highlight node itself.
+    auto* scene = new HighlightScene;
+    bool rootDeleted = false, highlightDeleted = false;
+    SoNodeSensor rootWatch, highlightWatch;
+    auto onDelete = [](void* flag, SoSensor*) { *static_cast<bool*>(flag) = true; };
+    rootWatch.setDeleteCallback(onDelete, &rootDeleted);
+    rootWatch.attach(scene->root);
+    highlightWatch.setDeleteCallback(onDelete, &highlightDeleted);
+    highlightWatch.attach(scene->highlight);
+    Window2 w(640, 420, scene->root);
+    move(w, 50, 100);
+    ASSERT_TRUE(scene->highlight->isHighlighted());
+    w.area->setSceneGraph(nullptr);
+    delete scene;  // the application's own reference
+    EXPECT_TRUE(rootDeleted);
+    EXPECT_TRUE(highlightDeleted);
+    EXPECT_EQ(DgLocateHighlight::getCurrentWidget(), w.area->getNormalWidget());
+    // The area goes on without it.
+    ASSERT_TRUE(pumpIdle());
+    move(w, 52, 100);
 }
 
 TEST_F(LocateHighlightTest, HighlightInARenderAreaWithoutAWindowIsABrokenPrecondition)
@@ -413,7 +441,7 @@ TEST_F(LocateHighlightTest, WorksInsideAnExaminerViewerInPickMode)
     viewer->show();
     realize(shell);
     ASSERT_TRUE(pumpUntil([&] { return viewer->getRenderCount() > 0; }));
-    pumpFor(50);
+    ASSERT_TRUE(pumpIdle());
     Window win = viewer->getNormalWindow();
     SbVec2s size = viewer->getGlxSize();
     // Find a pixel of the red cube on the middle row.
@@ -423,16 +451,17 @@ TEST_F(LocateHighlightTest, WorksInsideAnExaminerViewerInPickMode)
             redX = x;
     ASSERT_GE(redX, 0);
     sendMotion(win, redX + 3, size[1] / 2);
-    pumpFor(60);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scene.highlights, 1);
     EXPECT_EQ(scene.lastPicked, scene.red);
     EXPECT_TRUE(isHighlighted(readPixel(win, redX + 3, size[1] / 2)));
     // Viewing on: motion turns the camera, the scene sees no motion.
     viewer->setViewing(TRUE);
     sendMotion(win, redX + 4, size[1] / 2);
-    pumpFor(60);
+    ASSERT_TRUE(pumpIdle());
     EXPECT_EQ(scene.highlights, 1);
     delete viewer;
     XtDestroyWidget(shell);
-    pumpFor(10);
+    pumpIdle();
 }
+

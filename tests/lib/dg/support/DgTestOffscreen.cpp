@@ -5,7 +5,10 @@
 #include <Inventor/C/glue/gl.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
+#include <GL/gl.h>
 #include <Inventor/SoOffscreenRenderer.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/errors/SoDebugError.h>
 #include <dlfcn.h>
 
@@ -207,4 +210,32 @@ DgTestGLContext::DgTestGLContext(unsigned width, unsigned height) : _context(nul
 DgTestGLContext::~DgTestGLContext()
 {
     if (_context != nullptr) destruct(_context);
+}
+
+DgTestRenderer::DgTestRenderer(int width, int height)
+    : _context(unsigned(width), unsigned(height)), _width(width), _height(height),
+      _action(new SoGLRenderAction(SbViewportRegion(short(width), short(height))))
+{
+    _action->setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
+}
+
+DgTestRenderer::~DgTestRenderer()
+{
+    delete _action;
+}
+
+bool DgTestRenderer::render(SoNode* root, DgTestImage& image)
+{
+    if (!isValid()) return false;
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    _action->apply(root);
+    glFinish();
+    image.width = _width;
+    image.height = _height;
+    image.rgb.resize(size_t(_width) * _height * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
+    return true;
 }

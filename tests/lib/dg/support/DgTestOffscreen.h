@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class SoGLRenderAction;
 class SoNode;
 class SoPath;
 
@@ -54,6 +55,26 @@ public:
 
 private:
     void* _context;  //!< the EGL context record
+};
+
+//! Renders again and again into one context with one cache context, so
+//! that the toolkit's render caches built in one render serve the next
+//! (each DgTestOffscreen::render starts with new ones).
+class DgTestRenderer {
+public:
+    DgTestRenderer(int width, int height);
+    ~DgTestRenderer();
+    DgTestRenderer(const DgTestRenderer&) = delete;
+    DgTestRenderer& operator=(const DgTestRenderer&) = delete;
+
+    bool isValid() const { return _context.isValid(); }  //!< has a context
+    //! Clears to black, renders root and reads the pixels back.
+    bool render(SoNode* root, DgTestImage& image);
+
+private:
+    DgTestGLContext _context;
+    int _width, _height;
+    SoGLRenderAction* _action;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "lib/dv/types/DvDoubleType.h"
 #include "lib/dv/types/DvFloatType.h"
 #include "lib/dv/types/DvIntType.h"
+#include "lib/dv/types/DvStringType.h"
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "lib/dv/types/DvVariableVectorType.h"
 
@@ -122,4 +123,65 @@ std::vector<float> dgTestSquare(float x, float y, float s, bool closing)
     std::vector<float> v = {x - h, y - h, x + h, y - h, x + h, y + h, x - h, y + h};
     if (closing) v.insert(v.end(), {x - h, y - h});
     return v;
+}
+
+DgTestColumn dgTestFloats(const std::string& name, const std::vector<float>& values)
+{
+    DgTestColumn column;
+    column.name = name;
+    column.floats = values;
+    return column;
+}
+
+DgTestColumn dgTestColors(const std::string& name, const std::vector<std::array<float, 3>>& values)
+{
+    DgTestColumn column;
+    column.name = name;
+    column.colors = values;
+    column.isColor = true;
+    return column;
+}
+
+DvTable* dgTestTable(const std::vector<DgTestColumn>& columns)
+{
+    DvTable* table = DvTable::create(DvName(), unsigned(columns.size()));
+    for (const DgTestColumn& c : columns) {
+        if (c.isColor) {
+            DvColorVectorType* type = new DvColorVectorType;
+            DvArrayColumnStorage* storage = new DvArrayColumnStorage(type, unsigned(c.colors.size()), nullptr);
+            for (size_t r = 0; r < c.colors.size(); r++) {
+                void* cell = storage->datap(unsigned(r));
+                if (std::isnan(c.colors[r][0])) type->setNull(cell);
+                else std::memcpy(cell, c.colors[r].data(), sizeof(float) * 3);
+            }
+            table->addColumn(new DvColumn(DvName(c.name.c_str()), storage));
+            continue;
+        }
+        DvFloatType* type = new DvFloatType;
+        DvArrayColumnStorage* storage = new DvArrayColumnStorage(type, unsigned(c.floats.size()), nullptr);
+        for (size_t r = 0; r < c.floats.size(); r++) {
+            void* cell = storage->datap(unsigned(r));
+            if (std::isnan(c.floats[r])) type->setNull(cell);
+            else std::memcpy(cell, &c.floats[r], sizeof(float));
+        }
+        table->addColumn(new DvColumn(DvName(c.name.c_str()), storage));
+    }
+    return table;
+}
+
+DvColumn* dgTestTextColumn(const char* name, const std::vector<std::string>& texts)
+{
+    return textColumn(name, new DvStringType, texts);
+}
+
+DvColumn* dgTestIntColumn(const char* name, const std::vector<int>& values, const std::vector<bool>& null)
+{
+    DvIntType* type = new DvIntType;
+    DvArrayColumnStorage* storage = new DvArrayColumnStorage(type, unsigned(values.size()), nullptr);
+    for (size_t r = 0; r < values.size(); r++) {
+        void* cell = storage->datap(unsigned(r));
+        if (r < null.size() && null[r]) type->setNull(cell);
+        else type->setFromInt(cell, values[r]);
+    }
+    return new DvColumn(DvName(name), storage);
 }

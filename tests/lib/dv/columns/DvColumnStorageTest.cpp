@@ -42,6 +42,33 @@ TEST(DvDataColumnStorage, GrowthRule)
     s->unref();
 }
 
+TEST(DvDataColumnStorage, NewCellsStartZeroInSmallAndLargeArrays)
+{
+    // 1 million cells make an array large enough for huge pages.
+    for (unsigned room : {0u, 1000000u}) {
+        DvDataColumnStorage* s = new DvDataColumnStorage(new DvStringType, 0);
+        s->ref();
+        if (room) {
+            ASSERT_TRUE(s->reserve(room));
+        }
+        // Cells written, released (leaving them zero) and appended again.
+        for (unsigned i = 0; i < 300; i++) s->type()->setFromString(s->append(), "x", 0);
+        s->type()->releaseValues(s->datap(0), 300);
+        s->grow(room + 700);
+        for (unsigned i = 0; i < s->nItems(); i++) {
+            ASSERT_EQ(DvStringType::text(s->datap(i)), nullptr) << "cell " << i;
+        }
+        EXPECT_EQ(DvStringType::text(s->append()), nullptr);
+        // The array goes to an array storage, which frees it in its own way.
+        DvColumn* column = new DvColumn(DvName(), s);
+        column->ref();
+        s->unref();
+        EXPECT_NE(column->array(), nullptr);
+        EXPECT_EQ(column->nItems(), room + 701);
+        column->unref();
+    }
+}
+
 TEST(DvArrayColumnStorage, AppendReallocatesExactly)
 {
     int* cells = static_cast<int*>(std::malloc(3 * sizeof(int)));

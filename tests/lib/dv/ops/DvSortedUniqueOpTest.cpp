@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <map>
 #include <vector>
 
 #include "lib/dv/aggs/DvMinAgg.h"
 #include "lib/dv/columns/DvIndexColumnStorage.h"
+#include "lib/dv/types/DvStringType.h"
 #include "lib/dv/ops/DvProjectOp.h"
 #include "lib/dv/ops/DvSortedUniqueOp.h"
 #include "tests/lib/dv/exps/DvExpTestSupport.h"
@@ -174,4 +176,98 @@ TEST(DvSortedUniqueOp, NaNKeysSortAfterNumbersAndGroupAsOne)
         if (order == DV_DESCENDING) std::reverse(want.begin(), want.end());
         EXPECT_EQ(got, want);
     }
+}
+
+namespace {
+
+// A column of raw cells of type, filled by fill(row, cell).
+template <typename F>
+DvColumn* rawColumn(TestTable& t, const char* name, DvDataType* type, unsigned rows, F fill)
+{
+    DvDataColumnStorage* s = new DvDataColumnStorage(type, rows);
+    for (unsigned r = 0; r < rows; r++) fill(r, s->datap(r));
+    DvColumn* column = new DvColumn(DvName(name), s);
+    t->addColumn(column);
+    return column;
+}
+
+// The minimum or maximum of a group as value() after value() gives it: nulls
+// skipped, a value kept until one compares strictly better.
+const void* foldExtreme(DvColumn* column, const std::vector<unsigned>& rows, int sign)
+{
+    DvDataType* type = column->type();
+    dvCompareFunc compare = type->compareFunc(DV_COMPARE_ORDER, DV_NULLS_NULL);
+    const void* best = nullptr;
+    for (unsigned r : rows) {
+        const void* v = column->datap(r);
+        if (type->isNull(v)) continue;
+        if (best == nullptr || sign * compare(v, best) > 0) best = v;
+    }
+    return best ? best : type->nullp();
+}
+
+}  // namespace
+
+TEST(DvSortedUniqueOp, SlotAndSortedGroupingGiveTheFoldedExtremesAndFirstRows)
+{
+    // Keys of a narrow span are grouped in one pass over slots, keys of a
+    // wide span through the sorted rows: both must give the groups in key
+    // order, each shown through its first row, with the extremes that
+    // feeding the rows in order gives, -0 against 0 and NaN payloads included.
+    constexpr unsigned ROWS = 3000;
+    const uint64_t doubleBits[] = {UINT64_MAX, 0x8000000000000000ull, 0, 0x7FF8000000000001ull,
+                                   0xFFF8000000000000ull, 0x3FF0000000000000ull, 0xBFF0000000000000ull};
+    const char* texts[] = {"b", "?", "a", "", "ab"};
+    DvStringType* textType = new DvStringType;
+    textType->ref();
+    for (int spread : {1, 1000003}) {
+        std::srand(3);
+        TestTable t;
+        DvColumn* k = rawColumn(t, "k", new DvIntType, ROWS, [&](unsigned, void* cell) {
+            int key = std::rand() % 23 == 0 ? NI : (std::rand() % 200 - 100) * spread;
+            std::memcpy(cell, &key, 4);
+        });
+        DvColumn* d = rawColumn(t, "d", new DvDoubleType, ROWS, [&](unsigned, void* cell) {
+            std::memcpy(cell, &doubleBits[std::rand() % 7], 8);
+        });
+        DvColumn* s = rawColumn(t, "s", textType, ROWS, [&](unsigned, void* cell) {
+            textType->setFromString(cell, texts[std::rand() % 5], 0);
+        });
+        t.addInt("i", {});
+        DvColumn* i = t->column(3);
+        for (unsigned r = 0; r < ROWS; r++) {
+            int v = std::rand() % 11 == 0 ? NI : std::rand() % 1000;
+            std::memcpy(i->getColumnStorage()->datap(r), &v, 4);
+        }
+        std::map<int, std::vector<unsigned>> groups;  // NI first, as nulls sort
+        for (unsigned r = 0; r < ROWS; r++) groups[asInt(k->datap(r))].push_back(r);
+        for (dvSortOrder order : {DV_ASCENDING, DV_DESCENDING}) {
+            SCOPED_TRACE(std::string(spread == 1 ? "slots" : "sorted") + (order ? " descending" : ""));
+            DvSortedUniqueOp* op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, order);
+            DvColumn* sources[] = {d, d, s, s, i, i};
+            for (unsigned a = 0; a < 6; a++) {
+                DvAgg* agg = a % 2 ? static_cast<DvAgg*>(new DvMaxAgg) : new DvMinAgg;
+                op->addAggColumn(agg, t->findColumnIndex(sources[a]), DvName());
+            }
+            HeldTable r(group(op, t.get()));
+            ASSERT_EQ(groups.size(), r->nRows());
+            unsigned g = order == DV_ASCENDING ? 0 : unsigned(groups.size()) - 1;
+            for (const auto& group : groups) {
+                const std::vector<unsigned>& rows = group.second;
+                // The key cell is the first row's own cell.
+                EXPECT_EQ(r->column(0)->datap(g), k->datap(rows[0]));
+                for (unsigned a = 0; a < 6; a++) {
+                    const void* want = foldExtreme(sources[a], rows, a % 2 ? 1 : -1);
+                    const void* got = r->column(1 + a)->datap(g);
+                    if (sources[a] == s)
+                        EXPECT_STREQ(DvStringType::text(want), DvStringType::text(got)) << "group " << g;
+                    else
+                        EXPECT_EQ(0, std::memcmp(want, got, sources[a]->type()->size())) << "group " << g << " agg " << a;
+                }
+                if (order == DV_ASCENDING) g++;
+                else g--;
+            }
+        }
+    }
+    textType->unref();
 }

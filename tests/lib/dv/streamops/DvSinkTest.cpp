@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/streamops/DvAsciiFileSink.h"
 #include "lib/dv/streamops/DvFixedFileSink.h"
@@ -20,6 +22,7 @@
 #include "lib/dv/types/DvIntType.h"
 #include "lib/dv/types/DvKeyIndexType.h"
 #include "lib/dv/types/DvKeyedFixedVectorType.h"
+#include "lib/dv/types/DvStringType.h"
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "tests/lib/dv/streamops/StreamTestUtil.h"
 
@@ -202,6 +205,36 @@ TEST(DvTableSink, AppendsOneRowPerRecord)
     small->unref();
     narrow->unref();
     wide->unref();
+    sink->unref();
+    schema->unref();
+}
+
+TEST(DvTableSink, ReservesWhenToldAndFollowsAColumnGivenAnotherStorage)
+{
+    DvRowInfo* schema = schemaOf({new DvIntType, new DvStringType});
+    DvTableSink* sink = held(new DvTableSink);
+    ASSERT_EQ(sink->init_specialized(DvName(), schema), 0);
+    DvTable* table = sink->getTable();
+    sink->expectRecords(5000);
+    auto* storage = static_cast<DvDataColumnStorage*>(table->column(0)->getColumnStorage());
+    EXPECT_GE(storage->capacity(), 5000u);
+    std::vector<std::string> texts;
+    for (int r = 0; r < 40; r++) {
+        // Halfway, the first column becomes one plain array (as a sort does).
+        if (r == 20) table->column(0)->array();
+        texts.push_back("row " + std::to_string(r));
+        const char* text = DvStringType::allocText(texts.back().size());
+        std::memcpy(const_cast<char*>(text), texts.back().c_str(), texts.back().size());
+        void* values[] = {&r, &text};
+        EXPECT_EQ(sink->accept(values), 0);
+        DvStringType::unrefText(text);  // the table holds its own reference
+    }
+    EXPECT_STREQ(table->column(0)->getColumnStorage()->typeName(), "ArrayColumnStorage");
+    ASSERT_EQ(table->nRows(), 40u);
+    for (unsigned r = 0; r < 40; r++) {
+        EXPECT_EQ(*static_cast<int*>(table->column(0)->datap(r)), int(r));
+        EXPECT_EQ(DvStringType::text(table->column(1)->datap(r)), texts[r]);
+    }
     sink->unref();
     schema->unref();
 }

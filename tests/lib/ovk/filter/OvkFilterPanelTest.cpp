@@ -91,6 +91,24 @@ struct PanelWindow {
     }
 };
 
+
+// A click can land while a menu that just closed still holds the pointer: click
+// until the field has the keyboard, however slow the machine.
+bool clickToFocus(Widget field)
+{
+    for (int attempt = 0; attempt < 10 && XmGetFocusWidget(field) != field; ++attempt) {
+        clickWidget(field);
+        runUntil([&] { return XmGetFocusWidget(field) == field; }, 1000);
+    }
+    return XmGetFocusWidget(field) == field;
+}
+
+// Typed keys arrive through the server: wait for them to show.
+bool typeInto(Widget field, const char* text)
+{
+    typeText(text);
+    return runUntil([&] { return fieldText(field) == text; });
+}
 }  // namespace
 
 TEST(OvkFilterPanel, UsableColumnsGiveRowsAndInternedStringsValueLists)
@@ -202,8 +220,8 @@ TEST(OvkFilterPanel, APersonBuildsAFilterWithPointerAndKeys)
     // pop > 10 Or < 2.
     chooseOption(pop->operatorMenu(), pop->menuItem("ovkVarSearchGt"));
     EXPECT_EQ(pop->getOperator(), OvkVarSearch::GT);
-    clickWidget(pop->valueField());
-    typeText("10");
+    ASSERT_TRUE(clickToFocus(pop->valueField()));
+    ASSERT_TRUE(typeInto(pop->valueField(), "10"));
     chooseOption(pop->andOrMenu(), pop->menuItem("ovkVarSearchOr"));
     OvkVarSearch* next = pop->subSearch();
     ASSERT_NE(next, nullptr);
@@ -212,8 +230,8 @@ TEST(OvkFilterPanel, APersonBuildsAFilterWithPointerAndKeys)
     XmScrollVisible(w.collection()->baseWidget(), next->baseWidget(), 5, 5);
     runFor(100);
     chooseOption(next->operatorMenu(), next->menuItem("ovkVarSearchLt"));
-    clickWidget(next->valueField());
-    typeText("2");
+    ASSERT_TRUE(clickToFocus(next->valueField()));
+    ASSERT_TRUE(typeInto(next->valueField(), "2"));
     EXPECT_EQ(fieldText(pop->valueField()), "10");
     EXPECT_EQ(fieldText(next->valueField()), "2");
 

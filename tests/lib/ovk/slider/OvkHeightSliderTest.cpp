@@ -70,7 +70,7 @@ protected:
         while (low <= high) {
             int y = (low + high) / 2;
             pointerTo(trough, -1, y);
-            runUntil([&] { return false; }, 40);
+            settle();
             if (value() == target) return;
             if (value() > target) {
                 low = y + 1;
@@ -83,9 +83,9 @@ protected:
     void drag(std::initializer_list<int> targets)
     {
         pointerTo(trough, -1, 5);
-        runFor(30);
+        settle();
         pointerButton(2, true);
-        runFor(50);
+        settle();
         for (int target : targets) dragTo(target);
         pointerButton(2, false);
         runUntil([&] { return !receiver.changes.empty(); }, 3000);

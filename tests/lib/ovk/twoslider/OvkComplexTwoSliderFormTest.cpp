@@ -40,10 +40,10 @@ int scaleMultiple(Widget scale)
     return v;
 }
 
-void putResource(const char* spec, const char* value)
+void putResource(const char* name, const char* value)
 {
     XrmDatabase db = XtScreenDatabase(XtScreen(app()->baseWidget()));
-    XrmPutStringResource(&db, spec, value);
+    XrmPutStringResource(&db, name, value);
 }
 
 // Every record keeps the previously announced positions in its second and
@@ -270,6 +270,23 @@ TEST(TwoSliderForm, OneDimensionLayoutKeepsTheStripsBottomEdge)
     XtVaGetValues(one.form()->legendRow(), XmNleftOffset, &offset, nullptr);
     EXPECT_EQ(offset, 10);
     EXPECT_TRUE(one.form()->hasGLContext());
+
+    // A path drawn up and down the strip stays on y 0.
+    Widget area = one.glWidget();
+    pointerTo(area, 2, 2);
+    runFor(30);
+    pointerButton(1, true);
+    runFor(30);
+    for (int x : {60, 100, 150}) {
+        pointerTo(area, x, x % 2 ? 27 : 1);
+        runFor(30);
+    }
+    pointerButton(1, false);
+    runFor(50);
+    const OvkSliderPath& path = one.form()->path();
+    ASSERT_EQ(path.numPoints(), 5);
+    for (int i = 0; i < path.numPoints(); ++i) EXPECT_EQ(path.y(i), 0.0f);
+    EXPECT_EQ(one.form()->positions()[2], 0.0f);
 }
 
 TEST(TwoSliderForm, OkToQuitDuringARunStopsItAndEndsSynchronising)

@@ -88,6 +88,17 @@ TEST(TwoSliderDraw, EqualValuesShowTheLowColourEverywhere)
     w.form()->setSummData(values.data(), "Sum Heights:");
     w.show();
     EXPECT_EQ(countColor(w.glWidget(), blend(0.0f, 0x204060, 0xFF0000)), areaPixels(w));
+
+    // New data and colours show at once.
+    w.form()->setSummDataColors(0x000000, 0xFFFFFF);
+    std::vector<double> rising;
+    for (int k = 0; k < 24; ++k) rising.push_back(k);
+    w.form()->setSummData(rising.data(), "Sum Heights:");
+    int x = 0, y = 0;
+    w.gridToPixel(3.0f, 5.0f, &x, &y);
+    EXPECT_TRUE(nearColor(w.gridPixel(x, y), blend(1.0f, 0x000000, 0xFFFFFF)));
+    w.gridToPixel(0.0f, 0.0f, &x, &y);
+    EXPECT_TRUE(nearColor(w.gridPixel(x, y), 0x000000));
 }
 
 TEST(TwoSliderDraw, OneDimensionIsAStripAcrossTheWholeHeight)

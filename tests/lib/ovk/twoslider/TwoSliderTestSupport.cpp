@@ -47,11 +47,12 @@ void SliderReceiver::slider2(VkCallbackObject*, void*, void* callData)
     records2.push_back(recordOf(callData));
 }
 
-SliderWindow::SliderWindow(int nDimensions, std::initializer_list<int> sizes, int width)
+SliderWindow::SliderWindow(int nDimensions, std::initializer_list<int> sizes, int width, int x)
 {
     initCoin();
     _harness = new Harness("twoSliderWindow", width, 600);
-    if (width > 640) XtVaSetValues(_harness->window()->baseWidget(), XmNx, 0, nullptr);
+    if (x < 0 && width > 640) x = 0;
+    if (x >= 0) XtVaSetValues(_harness->window()->baseWidget(), XmNx, x, nullptr);
     _form = new OvkComplexTwoSliderForm("ovkAnimationPanel", _harness->form());
     XtVaSetValues(_form->baseWidget(), XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
                   XmATTACH_FORM, nullptr);

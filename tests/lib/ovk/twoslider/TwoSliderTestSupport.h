@@ -36,9 +36,9 @@ class SliderWindow {
 public:
     //! Builds the form; sizes (count 1 or 2) are set before it is shown
     //! unless count is 0.
-    //! The window is width pixels wide (at the screen's left edge when
-    //! wider than the right half).
-    SliderWindow(int nDimensions, std::initializer_list<int> sizes, int width = 300);
+    //! The window is width pixels wide, at x (-1: the right half of the
+    //! screen, or its left edge when wider than that half).
+    SliderWindow(int nDimensions, std::initializer_list<int> sizes, int width = 300, int x = -1);
     ~SliderWindow();
     //! Shows the window and waits until the grid has been drawn.
     void show();

@@ -161,7 +161,7 @@ SbBool SoXtExaminerViewer::processViewerEvent(XAnyEvent* any)
             dollyCamera(-dy / 100.f);
         }
         _lastPosition = pos;
-        _lastMotionTime = SbTime::getTimeOfDay();
+        _lastMotionTime = event->xmotion.time;
         return TRUE;
     }
     case ButtonRelease: {
@@ -175,8 +175,10 @@ SbBool SoXtExaminerViewer::processViewerEvent(XAnyEvent* any)
             _mode = (others & Button1Mask) ? Mode::ROTATE : Mode::PAN;
             return TRUE;
         }
-        bool flick = _mode == Mode::ROTATE && _animationEnabled &&
-                     (SbTime::getTimeOfDay() - _lastMotionTime).getValue() < 0.1 &&
+        // Timed by the server's event clock, so a busy client still sees
+        // the gesture the user made (times wrap around at 32 bits).
+        unsigned long still = (b.time - _lastMotionTime) & 0xffffffffUL;
+        bool flick = _mode == Mode::ROTATE && _animationEnabled && still < 100 &&
                      _lastRotation != SbRotation::identity();
         if (flick) {
             // The interaction goes on while spinning; stopAnimating ends it.

@@ -50,7 +50,7 @@ private:
     SbBool _animationEnabled = TRUE;
     SbBool _feedback = FALSE;
     SbRotation _lastRotation;
-    SbTime _lastMotionTime;
+    Time _lastMotionTime = 0;  //!< server time (ms) of the last drag motion
     SoTimerSensor* _spinSensor = nullptr;
     float _lastLeftWheel = 0.f;
     float _lastBottomWheel = 0.f;

@@ -1,0 +1,35 @@
+#include "lib/dg/misc/DgGLState.h"
+
+#include <Inventor/elements/SoGLLazyElement.h>
+
+#include "lib/dg/misc/RCSId.h"
+
+RCSID("$Id: DgGLState.cpp,v 1.1 $");
+
+void dgSendLazyGLState(SoState* state)
+{
+    SoGLLazyElement::sendAllMaterial(state);
+}
+
+void dgResetLazyGLState(SoState* state)
+{
+    // The toolkit's own mask: a fixed bit count would leave culling and
+    // the shade model stale.
+    SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::ALL_MASK);
+}
+
+void dgBeginOutlineQuads(GLint savedModes[2])
+{
+    glEnd();
+    glGetIntegerv(GL_POLYGON_MODE, savedModes);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glBegin(GL_QUADS);
+}
+
+void dgEndOutlineQuads(const GLint savedModes[2])
+{
+    glEnd();
+    glPolygonMode(GL_FRONT, GLenum(savedModes[0]));
+    glPolygonMode(GL_BACK, GLenum(savedModes[1]));
+    glBegin(GL_QUADS);
+}

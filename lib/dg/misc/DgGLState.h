@@ -1,0 +1,27 @@
+// What every node that draws with direct GL calls shares: hand the toolkit
+// its own state back afterwards, and draw one row of a quad batch as an
+// outline without leaving the polygon modes changed.
+#ifndef DGGLSTATE_H
+#define DGGLSTATE_H
+
+#include <GL/gl.h>
+
+class SoState;
+
+//! Sends the toolkit's pending GL state (light model, material, culling)
+//! before direct drawing, so that it starts from the state's own settings.
+void dgSendLazyGLState(SoState* state);
+
+//! Marks every GL property the toolkit caches as unknown, so that it sends
+//! its own colour, material, light model and culling again.
+void dgResetLazyGLState(SoState* state);
+
+//! Ends the open GL_QUADS batch, saves the front and back polygon modes,
+//! draws lines from then on and begins a new batch.
+void dgBeginOutlineQuads(GLint savedModes[2]);
+
+//! Ends the batch, restores the front and then the back polygon mode and
+//! begins a new GL_QUADS batch.
+void dgEndOutlineQuads(const GLint savedModes[2]);
+
+#endif

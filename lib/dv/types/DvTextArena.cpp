@@ -1,0 +1,80 @@
+#include "lib/dv/types/DvTextArena.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "lib/dv/misc/DvLargeBlock.h"
+#include "lib/dv/types/DvCountedText.h"
+#include "lib/dv/types/DvStringType.h"
+#include "platform/base/FatalAssert.h"
+
+namespace {
+// Small tables keep small blocks; big ones fill blocks of huge pages.
+constexpr size_t FIRST_BLOCK_BYTES = size_t(16) << 10;
+// Longer texts get their own block.
+constexpr size_t LONGEST_CARVED = FIRST_BLOCK_BYTES / 4;
+
+// A block starts with its holds: the texts alive in it, plus one while the
+// arena carves from it.
+constexpr size_t BLOCK_START = sizeof(size_t);
+
+size_t& holds(char* block) { return *reinterpret_cast<size_t*>(block); }
+
+void dropHold(char* block)
+{
+    FATAL_ASSERT(holds(block) > 0);
+    if (--holds(block) == 0) std::free(block);
+}
+}  // namespace
+
+DvTextArena::~DvTextArena()
+{
+    if (_block != nullptr) dropHold(_block);
+}
+
+bool DvTextArena::newBlock()
+{
+    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
+    if (bytes > DV_HUGE_PAGE_BYTES) bytes = DV_HUGE_PAGE_BYTES;
+    char* block = static_cast<char*>(dvAllocLargeBlock(bytes));
+    if (block == nullptr) return false;
+    _blockBytes = bytes;
+    if (_block != nullptr) dropHold(_block);
+    _block = block;
+    holds(block) = 1;
+    _next = block + BLOCK_START;
+    _end = block + bytes;
+    return true;
+}
+
+char* DvTextArena::allocText(size_t length)
+{
+    if (length > LONGEST_CARVED) return DvStringType::allocText(length);
+    // Headers stay 8-byte aligned.
+    size_t bytes = (sizeof(dvtext::Header) + length + 1 + 7) & ~size_t(7);
+    if (_block == nullptr || size_t(_end - _next) < bytes) {
+        if (!newBlock()) return nullptr;
+    }
+    dvtext::Header* h = reinterpret_cast<dvtext::Header*>(_next);
+    h->count = 1;
+    h->block = uint32_t(_next - _block);
+    _next += bytes;
+    holds(_block)++;
+    dvtext::live++;
+    char* text = reinterpret_cast<char*>(h + 1);
+    text[length] = '\0';
+    return text;
+}
+
+char* DvTextArena::copyText(const char* text, size_t length)
+{
+    char* copy = allocText(length);
+    if (copy != nullptr) std::memcpy(copy, text, length);
+    return copy;
+}
+
+void DvTextArena::releaseText(void* header)
+{
+    dvtext::Header* h = static_cast<dvtext::Header*>(header);
+    dropHold(reinterpret_cast<char*>(h) - h->block);
+}

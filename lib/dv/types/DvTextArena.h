@@ -1,0 +1,40 @@
+// Counted texts for the many cells of one column, carved from large blocks
+// instead of one malloc each. Each text keeps its own count and is freed
+// by it as any counted text is; a block is freed when its last text goes
+// and the arena no longer carves from it. Blocks grow from 16 KiB to 2 MiB
+// (the size offered for huge pages); long texts get their own block.
+#ifndef LIB_DV_TYPES_DVTEXTARENA_H
+#define LIB_DV_TYPES_DVTEXTARENA_H
+
+#include <cstddef>
+
+//! Text arena (one per column being filled; not shared).
+class DvTextArena {
+public:
+    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0) {}
+    //! Lets go of the current block (its texts keep it).
+    ~DvTextArena();
+    DvTextArena(const DvTextArena&) = delete;
+    DvTextArena& operator=(const DvTextArena&) = delete;
+
+    //! A new counted text of length characters plus the final zero, with
+    //! one reference, as DvStringType::allocText gives (null when out of
+    //! memory).
+    char* allocText(size_t length);
+    //! A counted copy of length characters of text (null when out of memory).
+    char* copyText(const char* text, size_t length);
+
+    //! Called by the last reference of a text carved here.
+    static void releaseText(void* header);
+
+private:
+    //! Starts a new block, larger than the last; false without memory.
+    bool newBlock();
+
+    char* _block;   //!< the block being carved, or null
+    char* _next;    //!< its first free byte
+    char* _end;     //!< its end
+    size_t _blockBytes;  //!< its size
+};
+
+#endif

@@ -1,0 +1,195 @@
+// Saving as version 3: check that the movie fits the format, lay the
+// headers and directories out to learn their size, make that much room at
+// the start of the file, then write them.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+
+#include "movie/api/MVtime.h"
+#include "movie/formats/maker3/MVvrl3Params.h"
+#include "movie/internal/MVdirList.h"
+#include "movie/internal/MVeditList.h"
+#include "movie/internal/MVerrno.h"
+#include "movie/internal/MVfileSpaceMgr.h"
+#include "movie/internal/MVmaker3.h"
+#include "movie/internal/MVmodel.h"
+#include "movie/internal/MVstorage.h"
+#include "platform/mediaparams/AudioParams.h"
+
+namespace {
+
+constexpr int64_t maxRecords = INT32_MAX / 16;
+
+// The first audio and the first image track, in the order they are written.
+struct Saved {
+    MVtrack* tracks[2] = {nullptr, nullptr};
+    int32_t counts[2] = {0, 0};  //!< directory records of each
+};
+
+int fail(int error)
+{
+    __mvSetErrno(error);
+    return -1;
+}
+
+bool identityMatrix(const MVtrack* track)
+{
+    float m[3][3];
+    __mvT_GetMatrix2d(track, m);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            if (m[r][c] != (r == c ? 1.0f : 0.0f)) return false;
+    return true;
+}
+
+// One image and one audio track at most, each one plain run of data: the
+// format has no data formats per chunk, matrix, gaps or start offset. A
+// start offset would also leave the directory walk in the list's head.
+int check(MVmovie* movie, Saved& saved)
+{
+    int images = 0;
+    int audios = 0;
+    for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
+        MVtrack* t = nullptr;
+        __mvMV_FindTrackByIndex(movie, i, &t);
+        int medium = __mvT_GetMedium(t);
+        if (medium != DM_IMAGE && medium != DM_AUDIO) return fail(MV_BAD_TRACK_MEDIUM);
+        int slot = medium == DM_AUDIO ? 0 : 1;
+        ++(slot == 0 ? audios : images);
+        if (!saved.tracks[slot]) saved.tracks[slot] = t;
+        MVeditList* edits = __mvT_EditList(t);
+        if (__mvT_GetNumDataParamsEntry(t) > 1 || !identityMatrix(t) ||
+            __mvEL_HasEmptyEdits(edits) || __mvEL_GetOffset(edits) != 0)
+            return fail(MV_VRL_NEEDS_FLAT);
+    }
+    return images > 1 || audios > 1 ? fail(MV_VRL_NEEDS_FLAT) : 0;
+}
+
+// One record per chunk shown, in edit order; a single frame shown for n
+// frame times (n at least 2) as n equal records. The records' 32-bit
+// offsets cannot name data beyond 4 GiB: such a movie is not saved.
+int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
+{
+    MVdirList* dir = __mvT_DirList(track);
+    MVeditList* edits = __mvT_EditList(track);
+    int32_t dirScale = int32_t(__mvDL_GetTimeScale(dir));
+    int32_t editScale = __mvEL_GetTimeScale(edits);
+    double rate = __mvT_GetRate(track);
+    // One frame's directory duration; 0 when the scale is finer than the
+    // rate allows, and then every chunk is one record.
+    int64_t frame = rate > 0 ? int64_t(double(dirScale) / rate) : 0;
+    int32_t written = 0;
+    int64_t end = __mvEL_GetDuration(edits);
+    for (int64_t t = 0; t < end;) {
+        int64_t duration = 0;
+        int64_t dirStart = 0;
+        float segmentRate = 1.0f;
+        __mvEL_GetAtomInfo(edits, t, &duration, &dirStart, &segmentRate);
+        if (duration <= 0 || segmentRate <= 0.0f) return fail(MV_EDIT_LIST_CORRUPT);
+        // The directory stretch the segment shows, and how long each of
+        // its chunks is shown.
+        int64_t covered =
+            std::llrint(double(mvConvertTime(duration, editScale, dirScale)) * segmentRate);
+        if (covered < 1) covered = 1;
+        int first = __mvDL_TimeToDataIndex(dir, dirStart);
+        int last = __mvDL_TimeToDataIndex(dir, dirStart + covered - 1);
+        int chunks = __mvDL_GetNumDataIndex(dir);
+        for (int i = first < 0 ? 0 : first; i <= last && i < chunks; ++i) {
+            int64_t offset = 0;
+            uint32_t size = 0;
+            int32_t frames = 0;
+            int64_t shown = 0;
+            __mvDL_DirEntry(dir, i, &offset, &size, &frames, &shown);
+            if (offset < 0 || offset + int64_t(size) > int64_t(UINT32_MAX))
+                return fail(MV_UNSUPPORTED);
+            shown = std::llrint(double(shown) / segmentRate);
+            int64_t records = frame > 0 && frames < 2 && shown >= 2 * frame ? shown / frame : 1;
+            // Headers are measured and written in memory with 32-bit sizes.
+            if (records > maxRecords - written) return fail(MV_UNSUPPORTED);
+            for (int64_t r = 0; r < records; ++r) {
+                out.be32(uint32_t(offset));
+                out.be32(size);
+                out.be32(0);
+                out.be32(0);
+            }
+            written += int32_t(records);
+        }
+        t += duration;
+    }
+    *count = written;
+    return 0;
+}
+
+// A copy of `params` with one integer set.
+DMparams* copyWith(const DMparams* params, const char* key, int value)
+{
+    DMparams* copy = nullptr;
+    if (dmParamsCreate(&copy) != DM_SUCCESS) return nullptr;
+    if (dmParamsCopyAllElems(params, copy) != DM_SUCCESS ||
+        dmParamsSetInt(copy, key, value) != DM_SUCCESS) {
+        dmParamsDestroy(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+// The last two words of a file or track header (record count, zero), then
+// the records.
+void writeBlock(Vrl3Writer& out, const DMparams* params, const Vrl3Table& table)
+{
+    out.be32(uint32_t(__mvVrl3_CountParams(params, table)));
+    out.be32(0);
+    __mvVrl3_WriteParams(out, params, table);
+}
+
+// Headers with the directory counts of `saved`, then the directories,
+// whose counts replace them.
+int writeHeaders(Vrl3Writer& out, MVmovie* movie, Saved& saved)
+{
+    DMparams* movieParams =
+        copyWith(__mvMV_GetParams(movie), MV_NUM_ATRACKS, saved.tracks[0] ? 1 : 0);
+    if (!movieParams ||
+        dmParamsSetInt(movieParams, MV_NUM_ITRACKS, saved.tracks[1] ? 1 : 0) != DM_SUCCESS) {
+        dmParamsDestroy(movieParams);
+        return fail(MV_NOMEM);
+    }
+    out.be32(MV_FOURCC('M', 'O', 'V', 'I'));
+    out.be32(3);
+    out.be32(0);
+    out.be32(0);
+    writeBlock(out, movieParams, __mvVrl3_MovieKeys());
+    dmParamsDestroy(movieParams);
+    for (int k = 0; k < 2; ++k) {
+        if (!saved.tracks[k]) continue;
+        DMparams* p = copyWith(__mvT_GetParams(saved.tracks[k]), MV_DIR_COUNT, saved.counts[k]);
+        if (!p) return fail(MV_NOMEM);
+        out.be32(0);
+        writeBlock(out, p, k == 0 ? __mvVrl3_AudioKeys() : __mvVrl3_ImageKeys());
+        dmParamsDestroy(p);
+    }
+    for (int k = 0; k < 2; ++k)
+        if (saved.tracks[k] && writeDirectory(out, saved.tracks[k], &saved.counts[k]) != 0)
+            return -1;
+    return 0;
+}
+
+}  // namespace
+
+int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
+{
+    Saved saved;
+    if (check(movie, saved) != 0) return -1;
+    // Once to learn the directory counts, once to measure with them.
+    Vrl3Writer counting;
+    Vrl3Writer measured;
+    if (writeHeaders(counting, movie, saved) != 0 || writeHeaders(measured, movie, saved) != 0)
+        return -1;
+    uint32_t size = uint32_t(measured.bytes().size());
+    if (__mvMV_SetDirSize(movie, int32_t(size)) != 0 || __mvFM_EnsureDirSpace(fileSpace, size) != 0)
+        return -1;
+    // The data may have moved: lay out again with its new offsets.
+    Vrl3Writer final;
+    if (writeHeaders(final, movie, saved) != 0) return -1;
+    if (__mvS_Seek(storage, 0, SEEK_SET, nullptr) != 0) return -1;
+    return __mvS_Write(storage, final.bytes().data(), int(final.bytes().size()));
+}

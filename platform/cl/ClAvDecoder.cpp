@@ -1,0 +1,131 @@
+// Decoding with libavcodec and converting with libswscale.
+#include "platform/cl/ClAvDecoder.h"
+
+#include <cstring>
+#include <mutex>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/cl/ClScheme.h"
+
+void clQuietAvLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
+}
+
+ClAvDecoder::ClAvDecoder(const ClScheme& scheme, int codecId)
+    : ClCodec(scheme, Role::Decompressor), _codecId(codecId)
+{
+    clQuietAvLog();
+}
+
+ClAvDecoder::~ClAvDecoder()
+{
+    closeDecoder();
+}
+
+void ClAvDecoder::closeDecoder()
+{
+    avcodec_free_context(&_context);
+    av_packet_free(&_packet);
+    av_frame_free(&_frame);
+    sws_freeContext(_scaler);
+    _scaler = nullptr;
+}
+
+int ClAvDecoder::setParam(int param, int value)
+{
+    // A decoder opened for another size or depth starts again.
+    bool reopen = (param == CL_PARAM_WIDTH || param == CL_PARAM_HEIGHT ||
+                   param == CL_PARAM_ANIMATION_DEPTH) &&
+                  this->param(param, -1) != value;
+    if (reopen) closeDecoder();
+    return ClCodec::setParam(param, value);
+}
+
+int ClAvDecoder::paramId(const char* name)
+{
+    if (_codecId == AV_CODEC_ID_QTRLE && name && std::strcmp(name, CL_NAME_ANIMATION_DEPTH) == 0)
+        return CL_PARAM_ANIMATION_DEPTH;
+    return ClCodec::paramId(name);
+}
+
+int ClAvDecoder::openDecoder(const ClGeometry& g)
+{
+    const AVCodec* codec = avcodec_find_decoder(AVCodecID(_codecId));
+    if (!codec) return fail(CL_ERROR_UNSUPPORTED, "No decoder for scheme %s", scheme().name);
+    _context = avcodec_alloc_context3(codec);
+    _packet = av_packet_alloc();
+    _frame = av_frame_alloc();
+    if (!_context || !_packet || !_frame) {
+        closeDecoder();
+        return fail(CL_ERROR_NO_MEMORY, "No memory for a %s decoder", scheme().name);
+    }
+    _context->width = g.width;
+    _context->height = g.height;
+    _context->thread_count = 1;
+    if (_codecId == AV_CODEC_ID_QTRLE)
+        _context->bits_per_coded_sample = param(CL_PARAM_ANIMATION_DEPTH, 24);
+    int error = avcodec_open2(_context, codec, nullptr);
+    if (error < 0) {
+        closeDecoder();
+        char text[AV_ERROR_MAX_STRING_SIZE];
+        av_strerror(error, text, sizeof text);
+        return fail(CL_ERROR_CODEC, "Cannot open the %s decoder: %s", scheme().name, text);
+    }
+    return 0;
+}
+
+int ClAvDecoder::decompress(int frames, int size, const void* source, void* destination)
+{
+    ClGeometry g;
+    if (checkFrames(frames, false) != 0 || geometry(g) != 0) return -1;
+    return decodeImage(static_cast<const unsigned char*>(source), size, g,
+                       static_cast<unsigned char*>(destination));
+}
+
+int ClAvDecoder::decodeImage(const unsigned char* source, int size, const ClGeometry& g,
+                             unsigned char* destination)
+{
+    if (size <= 0) return fail(CL_ERROR_BAD_DATA, "Empty %s frame", scheme().name);
+    if (!_context && openDecoder(g) != 0) return -1;
+    // A packet of our own carries the zero padding the decoders read into.
+    if (av_new_packet(_packet, size) < 0)
+        return fail(CL_ERROR_NO_MEMORY, "No memory for a frame of %d bytes", size);
+    std::memcpy(_packet->data, source, std::size_t(size));
+    _packet->flags = AV_PKT_FLAG_KEY;
+    int error = avcodec_send_packet(_context, _packet);
+    av_packet_unref(_packet);
+    if (error >= 0) error = avcodec_receive_frame(_context, _frame);
+    if (error < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE];
+        av_strerror(error, text, sizeof text);
+        // The decoder may be left mid-stream: start it again for the next frame.
+        closeDecoder();
+        return fail(CL_ERROR_BAD_DATA, "Cannot decode the %s frame: %s", scheme().name, text);
+    }
+    if (_frame->width != g.width || _frame->height != g.height) {
+        int w = _frame->width;
+        int h = _frame->height;
+        av_frame_unref(_frame);
+        return fail(CL_ERROR_BAD_DATA, "Decoded picture is %dx%d, not %dx%d", w, h, g.width,
+                    g.height);
+    }
+    AVPixelFormat to = g.format == CL_FORMAT_GREY ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_ABGR;
+    _scaler = sws_getCachedContext(_scaler, g.width, g.height, AVPixelFormat(_frame->format),
+                                   g.width, g.height, to, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!_scaler) {
+        av_frame_unref(_frame);
+        return fail(CL_ERROR_UNSUPPORTED, "Cannot convert %s pictures", scheme().name);
+    }
+    uint8_t* planes[4] = {g.topRow(destination), nullptr, nullptr, nullptr};
+    int strides[4] = {int(g.stride()), 0, 0, 0};
+    sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, planes, strides);
+    av_frame_unref(_frame);
+    return 0;
+}

@@ -53,6 +53,8 @@ const char* const kDefaults[] = {
     "*trackPane.labelString: Track",
     "*trackPane.mnemonic: T",
     "*syncTerrovSlidersButton.labelString: Synchronize Sliders",
+    // The viewer's selection view.
+    "*selectionInfo*ovkSelectionLabel.labelString: Selected region",
     // Looks: readable text fields that pass for labels, bold labels, the
     // summary colours.
     "*basicBackground: #C8C8C8",

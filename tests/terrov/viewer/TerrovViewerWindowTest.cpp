@@ -13,6 +13,7 @@
 
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/ovk/slider/OvkHeightSlider.h"
+#include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
 #include "lib/version/Version.h"
 #include "terrov/app/AppHolderForm.h"
 #include "terrov/viewer/TerrovViewerForm.h"
@@ -216,4 +217,49 @@ TEST_F(ViewerTest, ExposuresWhileBusyRepaintOnceAfterwards)
     ASSERT_TRUE(waitForFrame(ex(), frames));
     ovktest::runFor(300);
     EXPECT_EQ(ex()->getRenderCount(), frames + 1);
+}
+
+TEST_F(ViewerTest, SliderTogglesByClicks)
+{
+    // A slider over a key of three positions.
+    _map.reset(new MapDir(GridMap()));
+    const std::string config = _map->write(
+        "slider.terrov", "input {\n    file \"" + _map->dir() +
+                             "/regions.data\";\n    key int M {1, 2, 3};\n    string name;\n"
+                             "    double h;\n    double c;\n}\nview map {\n    map objects \"" +
+                             _map->dir() + "/map.hierarchy\";\n    slider M;\n"
+                             "    color c, colors \"red\" \"blue\", scale 0 10;\n}\n");
+    _holder = newHolder();
+    ASSERT_TRUE(_holder->parseFile(config.c_str()));
+    _viewer = viewerOf(_holder);
+    ASSERT_TRUE(_viewer && waitForFrame(ex(), 0));
+    OvkComplexTwoSliderForm* sliders = _viewer->form()->sliderForm();
+    Widget form = _viewer->baseWidget();
+    Widget frame = _viewer->form()->frame();
+    auto frameRight = [&] {
+        Position x;
+        XtVaGetValues(frame, XmNx, &x, nullptr);
+        return int(x) + int(widthOf(frame));
+    };
+    EXPECT_EQ(_viewer->showVerticalSlidersFlag(), 1);
+    EXPECT_TRUE(XtIsSensitive(menuItemWidget(_holder, "trackPane")));
+    EXPECT_LT(frameRight(), int(widthOf(form)) - 200);
+
+    // Vertical sliders off: the frame reaches the right edge; on again.
+    chooseMenuItem(_holder, "adjustPane", "showVerticalSlidersButton");
+    ASSERT_TRUE(ovktest::runUntil([&] { return frameRight() == int(widthOf(form)); }));
+    EXPECT_FALSE(sliders->isShown());
+    chooseMenuItem(_holder, "adjustPane", "showVerticalSlidersButton");
+    ASSERT_TRUE(ovktest::runUntil([&] { return frameRight() < int(widthOf(form)) - 200; }));
+    EXPECT_TRUE(sliders->isShown());
+
+    // Data points and synchronisation reach the slider form.
+    const Boolean points = sliders->showsDataPoints();
+    chooseMenuItem(_holder, "adjustPane", "showDiscretePointsButton");
+    EXPECT_TRUE(ovktest::runUntil([&] { return sliders->showsDataPoints() != points; }));
+    EXPECT_FALSE(sliders->syncEnabled());
+    chooseMenuItem(_holder, "trackPane", "syncTerrovSlidersButton");
+    EXPECT_TRUE(ovktest::runUntil([&] { return sliders->syncEnabled(); }));
+    chooseMenuItem(_holder, "trackPane", "syncTerrovSlidersButton");
+    EXPECT_TRUE(ovktest::runUntil([&] { return !sliders->syncEnabled(); }));
 }

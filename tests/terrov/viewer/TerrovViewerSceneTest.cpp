@@ -147,6 +147,8 @@ TEST_F(ViewerTest, TooManyObjectsAtTheCoarsestLevelAsk)
               "The initial scene contains 800 graphical objects, making it slow to visualize and "
               "manipulate.\nDo you wish to continue?");
     EXPECT_FALSE(viewerOf(_holder));
+    // The viewer made but never shown keeps its menus out of the menu bar.
+    EXPECT_FALSE(XtIsManaged(menuItemWidget(_holder, "adjustPane")));
     ASSERT_TRUE(getTheErrorDialog()->lastMessage());
     EXPECT_NE(std::string(getTheErrorDialog()->lastMessage())
                   .find("Consider adding 'map level <level-name>', with an appropriate "

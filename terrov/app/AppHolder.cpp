@@ -148,6 +148,7 @@ void AppHolder::setChild(WindowApp* child)
                   XmATTACH_FORM, nullptr);
     child->VkComponent::show();
     _child = child;
+    _form->setLogoShown(false);
 }
 
 void AppHolder::adoptChild(WindowApp* child)
@@ -157,7 +158,10 @@ void AppHolder::adoptChild(WindowApp* child)
 
 void AppHolder::forgetChild(WindowApp* child)
 {
-    if (_child == child) _child = nullptr;
+    if (_child == child) {
+        _child = nullptr;
+        if (_form) _form->setLogoShown(true);
+    }
     if (_madeChild == child) _madeChild = nullptr;
 }
 

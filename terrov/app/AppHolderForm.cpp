@@ -45,6 +45,12 @@ void AppHolderForm::reopen(Widget w, XtPointer)
     VkUnimplemented(w, "AppHolderForm::reopen");
 }
 
+void AppHolderForm::setLogoShown(bool shown)
+{
+    if (shown) XtManageChild(_logoForm);
+    else XtUnmanageChild(_logoForm);
+}
+
 VkComponent* AppHolderForm::CreateAppHolderForm(const char* name, Widget parent)
 {
     return new AppHolderForm(name, parent);

@@ -24,6 +24,9 @@ public:
     virtual void openFile(Widget w, XtPointer callData);          //!< unimplemented
     virtual void reopen(Widget w, XtPointer callData);            //!< unimplemented
 
+    //! Shows or hides the logo and version text (hidden under a viewer,
+    //! whose form may leave parts of them uncovered).
+    void setLogoShown(bool shown);
     //! The label that shows the version text.
     Widget versionLabel() const { return _versionLabel; }
 

@@ -136,6 +136,8 @@ TEST_F(AppHolderTest, OpenReplacesTheMapInPlace)
 {
     ASSERT_TRUE(_holder->parseFile(_map->config("first.terrov", kView).c_str()));
     WindowApp* first = _holder->child();
+    // The viewer covers the logo form, which hides.
+    EXPECT_FALSE(XtIsManaged(XtNameToWidget(_holder->form()->baseWidget(), "copyrightForm")));
     const std::string second = _map->config("second.terrov", kView);
     chooseFileLater(second);
     chooseMenuItem(_holder, "filePane2", "openButton2");

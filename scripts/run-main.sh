@@ -13,3 +13,7 @@ for f in build/terrov/terrov build/kinetrope/kinetrope build/libvraxo/libvraxo.s
          build/gfxutil/texlume.o build/gfxutil/chromafan.o; do
   if [ -e "$f" ]; then echo "  $f"; else echo "  $f (not yet part of the build)"; fi
 done
+echo
+# The map viewer on the bundled world map: in the user's display, or
+# headless as a screenshot (see scripts/terrov-world.sh).
+bash scripts/terrov-world.sh build/terrov-world.png

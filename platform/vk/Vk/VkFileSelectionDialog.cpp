@@ -21,6 +21,8 @@ VkFileSelectionDialog::VkFileSelectionDialog(const char* name)
 
 VkFileSelectionDialog::~VkFileSelectionDialog()
 {
+    if (_fileSelectionWidget)
+        XtRemoveCallback(_fileSelectionWidget, XmNdestroyCallback, fileSelectionDestroyed, this);
     free(_filterPattern);
     free(_directory);
     free(_selection);
@@ -49,10 +51,23 @@ static void setString(Widget w, const char* resource, const char* text)
     XmStringFree(s);
 }
 
+// The dialog of a window goes with the window: forget it then, so that
+// later settings wait for the next post.
+void VkFileSelectionDialog::fileSelectionDestroyed(Widget w, XtPointer clientData, XtPointer)
+{
+    VkFileSelectionDialog* self = static_cast<VkFileSelectionDialog*>(clientData);
+    if (self->_fileSelectionWidget == w) self->_fileSelectionWidget = nullptr;
+}
+
 void VkFileSelectionDialog::prepost(const char* msg)
 {
     VkDialogManager::prepost(msg);
-    _fileSelectionWidget = _dialog;
+    if (_fileSelectionWidget != _dialog) {
+        if (_fileSelectionWidget)
+            XtRemoveCallback(_fileSelectionWidget, XmNdestroyCallback, fileSelectionDestroyed, this);
+        _fileSelectionWidget = _dialog;
+        XtAddCallback(_fileSelectionWidget, XmNdestroyCallback, fileSelectionDestroyed, this);
+    }
     if (_directory) setString(_dialog, XmNdirectory, _directory);
     if (_filterPattern) setString(_dialog, XmNpattern, _filterPattern);
     if (_directory || _filterPattern) XmFileSelectionDoSearch(_dialog, nullptr);

@@ -27,12 +27,13 @@ public:
     Widget fileSelectionWidget() const { return _fileSelectionWidget; }
 
 protected:
+    static void fileSelectionDestroyed(Widget w, XtPointer clientData, XtPointer callData);
     Widget createDialog(Widget parent) override;
     void prepost(const char* msg) override;
     void ok(Widget dialog, XtPointer callData) override;
     const char* defaultTitle() const override { return "File Selection"; }
 
-    Widget _fileSelectionWidget;
+    Widget _fileSelectionWidget;  // null once destroyed with its window
     char* _filterPattern;
     char* _directory;
     char* _selection;

@@ -160,7 +160,7 @@ void DvMessage::fillFromFormat(const char* format, dvCount next, std::string& ou
         p = end + 1;
         dvCount member = next++;
         const DvDataType* t = (*_exps)[member]->type();
-        // Applying the specification is the type's business: numbers and
+        // Applying a conversion is the type's business: numbers and
         // texts check it (printing "***" for one they cannot print),
         // date-times read it as directives and vectors hand it to their
         // elements, so none reaches printf unchecked.

@@ -54,7 +54,7 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
-    // The first column's texts of a table read by the spec (released).
+    // The first column's texts of a table read through the input description (released).
     std::string firstColumn(DvTable* table)
     {
         std::string out;

@@ -294,5 +294,5 @@ void BM_ReReadBaseline(benchmark::State& state)
 
 BENCHMARK(BM_LoadUntilFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);
-BENCHMARK(BM_ReReadUntilNextFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_ReReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReReadUntilNextFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
+BENCHMARK(BM_ReReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);

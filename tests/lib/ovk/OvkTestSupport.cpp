@@ -11,13 +11,12 @@
 #include <Xm/Xm.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 
 #include "Vk/VkMsgApp.h"
 #include "Vk/VkSimpleWindow.h"
+#include "tests/platform/vk/VkTestSupport.h"
 
 namespace ovktest {
 
@@ -36,39 +35,13 @@ Display* display() { return app()->display(); }
 
 VkMsgApp* app()
 {
-    static VkMsgApp* application = nullptr;
-    if (!application) {
-        std::string dir = makeTempDir();
-        std::string file = dir + "/OvkTest";
-        std::ofstream(file) << kResources;
-        setenv("XENVIRONMENT", file.c_str(), 1);
-        static char arg0[] = "ovktest";
-        static char* argv[] = {arg0, nullptr};
-        static int argc = 1;
-        application = new VkMsgApp("OvkTest", &argc, argv);
-        unlink(file.c_str());
-        rmdir(dir.c_str());
-    }
+    static VkMsgApp* application = makeTestApp("OvkTest", kResources);
     return application;
 }
 
 bool runUntil(const std::function<bool()>& pred, int timeoutMs)
 {
-    XtAppContext ctx = app()->appContext();
-    auto start = std::chrono::steady_clock::now();
-    while (!pred()) {
-        auto elapsed = std::chrono::steady_clock::now() - start;
-        if (std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() > timeoutMs) {
-            return pred();
-        }
-        XFlush(display());
-        if (XtAppPending(ctx)) {
-            XtAppProcessEvent(ctx, XtIMAll);
-        } else {
-            usleep(1000);
-        }
-    }
-    return true;
+    return runAppUntil(app(), pred, timeoutMs);
 }
 
 void runFor(int ms)
@@ -110,7 +83,7 @@ void Harness::show(Widget w)
     }
     _window->show();
     Widget target = w ? w : _form;
-    runUntil([&] { return isViewable(_form) && isViewable(target); });
+    runUntil([&] { return ovktest::isViewable(_form) && ovktest::isViewable(target); });
     // Nothing manages the windows of the test server: the keyboard goes to
     // this window because the test says so.
     XSetInputFocus(display(), XtWindow(shell), RevertToPointerRoot, CurrentTime);
@@ -118,15 +91,7 @@ void Harness::show(Widget w)
     runFor(50);
 }
 
-bool isViewable(Widget w)
-{
-    if (!w) return false;
-    if (!XtIsWidget(w)) return XtIsManaged(w) && isViewable(XtParent(w));
-    if (!XtIsRealized(w)) return false;
-    XWindowAttributes attrs;
-    if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs)) return false;
-    return attrs.map_state == IsViewable;
-}
+bool isViewable(Widget w) { return ::isViewable(w); }
 
 namespace {
 // The window that shows w and w's origin in it.
@@ -215,12 +180,12 @@ void chooseOption(Widget optionMenu, Widget item)
     pointerTo(button);
     runFor(100);
     pointerButton(1, true);
-    runUntil([&] { return isViewable(item); }, 5000);
+    runUntil([&] { return ovktest::isViewable(item); }, 5000);
     runFor(30);
     pointerTo(item);
     runFor(XtGetMultiClickTime(XtDisplayOfObject(item)) + 100);
     pointerButton(1, false);
-    runUntil([&] { return !isViewable(item); }, 5000);
+    runUntil([&] { return !ovktest::isViewable(item); }, 5000);
     runFor(30);
 }
 
@@ -271,26 +236,7 @@ int countColor(Widget w, unsigned long rgb)
     return n;
 }
 
-std::string compoundText(Widget w, const char* resource)
-{
-    XmString s = nullptr;
-    XtVaGetValues(w, resource, &s, nullptr);
-    if (!s) return std::string();
-    XmString separator = XmStringSeparatorCreate();
-    Arg args[3];
-    XtSetArg(args[0], XmNincludeStatus, XmINSERT);
-    XtSetArg(args[1], XmNsubstitute, separator);
-    XtSetArg(args[2], XmNpattern, "\n");
-    XmParseMapping mapping = XmParseMappingCreate(args, 3);
-    XmStringFree(separator);
-    char* text = static_cast<char*>(
-        XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, &mapping, 1, XmOUTPUT_ALL));
-    XmParseMappingFree(mapping);
-    XmStringFree(s);
-    std::string result = text ? text : "";
-    XtFree(text);
-    return result;
-}
+std::string compoundText(Widget w, const char* resource) { return ::compoundText(w, resource); }
 
 std::string fieldText(Widget textField)
 {

@@ -32,42 +32,50 @@ const char* const kResources =
     "VkTest*enhancedDialog.useEnhancedFSB: True\n";
 }  // namespace
 
-VkMsgApp* testApp()
+VkMsgApp* makeTestApp(const char* className, const char* resources)
 {
-    static VkMsgApp* app = nullptr;
-    if (!app) {
-        char dir[] = "/tmp/vktestXXXXXX";
-        if (!mkdtemp(dir)) std::abort();
-        std::string file = std::string(dir) + "/VkTest";
-        std::ofstream(file) << kResources;
-        setenv("XENVIRONMENT", file.c_str(), 1);
-        static char arg0[] = "vktest";
-        static char* argv[] = {arg0, nullptr};
-        static int argc = 1;
-        app = new VkMsgApp("VkTest", &argc, argv);
-        unlink(file.c_str());
-        rmdir(dir);
-    }
+    char dir[] = "/tmp/vktestXXXXXX";
+    if (!mkdtemp(dir)) std::abort();
+    std::string file = std::string(dir) + "/" + className;
+    std::ofstream(file) << resources;
+    setenv("XENVIRONMENT", file.c_str(), 1);
+    static char arg0[] = "vktest";
+    static char* argv[] = {arg0, nullptr};
+    static int argc = 1;
+    VkMsgApp* app = new VkMsgApp(className, &argc, argv);
+    unlink(file.c_str());
+    rmdir(dir);
     return app;
 }
 
-bool runUntil(const std::function<bool()>& pred, int timeoutMs)
+VkMsgApp* testApp()
 {
-    XtAppContext ctx = testApp()->appContext();
+    static VkMsgApp* app = makeTestApp("VkTest", kResources);
+    return app;
+}
+
+bool runAppUntil(VkMsgApp* app, const std::function<bool()>& pred, int timeoutMs)
+{
+    XtAppContext ctx = app->appContext();
     auto start = std::chrono::steady_clock::now();
     while (!pred()) {
         auto elapsed = std::chrono::steady_clock::now() - start;
         if (std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() > timeoutMs) {
             return pred();
         }
-        XFlush(testApp()->display());
+        XFlush(app->display());
         if (XtAppPending(ctx)) {
             XtAppProcessEvent(ctx, XtIMAll);
         } else {
-            usleep(2000);
+            usleep(1000);
         }
     }
     return true;
+}
+
+bool runUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    return runAppUntil(testApp(), pred, timeoutMs);
 }
 
 bool runIdle(int timeoutMs)

@@ -14,6 +14,12 @@ class VkMsgApp;
 
 //! The process's application ("VkTest" class), made on first use.
 VkMsgApp* testApp();
+//! Makes an application of class className whose defaults are resources,
+//! written to a file read as the display opens. Display tests of other
+//! layers make theirs through this.
+VkMsgApp* makeTestApp(const char* className, const char* resources);
+//! Processes app's events until pred holds or timeoutMs passes; returns pred().
+bool runAppUntil(VkMsgApp* app, const std::function<bool()>& pred, int timeoutMs);
 //! Processes events until pred holds or timeoutMs passes; returns pred().
 //! The deadline is generous: a loaded machine must not fail a test.
 bool runUntil(const std::function<bool()>& pred, int timeoutMs = 20000);

@@ -32,10 +32,14 @@ TerrovViewerFormUI::TerrovViewerFormUI(const char* name)
 
 TerrovViewerFormUI::~TerrovViewerFormUI()
 {
+    delete _terrovExaminerViewer;
+    delete _ovkAnimationPanel;
+    // The form's children are attached to one another: destroyed one by one,
+    // the form lays out the rest against freed siblings. Destroy the form
+    // whole; the components on it then find their widgets gone.
+    if (_baseWidget) XtDestroyWidget(_baseWidget);
     delete _selectionInfo;
     delete _vrlLogo;
-    delete _ovkAnimationPanel;
-    delete _terrovExaminerViewer;
 }
 
 const char* TerrovViewerFormUI::className() { return "TerrovViewerFormUI"; }

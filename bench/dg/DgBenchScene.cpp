@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 
@@ -75,4 +76,28 @@ void dgBenchStrokes(const std::string& text, const SbVec3f& origin, std::vector<
             if (op[0] == DG_QUILLET_END_STRIP) index.push_back(-1);
         }
     }
+}
+
+void dgBenchCompareDraws(benchmark::State& state, SoNode* subjectRoot, SoNode* baselineRoot,
+                         const char* subjectName, const char* baselineName)
+{
+    SoGLRenderAction action(SbViewportRegion(kDgBenchWidth, kDgBenchHeight));
+    action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
+    for (int i = 0; i < 3; i++) {
+        dgBenchDrawSeconds(action, subjectRoot);
+        dgBenchDrawSeconds(action, baselineRoot);
+    }
+    double subjectTime = 0, baselineTime = 0;
+    for (auto _ : state) {
+        subjectTime += dgBenchDrawSeconds(action, subjectRoot);
+        baselineTime += dgBenchDrawSeconds(action, baselineRoot);
+    }
+    dgBenchDrawSeconds(action, subjectRoot);
+    state.counters[std::string(subjectName) + "_pixels"] = dgBenchCoveredPixels();
+    dgBenchDrawSeconds(action, baselineRoot);
+    state.counters[std::string(baselineName) + "_pixels"] = dgBenchCoveredPixels();
+    const double frames = double(state.iterations());
+    state.counters[std::string(subjectName) + "_fps"] = frames / subjectTime;
+    state.counters[std::string(baselineName) + "_fps"] = frames / baselineTime;
+    state.counters[std::string(subjectName) + "_vs_" + baselineName] = baselineTime / subjectTime;
 }

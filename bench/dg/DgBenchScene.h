@@ -5,6 +5,7 @@
 #define DG_BENCH_SCENE_H
 
 #include <Inventor/SbLinear.h>
+#include <benchmark/benchmark.h>
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdint>
@@ -25,6 +26,12 @@ SoSeparator* dgBenchScene(SoNode* content, SoSeparator::CacheEnabled caching, fl
 double dgBenchDrawSeconds(SoGLRenderAction& action, SoNode* root);
 //! The pixels of the last frame that are not black.
 double dgBenchCoveredPixels();
+
+//! Draws both roots alternately in one context, so that both see the same
+//! machine load, and reports each one's pixels and frame rate and the
+//! subject's speed against the baseline ("<subject>_vs_<baseline>").
+void dgBenchCompareDraws(benchmark::State& state, SoNode* subjectRoot, SoNode* baselineRoot,
+                         const char* subjectName, const char* baselineName);
 
 //! Label i of the label benchmarks: eight letters and digits.
 std::string dgBenchLabel(int i);

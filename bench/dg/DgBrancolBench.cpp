@@ -8,8 +8,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <Inventor/actions/SoGLRenderAction.h>
-#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
@@ -152,32 +150,6 @@ SoSeparator* shapesContent()
     return sep;
 }
 
-// Both roots drawn alternately in one context, so that both see the same
-// machine load; reports the frame rates and shapes / chart.
-void compare(benchmark::State& state, SoSeparator* chartRoot, SoSeparator* plainRoot, const char* chartName,
-             const char* plainName)
-{
-    SoGLRenderAction action(SbViewportRegion(kDgBenchWidth, kDgBenchHeight));
-    action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-    for (int i = 0; i < 3; i++) {
-        dgBenchDrawSeconds(action, chartRoot);
-        dgBenchDrawSeconds(action, plainRoot);
-    }
-    double chartTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        chartTime += dgBenchDrawSeconds(action, chartRoot);
-        plainTime += dgBenchDrawSeconds(action, plainRoot);
-    }
-    dgBenchDrawSeconds(action, chartRoot);
-    state.counters[std::string(chartName) + "_pixels"] = dgBenchCoveredPixels();
-    dgBenchDrawSeconds(action, plainRoot);
-    state.counters[std::string(plainName) + "_pixels"] = dgBenchCoveredPixels();
-    const double frames = double(state.iterations());
-    state.counters[std::string(chartName) + "_fps"] = frames / chartTime;
-    state.counters[std::string(plainName) + "_fps"] = frames / plainTime;
-    state.counters[std::string(chartName) + "_vs_" + plainName] = plainTime / chartTime;
-}
-
 // arg 0: AUTO caching, 1: ON, 2: OFF.
 void BM_BrancolChartAgainstOneFaceAndLineSet(benchmark::State& state)
 {
@@ -199,7 +171,7 @@ void BM_BrancolChartAgainstOneFaceAndLineSet(benchmark::State& state)
     const float viewHeight = float(kPerLine) * kDgBenchHeight / kDgBenchWidth + 2.0f;
     SoSeparator* chartRoot = dgBenchScene(chartContent(table, glyph), caching[state.range(0)], viewHeight, centre);
     SoSeparator* plainRoot = dgBenchScene(shapesContent(), caching[state.range(0)], viewHeight, centre);
-    compare(state, chartRoot, plainRoot, "chart", "shapes");
+    dgBenchCompareDraws(state, chartRoot, plainRoot, "chart", "shapes");
     chartRoot->unref();
     plainRoot->unref();
     table->unref();
@@ -258,7 +230,7 @@ void BM_TextLabelsAgainstOneLineSet(benchmark::State& state)
     const float viewHeight = float(kLabelColumns) * 50.0f * kDgBenchHeight / kDgBenchWidth;
     SoSeparator* chartRoot = dgBenchScene(chartContent(table, glyph), SoSeparator::AUTO, viewHeight, centre);
     SoSeparator* plainRoot = dgBenchScene(strokes, SoSeparator::AUTO, viewHeight, centre);
-    compare(state, chartRoot, plainRoot, "labels", "lineset");
+    dgBenchCompareDraws(state, chartRoot, plainRoot, "labels", "lineset");
     chartRoot->unref();
     plainRoot->unref();
     table->unref();

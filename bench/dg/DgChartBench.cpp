@@ -10,7 +10,6 @@
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
-#include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -149,25 +148,7 @@ void BM_CubeChartAgainstOneFaceSet(benchmark::State& state)
     SoSeparator* chartRoot = dgBenchScene(chartContent(table), caching[state.range(0)], viewHeight, centre);
     SoSeparator* plainRoot = dgBenchScene(faceSetContent(), caching[state.range(0)], viewHeight, centre);
 
-    SoGLRenderAction action(SbViewportRegion(kWidth, kHeight));
-    action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-    for (int i = 0; i < 3; i++) {
-        dgBenchDrawSeconds(action, chartRoot);
-        dgBenchDrawSeconds(action, plainRoot);
-    }
-    double chartTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        chartTime += dgBenchDrawSeconds(action, chartRoot);
-        plainTime += dgBenchDrawSeconds(action, plainRoot);
-    }
-    dgBenchDrawSeconds(action, chartRoot);
-    state.counters["chart_pixels"] = dgBenchCoveredPixels();
-    dgBenchDrawSeconds(action, plainRoot);
-    state.counters["faceset_pixels"] = dgBenchCoveredPixels();
-    const double frames = double(state.iterations());
-    state.counters["chart_fps"] = frames / chartTime;
-    state.counters["faceset_fps"] = frames / plainTime;
-    state.counters["chart_vs_faceset"] = plainTime / chartTime;
+    dgBenchCompareDraws(state, chartRoot, plainRoot, "chart", "faceset");
     chartRoot->unref();
     plainRoot->unref();
     table->unref();
@@ -271,22 +252,7 @@ void BM_StrokeLabelsAgainstOneLineSet(benchmark::State& state)
     labels->setCallback(drawLabels);
     SoSeparator* fontRoot = dgBenchScene(colored(labels), SoSeparator::AUTO, viewHeight, centre);
     SoSeparator* plainRoot = dgBenchScene(colored(lineSetContent()), SoSeparator::AUTO, viewHeight, centre);
-    SoGLRenderAction action(SbViewportRegion(kWidth, kHeight));
-    action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
-    for (int i = 0; i < 3; i++) {
-        dgBenchDrawSeconds(action, fontRoot);
-        dgBenchDrawSeconds(action, plainRoot);
-    }
-    double fontTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        fontTime += dgBenchDrawSeconds(action, fontRoot);
-        plainTime += dgBenchDrawSeconds(action, plainRoot);
-    }
-    dgBenchDrawSeconds(action, fontRoot);
-    state.counters["font_pixels"] = dgBenchCoveredPixels();
-    dgBenchDrawSeconds(action, plainRoot);
-    state.counters["lineset_pixels"] = dgBenchCoveredPixels();
-    state.counters["font_vs_lineset"] = plainTime / fontTime;
+    dgBenchCompareDraws(state, fontRoot, plainRoot, "font", "lineset");
     fontRoot->unref();
     plainRoot->unref();
 }

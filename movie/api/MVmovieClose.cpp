@@ -1,5 +1,8 @@
-// Writing a movie back, closing it and destroying it.
+// Writing a movie back, closing it, destroying it, and unbinding it from
+// the window it plays in.
 #include "movie/api/MVmovieFile.h"
+#include "movie/api/MVrender.h"
+#include "movie/internal/MVerrno.h"
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
@@ -27,4 +30,18 @@ DMstatus mvDestroyMovie(MVid movie)
     MVmovie* m = reinterpret_cast<MVmovie*>(movie);
     if (__mvPB_CloseHackForPublicAPI(m) != 0) return DM_FAILURE;
     return __mvMV_Destroy(m);
+}
+
+DMstatus mvUnbindOpenGLWindow(MVid movie)
+{
+    // Playback looks the movie up among its instances; a handle of no movie
+    // has none.
+    if (!__mvIsMovieID(movie)) return DM_SUCCESS;
+    return __mvPB_CloseHackForPublicAPI(reinterpret_cast<MVmovie*>(movie));
+}
+
+DMstatus mvUnbindWindow(MVid)
+{
+    __mvSetErrno(MV_OPENGL_UNIMPLEMENTED);
+    return DM_FAILURE;
 }

@@ -23,7 +23,16 @@ int __mvIT_IsQT(const MVtrack* track);
 //! Width x height x 4 of the track's settings.
 int32_t __mvIT_GetFrameSize(const MVtrack* track);
 
-// Stored frames.
+// Stored frames (the InsertFrames, InsertFramesAtTime, ReadFrames and
+// ReadFramesAtTime slots and the public compressed-frame calls).
+//! `count` frames of the track's size, packing 1001, bottom row first.
+int __mvIT_InsertFrames(MVtrack* track, int first, int count, const void* frames);
+//! Frames in the layout of `params`, stored for data entry `entry`.
+int __mvIT_InsertFramesAtTime(MVtrack* track, int64_t time, int64_t duration, int32_t scale,
+                              const void* frames, uint32_t bytes, DMparams* params, int entry);
+//! The frame covering the time, decoded into the buffer.
+int __mvIT_ReadFramesAtTime(MVtrack* track, int64_t time, int64_t duration, int32_t scale,
+                            uint32_t bufferSize, void* buffer, int* frames, uint32_t* bytes);
 //! Appends one frame already in stored form as frame `frame`.
 int __mvIT_InsertCompressedFrame(MVtrack* track, int frame, uint32_t size, const void* data,
                                  int frameType);

@@ -11,23 +11,6 @@ int refuse()
 }
 }  // namespace
 
-int __mvIT_Create(DMparams*, DMparams*, MVtrack*) { return refuse(); }
-int __mvIT_CheckParams(DMparams*, int) { return refuse(); }
-int32_t __mvIT_PreferredTimeScale(double) { return refuse(); }
-int __mvIT_IsMPEG1(const MVtrack*) { return 0; }
-int __mvIT_IsQT(const MVtrack*) { return 0; }
-int32_t __mvIT_GetFrameSize(const MVtrack*) { return 0; }
-int __mvIT_InsertCompressedFrame(MVtrack*, int, uint32_t, const void*, int) { return refuse(); }
-int __mvIT_ReadCompressedFrame(MVtrack*, int, uint32_t, void*) { return refuse(); }
-int32_t __mvIT_CompressedFrameSize(MVtrack*, int) { return 0; }
-int __mvIT_ReadRGBX(MVtrack*, int, int, uint32_t, void*) { return refuse(); }
-int __mvIT_PrepareVideo(MVtrack*, int64_t, int32_t, int*) { return refuse(); }
-int __mvIT_RenderToGL(MVtrack*, int64_t, int32_t) { return refuse(); }
-int __mvIT_GetScreenCoord(MVtrack*, int32_t[4]) { return refuse(); }
-int __mvIT_RenderToImageBuffer(MVtrack*, int64_t, int32_t, void*, DMparams*) { return refuse(); }
-int __mvIT_ReadRGBXImage(MVtrack*, int, uint32_t, void*) { return refuse(); }
-int __mvIT_IsTrackSimple(const MVtrack*) { return 0; }
-void __mvIT_CopyRowsWithStride(const void*, void*, int, int, int, int) {}
 
 int __mvAT_Create(DMparams*, DMparams*, MVtrack*) { return refuse(); }
 int __mvAT_SetParams(MVtrack*, DMparams*, DMparams*) { return refuse(); }

@@ -21,12 +21,6 @@ Bytes be32(std::initializer_list<uint32_t> words)
     return out;
 }
 
-Bytes concat(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 constexpr uint32_t MOVI = 0x4D4F5649;
 
 // The probes see only the first bytes; the earliest probe that matches wins.
@@ -59,11 +53,15 @@ TEST(FormatProbe, IdentifiesByTheFirstBytes)
         MVstorage* storage = nullptr;
         ASSERT_EQ(__mvS_CreateWithMem(block.data(), uint32_t(block.size()), &storage), 0);
         EXPECT_EQ(__mvIdentifyFormat(storage), c.format) << c.what;
-        if (c.format < 0) EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT) << c.what;
+        if (c.format < 0) {
+            EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT) << c.what;
+        }
         // The reader gets the storage back at its start.
         int64_t at = -1;
         __mvS_Seek(storage, 0, SEEK_CUR, &at);
-        if (c.format >= 0) EXPECT_EQ(at, 0) << c.what;
+        if (c.format >= 0) {
+            EXPECT_EQ(at, 0) << c.what;
+        }
         __mvS_Destroy(storage);
         EXPECT_EQ(mvIsMovieMem(block.data(), uint32_t(block.size())), c.format >= 0 ? 1 : 0)
             << c.what;

@@ -101,7 +101,9 @@ TEST_F(Render, MovieBoundaryTakesTheNearestOverListedTracks)
         EXPECT_EQ(mvGetMovieBoundary(id(movie), c.time, 600, c.direction, 0, 1, images, &b),
                   c.status)
             << c.time << " direction " << c.direction;
-        if (c.status == 0) EXPECT_EQ(b, c.boundary) << c.time << " direction " << c.direction;
+        if (c.status == 0) {
+            EXPECT_EQ(b, c.boundary) << c.time << " direction " << c.direction;
+        }
         EXPECT_EQ(mvGetErrno(), c.error) << c.time;
     }
     int64_t b = 0;

@@ -1,12 +1,14 @@
 #include <fcntl.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "movie/api/MVmovieFile.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
+#include "tests/movie/storage/ResourceForkBuilder.h"
 #include "tests/movie/support/MovieFixture.h"
 
 namespace {
@@ -228,6 +230,39 @@ TEST_F(MovieFile, WriteResourceRefusesABadModeAndWritesNothing)
     EXPECT_EQ(mvWriteResource(reinterpret_cast<MVid>(addImage(movie)), MVid(-1), &id, nullptr, 0),
               -1);
     EXPECT_EQ(mvGetErrno(), MV_BAD_ID);
+}
+
+TEST_F(MovieFile, WriteResourceWithAForkRecordsTheResourceOrWritesTheDataFork)
+{
+    std::filesystem::create_directory(temp.file(".HSResource"));
+    writeBytes(temp.file(".HSResource/forked.mv"),
+               buildResourceFile({{MV_FOURCC('T', 'E', 'X', 'T'), 1, true, "Note", {1, 2}, 0}}));
+    std::string name = temp.file("forked.mv");
+    Params params;
+    defaults(params);
+    MVid handle = 0;
+    ASSERT_EQ(mvCreateFile(name.c_str(), params, nullptr, &handle), 0);
+    MVmovie* movie = reinterpret_cast<MVmovie*>(handle);
+    MVstorage* storage = __mvMV_GetMovieStorage(movie);
+    MVresourceFork* fork = __mvS_Dual_Fork(storage);
+    ASSERT_NE(fork, nullptr);
+    addImage(movie);
+    int16_t id = 200;
+    // The resource itself needs the QuickTime writer, not here yet.
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, "Title", 0), -1);
+    EXPECT_EQ(mvGetErrno(), MV_UNSUPPORTED);
+    EXPECT_EQ(storage->_resType, MV_FOURCC('m', 'o', 'o', 'v'));
+    EXPECT_EQ(storage->_resId, 200);
+    EXPECT_EQ(storage->_resName, "Title");
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 0), -1);
+    EXPECT_EQ(storage->_resNameState, MVresNameState::Text);
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 1), -1);
+    EXPECT_EQ(storage->_resNameState, MVresNameState::NoName);
+    // Mode 2 writes the data fork only and keeps the fork.
+    ASSERT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 2), 0) << mvGetErrno();
+    EXPECT_EQ(__mvS_Dual_Fork(storage), fork);
+    EXPECT_EQ(mvIsMovieFile(name.c_str()), 1);
+    EXPECT_EQ(mvDestroyMovie(handle), 0);
 }
 
 TEST_F(MovieFile, CloseThatCannotWriteKeepsTheMovie)

@@ -55,11 +55,16 @@ int __mvAT_InsertFramesAtTime(MVtrack* track, int64_t time, int64_t duration, in
     int32_t ts = __mvT_GetTimeScale(track);
     int64_t t = mvConvertTime(time, scale, ts);
     int64_t length = mvConvertTime(duration, scale, ts);
-    uint32_t frameSize = params ? uint32_t(dmAudioFrameSize(params)) : 0;
+    // Before the first chunk, entry 0 is the track's own settings (the
+    // directory makes it from them); frames without a format are in it.
+    DMparams* q = entry == 0 && __mvDL_GetNumDataParams(track->_dirList) == 0
+                      ? track->_params
+                      : __mvDL_GetDataParamsByIndex(track->_dirList, entry);
+    if (!q) return fail(MV_PARAM_OUT_OF_RANGE);
+    if (!params) params = q;
+    uint32_t frameSize = uint32_t(dmAudioFrameSize(params));
     if (frameSize == 0) return fail(MV_BAD_PARAM);
     int count = int(bytes / frameSize);
-    DMparams* q = __mvDL_GetDataParamsByIndex(track->_dirList, entry);
-    if (!q) return fail(MV_PARAM_OUT_OF_RANGE);
     if (__mvAT_CheckRateParam(track, q) != 0) return -1;
     if (track->_readOnly) return fail(MV_READONLY);
     uint32_t entrySize = uint32_t(dmAudioFrameSize(q));

@@ -53,15 +53,6 @@ int enabledImages(MVmovie* movie, MVtrack** first)
     return count;
 }
 
-// Bounded: a context in error may never answer "no error". Whether any
-// error was pending.
-bool clearErrors()
-{
-    bool any = false;
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) any = true;
-    return any;
-}
-
 // The drawn picture into the buffer, 4 bytes a pixel.
 int readBack(void* buffer, int width, int height, DMparams* params)
 {
@@ -92,7 +83,7 @@ int drawOffscreen(MVmovie* movie, int64_t time, int32_t scale, void* buffer, DMp
     int savedError = __mvGetErrno();
     if (width < 1 || height < 1) return 0;
     if (__mvMV_BeginOffscreen(movie, width, height) != 0) return -1;
-    clearErrors();
+    __mvMV_ClearGLErrors();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     int status = __mvMV_RenderToGL(movie, time, scale, 0);
@@ -103,7 +94,7 @@ int drawOffscreen(MVmovie* movie, int64_t time, int32_t scale, void* buffer, DMp
         __mvSetErrno(savedError);
         status = 0;
     }
-    bool glError = clearErrors();
+    bool glError = __mvMV_ClearGLErrors();
     __mvMV_EndOffscreen(movie);
     if (status == 0 && glError) return fail(MV_GL_ERROR);
     return status;

@@ -58,7 +58,8 @@ int readBack(void* buffer, int width, int height, DMparams* params)
 {
     int rowLength = width + intParam(params, MV_IMAGE_STRIDE, 0);
     int packing = enumParam(params, DM_IMAGE_PACKING, 0);
-    GLenum format = packing == packingRGBABytes || packing == DM_PACKING_RGBX_BYTES ? GL_RGBA : GL_ABGR_EXT;
+    bool rgba = packing == packingRGBABytes || packing == DM_PACKING_RGBX_BYTES;
+    GLenum format = rgba ? GL_RGBA : GL_ABGR_EXT;
     if (enumParam(params, DM_IMAGE_ORIENTATION, 0) == DM_TOP_TO_BOTTOM) {
         size_t row = size_t(width) * 4;
         unsigned char* block = static_cast<unsigned char*>(std::malloc(row * size_t(height)));

@@ -176,6 +176,14 @@ TEST_F(MovieFile, CreateOnEveryKindOfStorage)
         addImage(reinterpret_cast<MVmovie*>(m));
         EXPECT_EQ(mvClose(m), 0) << mvGetErrno();
     }
+    // The descriptor stays open; the movie is read from its current offset.
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    EXPECT_EQ(mvIsMovieFD(fd), 1);
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    MVid reopened = 0;
+    ASSERT_EQ(mvOpenFD(fd, &reopened), 0) << mvGetErrno();
+    EXPECT_EQ(mvGetNumTracks(reopened), 1);
+    EXPECT_EQ(mvDestroyMovie(reopened), 0);
     close(fd);
     EXPECT_EQ(mvIsMovieFile(name.c_str()), 1);
     EXPECT_EQ(mvIsMovieFile(stored.c_str()), 1);

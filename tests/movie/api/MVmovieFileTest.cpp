@@ -189,6 +189,37 @@ TEST_F(MovieFile, CreateOnEveryKindOfStorage)
     EXPECT_EQ(mvIsMovieFile(stored.c_str()), 1);
 }
 
+TEST_F(MovieFile, AMovieOpenedOnAStorageOwnsIt)
+{
+    std::string name = temp.file("owned.mv");
+    Params params;
+    defaults(params);
+    MVid made = 0;
+    ASSERT_EQ(mvCreateFile(name.c_str(), params, nullptr, &made), 0);
+    addImage(reinterpret_cast<MVmovie*>(made));
+    ASSERT_EQ(mvClose(made), 0);
+    MVid storage = 0;
+    ASSERT_EQ(mvOpenStorageFromFile(name.c_str(), O_RDONLY, &storage), 0);
+    EXPECT_EQ(mvCloseStorageFile(storage), 0);
+    MVid movie = 0;
+    ASSERT_EQ(mvOpenMovieFromStorage(storage, nullptr, &movie), 0) << mvGetErrno();
+    EXPECT_EQ(mvGetNumTracks(movie), 1);
+    EXPECT_EQ(mvIsReadOnly(movie), 1);
+    ASSERT_EQ(mvDestroyMovie(movie), 0);
+    // The storage went with the movie.
+    EXPECT_EQ(__mvHandleKind(storage), 0);
+    // A storage whose bytes are no movie stays the caller's.
+    std::string junk = temp.file("junk");
+    writeBytes(junk, Bytes(16, 0x55));
+    ASSERT_EQ(mvOpenStorageFromFile(junk.c_str(), O_RDONLY, &storage), 0);
+    EXPECT_EQ(mvOpenMovieFromStorage(storage, nullptr, &movie), -1);
+    EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT);
+    EXPECT_NE(__mvHandleKind(storage), 0);
+    MVstorage* record = nullptr;
+    ASSERT_EQ(__mvS_Find(storage, &record), 0);
+    __mvS_Destroy(record);
+}
+
 TEST_F(MovieFile, OpenRefusals)
 {
     std::string quick = temp.file("quick.mov");

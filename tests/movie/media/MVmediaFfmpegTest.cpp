@@ -179,6 +179,13 @@ TEST_F(AgainstFfmpeg, JpegChunksDecodeInLibavcodecAsWeReadThem)
         ASSERT_EQ(reference.size(), frames[0].size());
         Bytes ours = topFirst(image, i, w, h);
         EXPECT_GE(psnr(ours.data(), reference.data(), ours.size()), 40.0) << "frame " << i;
+        // Bottom row first, as frames are read by number: the same rows.
+        Bytes byNumber = readFrame(image, i, int(ours.size()));
+        std::size_t row = std::size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(Bytes(&byNumber[std::size_t(y) * row], &byNumber[std::size_t(y + 1) * row]),
+                      Bytes(&ours[std::size_t(h - 1 - y) * row], &ours[std::size_t(h - y) * row]))
+                << "frame " << i << " row " << y;
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int rate = 44100;
 constexpr int seconds = 60;
-constexpr int piece = rate / 10;     // frames a call
+constexpr int piece = rate / 10;    // frames a call
 constexpr uint32_t frameBytes = 4;  // 16-bit stereo
 
 struct SoundMovie {
@@ -123,8 +123,9 @@ void BM_RenderAudioPread(benchmark::State& state)
             ssize_t got = pread(fd, buffer.data(), std::size_t(first) * frameBytes,
                                 offsets[std::size_t(chunk)] + within * frameBytes);
             if (first < piece)
-                got += pread(fd, buffer.data() + first * frameBytes,
-                             std::size_t(piece - first) * frameBytes, offsets[std::size_t(chunk + 1)]);
+                got +=
+                    pread(fd, buffer.data() + first * frameBytes,
+                          std::size_t(piece - first) * frameBytes, offsets[std::size_t(chunk + 1)]);
             benchmark::DoNotOptimize(got);
         }
     close(fd);

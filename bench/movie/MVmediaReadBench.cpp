@@ -83,8 +83,8 @@ struct JpegMovie {
             std::vector<unsigned char> frames = testsrc(dir, first, 60);
             ok = frames.size() == 60 * frameBytes &&
                  mvInsertFramesAtTime(imageTrack, int64_t(first) * scale / 15, 60LL * scale / 15,
-                                      scale, frames.data(), uint32_t(frames.size()),
-                                      frameLayout, 0) == 0;
+                                      scale, frames.data(), uint32_t(frames.size()), frameLayout,
+                                      0) == 0;
         }
         if (!ok) std::fprintf(stderr, "making the movie: %s\n", mvGetErrorStr(mvGetErrno()));
         dmParamsDestroy(frameLayout);

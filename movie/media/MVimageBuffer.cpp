@@ -58,16 +58,15 @@ void placeInPicture(MVtrack* track, int32_t w, int32_t h, int32_t r[4])
 
 int bytesPerPixel(const DMparams* layout)
 {
-    int64_t pixels = int64_t(dmParamsGetInt(layout, DM_IMAGE_WIDTH)) *
-                     dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
+    int64_t pixels =
+        int64_t(dmParamsGetInt(layout, DM_IMAGE_WIDTH)) * dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
     return pixels > 0 ? int(dmImageFrameSize(layout) / pixels) : 0;
 }
 
 void zeroPicture(unsigned char* out, int w, int h, int bpp, int stride)
 {
     for (int y = 0; y < h; ++y)
-        std::memset(out + size_t(y) * size_t(w + stride) * size_t(bpp), 0,
-                    size_t(w) * size_t(bpp));
+        std::memset(out + size_t(y) * size_t(w + stride) * size_t(bpp), 0, size_t(w) * size_t(bpp));
 }
 
 DMparams* layoutOfSize(const DMparams* layout, int w, int h)
@@ -144,14 +143,14 @@ int decodeInRowOrder(MVtrack* track, int entry, int64_t time, int32_t scale, voi
 
 // The frame at the time into a W x H picture, at `place` when given, else
 // where the track lies in the movie.
-int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer,
-                      DMparams* layout, const int32_t* place)
+int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer, DMparams* layout,
+                      const int32_t* place)
 {
     unsigned char* picture = static_cast<unsigned char*>(buffer);
     int W = dmParamsGetInt(layout, DM_IMAGE_WIDTH);
     int H = dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
-    int stride = dmParamsIsPresent(layout, MV_IMAGE_STRIDE) ? dmParamsGetInt(layout, MV_IMAGE_STRIDE)
-                                                            : 0;
+    int stride =
+        dmParamsIsPresent(layout, MV_IMAGE_STRIDE) ? dmParamsGetInt(layout, MV_IMAGE_STRIDE) : 0;
     int bpp = bytesPerPixel(layout);
     if (W <= 0 || H <= 0 || bpp <= 0 || stride < 0) return fail(MV_BAD_PARAM);
     int index = __mvT_TimeToDataIndex(track, time, scale);
@@ -184,10 +183,10 @@ int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer,
                                         picture, &frames, &bytes);
     } else {
         if (!whole) zeroPicture(picture, W, H, bpp, stride);
-        int rows = dmParamsGetEnum(layout, DM_IMAGE_ORIENTATION) == DM_BOTTOM_TO_TOP ? r[1]
-                                                                                      : H - r[3];
-        unsigned char* out = picture + (size_t(rows) * size_t(W + stride) + size_t(r[0])) *
-                                           size_t(bpp);
+        int rows =
+            dmParamsGetEnum(layout, DM_IMAGE_ORIENTATION) == DM_BOTTOM_TO_TOP ? r[1] : H - r[3];
+        unsigned char* out =
+            picture + (size_t(rows) * size_t(W + stride) + size_t(r[0])) * size_t(bpp);
         if (r[2] > r[0] && r[3] > r[1])
             answer = renderConverted(track, time, scale, q, layout, r, out,
                                      stride + W - (r[2] - r[0]), bpp);

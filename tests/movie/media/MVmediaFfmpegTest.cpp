@@ -38,10 +38,10 @@ struct AgainstFfmpeg : MediaFixture {
     std::vector<Bytes> testsrc(int w, int h, const char* seconds)
     {
         std::string raw = temp.file("testsrc" + std::to_string(w) + ".raw");
-        EXPECT_TRUE(runFfmpeg({"-f", "lavfi", "-i",
-                               "testsrc=size=" + std::to_string(w) + "x" + std::to_string(h) +
-                                   ":rate=15",
-                               "-t", seconds, "-f", "rawvideo", "-pix_fmt", "abgr", raw}));
+        EXPECT_TRUE(
+            runFfmpeg({"-f", "lavfi", "-i",
+                       "testsrc=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=15",
+                       "-t", seconds, "-f", "rawvideo", "-pix_fmt", "abgr", raw}));
         return rawFrames(raw, std::size_t(w) * h * 4);
     }
 
@@ -54,10 +54,10 @@ struct AgainstFfmpeg : MediaFixture {
         int32_t scale = __mvT_GetTimeScale(track);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             int64_t t = __mvT_GetTrackTime(track, int(i));
-            ASSERT_EQ(__mvT_InsertFramesAtTime(track, t, __mvT_GetTrackTime(track, int(i) + 1) - t,
-                                               scale, frames[i].data(),
-                                               uint32_t(frames[i].size()), top, 0),
-                      0)
+            ASSERT_EQ(
+                __mvT_InsertFramesAtTime(track, t, __mvT_GetTrackTime(track, int(i) + 1) - t, scale,
+                                         frames[i].data(), uint32_t(frames[i].size()), top, 0),
+                0)
                 << mvGetErrorStr(mvGetErrno());
         }
     }
@@ -109,8 +109,8 @@ TEST_F(AgainstFfmpeg, SineStoredInAMovieRendersBackEqual)
         dmParamsSetEnum(p, DM_AUDIO_FORMAT, c.sampleFormat);
         MVtrack* track = nullptr;
         ASSERT_EQ(__mvMV_AddTrack(movie, DM_AUDIO, p, nullptr, &track), 0);
-        ASSERT_EQ(__mvT_InsertFramesAtTime(track, 0, 8000, 8000, sine.data(),
-                                           uint32_t(sine.size()), p, 0),
+        ASSERT_EQ(__mvT_InsertFramesAtTime(track, 0, 8000, 8000, sine.data(), uint32_t(sine.size()),
+                                           p, 0),
                   0);
         MVmovie* back = savedAndRead(movie);
         ASSERT_NE(back, nullptr);

@@ -78,8 +78,8 @@ int __mvIT_PrepareVideo(MVtrack* track, int64_t time, int32_t scale, int* orient
     uint32_t read = 0;
     int answer = __mvIT_GrowBuffer(bytes, &d->_frame);
     if (answer == 0 && packing == DM_PACKING_RGBX && interlacing == DM_IMAGE_NONINTERLACED) {
-        answer = __mvT_ReadFramesAtTime(track, time, 1, scale, d->_frame._capacity,
-                                        d->_frame._data, &frames, &read);
+        answer = __mvT_ReadFramesAtTime(track, time, 1, scale, d->_frame._capacity, d->_frame._data,
+                                        &frames, &read);
     } else if (answer == 0) {
         // Every other layout is converted, so the frame buffer always holds
         // this time's picture (fields merged, whatever the packing).

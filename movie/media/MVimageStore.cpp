@@ -105,8 +105,8 @@ int compressOneFrame(MVtrack* track, const unsigned char* frame, int entry, DMpa
     return answer;
 }
 
-int storeCompressedAtTime(MVtrack* track, const unsigned char* frames, int count,
-                          DMparams* layout, int entry, int64_t duration)
+int storeCompressedAtTime(MVtrack* track, const unsigned char* frames, int count, DMparams* layout,
+                          int entry, int64_t duration)
 {
     MVimageTrackData* d = __mvIT_Data(track);
     uint32_t step = uint32_t(dmImageFrameSize(layout));

@@ -67,14 +67,15 @@ struct AudioTrack : MediaFixture {
         Bytes out(4096, 0xEE);
         uint32_t bytes = 0;
         int frames = 0;
-        int a = __mvT_RenderToAudioBuffer(track, time, duration, 8000, direction,
-                                          uint32_t(out.size()), &bytes, &frames, out.data(),
-                                          nullptr, 1);
+        int a =
+            __mvT_RenderToAudioBuffer(track, time, duration, 8000, direction, uint32_t(out.size()),
+                                      &bytes, &frames, out.data(), nullptr, 1);
         if (answer) *answer = a;
         std::vector<int> samples;
         if (a != 0) return samples;
         EXPECT_EQ(bytes, uint32_t(frames) * 2);
-        for (uint32_t i = 0; i + 1 < bytes; i += 2) samples.push_back(int16_t(out[i] << 8 | out[i + 1]));
+        for (uint32_t i = 0; i + 1 < bytes; i += 2)
+            samples.push_back(int16_t(out[i] << 8 | out[i + 1]));
         return samples;
     }
 };
@@ -209,6 +210,8 @@ TEST_F(AudioTrack, FramesStoredAtATimeAreConvertedToTheirEntry)
     dmParamsCreate(&faster);
     dmParamsCopyAllElems(__mvT_GetParams(track), faster);
     dmParamsSetFloat(faster, DM_AUDIO_RATE, 16000.0);
+    EXPECT_EQ(__mvT_AddDataParamsEntry(track, faster), -1);
+    EXPECT_EQ(mvGetErrno(), MV_AUDIO_RATE_MISMATCH);
     int entry = __mvDL_AddDataParamsEntry(__mvT_DirList(track), faster);
     ASSERT_GT(entry, 0);
     int chunks = __mvT_GetNumDataIndex(track);
@@ -225,10 +228,11 @@ TEST_F(AudioTrack, CreationRefusesWhatCannotBeRendered)
         const char* key;
         int value;
         const char* detail;
-    } cases[] = {{DM_AUDIO_FORMAT, DM_AUDIO_FLOAT, "DM_AUDIO_FORMAT must be two's complement or unsigned"},
-                 {DM_AUDIO_WIDTH, 24, "DM_AUDIO_WIDTH must be at most 16"},
-                 {DM_AUDIO_WIDTH, 0, "DM_AUDIO_WIDTH must be at least 1"},
-                 {DM_AUDIO_CHANNELS, 0, "DM_AUDIO_CHANNELS must be at least 1"}};
+    } cases[] = {
+        {DM_AUDIO_FORMAT, DM_AUDIO_FLOAT, "DM_AUDIO_FORMAT must be two's complement or unsigned"},
+        {DM_AUDIO_WIDTH, 24, "DM_AUDIO_WIDTH must be at most 16"},
+        {DM_AUDIO_WIDTH, 0, "DM_AUDIO_WIDTH must be at least 1"},
+        {DM_AUDIO_CHANNELS, 0, "DM_AUDIO_CHANNELS must be at least 1"}};
     for (const auto& c : cases) {
         Params p;
         dmSetAudioDefaults(p, 16, 8000.0, 1);
@@ -239,7 +243,8 @@ TEST_F(AudioTrack, CreationRefusesWhatCannotBeRendered)
         MVtrack* track = nullptr;
         EXPECT_EQ(__mvMV_AddTrack(movie, DM_AUDIO, p, nullptr, &track), -1);
         EXPECT_EQ(mvGetErrno(), MV_BAD_AUDIO_SETTINGS);
-        EXPECT_EQ(mvGetErrorStr(mvGetErrno()), std::string("Bad settings for audio track: ") + c.detail);
+        EXPECT_EQ(mvGetErrorStr(mvGetErrno()),
+                  std::string("Bad settings for audio track: ") + c.detail);
     }
     Params missing;
     dmParamsSetEnum(missing, DM_AUDIO_FORMAT, DM_AUDIO_TWOS_COMPLEMENT);

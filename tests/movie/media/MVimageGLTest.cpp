@@ -19,15 +19,15 @@ public:
     {
         _dpy = XOpenDisplay(nullptr);
         if (!_dpy) return;
-        int attrs[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                       GLX_BLUE_SIZE, 8, None};
+        int attrs[] = {
+            GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
         _vi = glXChooseVisual(_dpy, DefaultScreen(_dpy), attrs);
         if (!_vi) return;
         XSetWindowAttributes swa{};
         swa.colormap = XCreateColormap(_dpy, RootWindow(_dpy, _vi->screen), _vi->visual, AllocNone);
         _colormap = swa.colormap;
-        _win = XCreateWindow(_dpy, RootWindow(_dpy, _vi->screen), 0, 0, unsigned(w), unsigned(h),
-                             0, _vi->depth, InputOutput, _vi->visual, CWColormap, &swa);
+        _win = XCreateWindow(_dpy, RootWindow(_dpy, _vi->screen), 0, 0, unsigned(w), unsigned(h), 0,
+                             _vi->depth, InputOutput, _vi->visual, CWColormap, &swa);
         _ctx = glXCreateContext(_dpy, _vi, nullptr, True);
         _ready = _ctx && glXMakeCurrent(_dpy, _win, _ctx);
     }
@@ -97,7 +97,8 @@ Bytes rowsReversed(const Bytes& frame, int width)
     std::size_t rows = frame.size() / row;
     for (std::size_t r = 0; r < rows; ++r)
         std::copy(frame.begin() + std::ptrdiff_t((rows - 1 - r) * row),
-                  frame.begin() + std::ptrdiff_t((rows - r) * row), out.begin() + std::ptrdiff_t(r * row));
+                  frame.begin() + std::ptrdiff_t((rows - r) * row),
+                  out.begin() + std::ptrdiff_t(r * row));
     return out;
 }
 

@@ -16,8 +16,8 @@ TEST(ImageTimeScale, PreferredScaleOfARate)
     const struct {
         double rate;
         int32_t scale;
-    } cases[] = {{15, 150},     {25, 250}, {29.97, 2997}, {23.976, 23976}, {59.94, 599},
-                 {100, 100},    {0.25, 250}, {30, 300},   {1.0 / 3.0, 333}, {2.0 / 3.0, 666666}};
+    } cases[] = {{15, 150},  {25, 250},   {29.97, 2997}, {23.976, 23976},  {59.94, 599},
+                 {100, 100}, {0.25, 250}, {30, 300},     {1.0 / 3.0, 333}, {2.0 / 3.0, 666666}};
     for (const auto& c : cases) EXPECT_EQ(__mvIT_PreferredTimeScale(c.rate), c.scale) << c.rate;
 }
 
@@ -144,8 +144,8 @@ TEST_F(ImageTrack, FramesComeBackAsStoredAndGapsAreBlack)
     EXPECT_EQ(mvGetErrno(), MV_BUFFER_TOO_SMALL);
 
     int32_t scale = __mvT_GetTimeScale(track);
-    ASSERT_EQ(__mvT_InsertGapAtTime(track, __mvT_GetTrackTime(track, 1), __mvT_GetTrackTime(track, 1),
-                                    scale),
+    ASSERT_EQ(__mvT_InsertGapAtTime(track, __mvT_GetTrackTime(track, 1),
+                                    __mvT_GetTrackTime(track, 1), scale),
               0);
     EXPECT_EQ(readFrame(track, 1, 32), Bytes(32, 0));
     EXPECT_EQ(readFrame(track, 2, 32), Bytes(frames.begin() + 32, frames.begin() + 64));

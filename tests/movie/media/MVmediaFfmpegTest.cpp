@@ -38,10 +38,10 @@ struct AgainstFfmpeg : MediaFixture {
     std::vector<Bytes> testsrc(int w, int h, const char* seconds)
     {
         std::string raw = temp.file("testsrc" + std::to_string(w) + ".raw");
-        EXPECT_TRUE(runFfmpeg({"-f", "lavfi", "-i",
-                               "testsrc=size=" + std::to_string(w) + "x" + std::to_string(h) +
-                                   ":rate=15",
-                               "-t", seconds, "-f", "rawvideo", "-pix_fmt", "abgr", raw}));
+        EXPECT_TRUE(
+            runFfmpeg({"-f", "lavfi", "-i",
+                       "testsrc=size=" + std::to_string(w) + "x" + std::to_string(h) + ":rate=15",
+                       "-t", seconds, "-f", "rawvideo", "-pix_fmt", "abgr", raw}));
         return rawFrames(raw, std::size_t(w) * h * 4);
     }
 
@@ -54,10 +54,10 @@ struct AgainstFfmpeg : MediaFixture {
         int32_t scale = __mvT_GetTimeScale(track);
         for (std::size_t i = 0; i < frames.size(); ++i) {
             int64_t t = __mvT_GetTrackTime(track, int(i));
-            ASSERT_EQ(__mvT_InsertFramesAtTime(track, t, __mvT_GetTrackTime(track, int(i) + 1) - t,
-                                               scale, frames[i].data(),
-                                               uint32_t(frames[i].size()), top, 0),
-                      0)
+            ASSERT_EQ(
+                __mvT_InsertFramesAtTime(track, t, __mvT_GetTrackTime(track, int(i) + 1) - t, scale,
+                                         frames[i].data(), uint32_t(frames[i].size()), top, 0),
+                0)
                 << mvGetErrorStr(mvGetErrno());
         }
     }
@@ -109,8 +109,8 @@ TEST_F(AgainstFfmpeg, SineStoredInAMovieRendersBackEqual)
         dmParamsSetEnum(p, DM_AUDIO_FORMAT, c.sampleFormat);
         MVtrack* track = nullptr;
         ASSERT_EQ(__mvMV_AddTrack(movie, DM_AUDIO, p, nullptr, &track), 0);
-        ASSERT_EQ(__mvT_InsertFramesAtTime(track, 0, 8000, 8000, sine.data(),
-                                           uint32_t(sine.size()), p, 0),
+        ASSERT_EQ(__mvT_InsertFramesAtTime(track, 0, 8000, 8000, sine.data(), uint32_t(sine.size()),
+                                           p, 0),
                   0);
         MVmovie* back = savedAndRead(movie);
         ASSERT_NE(back, nullptr);
@@ -179,6 +179,13 @@ TEST_F(AgainstFfmpeg, JpegChunksDecodeInLibavcodecAsWeReadThem)
         ASSERT_EQ(reference.size(), frames[0].size());
         Bytes ours = topFirst(image, i, w, h);
         EXPECT_GE(psnr(ours.data(), reference.data(), ours.size()), 40.0) << "frame " << i;
+        // Bottom row first, as frames are read by number: the same rows.
+        Bytes byNumber = readFrame(image, i, int(ours.size()));
+        std::size_t row = std::size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            ASSERT_EQ(Bytes(&byNumber[std::size_t(y) * row], &byNumber[std::size_t(y + 1) * row]),
+                      Bytes(&ours[std::size_t(h - 1 - y) * row], &ours[std::size_t(h - y) * row]))
+                << "frame " << i << " row " << y;
     }
 }
 

@@ -104,9 +104,13 @@ SbMatrix DgSplatBar::get_rotations(SoState*)
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView[0]);
     SbMatrix m = modelView;
     m.multRight(projection);
-    SbMatrix r, u, proj;
-    SbVec3f s, t;
-    if (!m.factor(r, s, u, t, proj)) u.makeIdentity();
+    // The rotation part of the factored matrix (the toolkit's own factor()
+    // is not implemented; getTransform gives the same rotation).
+    SbVec3f translation, scale;
+    SbRotation rotation, scaleOrientation;
+    m.getTransform(translation, rotation, scale, scaleOrientation);
+    SbMatrix u;
+    rotation.getValue(u);
     if (_style == CONSTANT) {
         // The eye-space depth of the point (10, 10, 10) sets the size.
         const float* mv = modelView[0];

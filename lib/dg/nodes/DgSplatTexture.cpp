@@ -66,12 +66,6 @@ void DgSplatTexture::initGLRender(SoGLRenderAction* action)
     if (built.textured) glEnable(GL_TEXTURE_2D);
 }
 
-void DgSplatTexture::restoreGLRender(SoGLRenderAction* action)
-{
-    // Texturing and the bound texture come back with the shared set-up.
-    DgSplat::restoreGLRender(action);
-}
-
 void DgSplatTexture::build(Built& built)
 {
     loadImage();

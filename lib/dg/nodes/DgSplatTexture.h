@@ -34,10 +34,9 @@ public:
     static unsigned textureBuilds() { return _builds; }
 
     //! The shared set-up, the texture of the current GL context (built at
-    //! its first run) and texturing on.
+    //! its first run) and texturing on; the shared take-down turns
+    //! texturing off and restores the bound texture.
     void initGLRender(SoGLRenderAction* action) override;
-    //! Takes the set-up down, texturing included.
-    void restoreGLRender(SoGLRenderAction* action) override;
 
 protected:
     ~DgSplatTexture() override;

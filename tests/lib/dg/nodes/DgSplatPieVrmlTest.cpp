@@ -9,6 +9,9 @@
 
 #include <Inventor/nodes/SoMaterial.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -98,7 +101,11 @@ protected:
         material->diffuseColor.setValues(0, 3, colors);
         scene.add(material);
         scene.add(dgTestChart(table, bars, 0, 1, 2).group);
-        const std::string path = ::testing::TempDir() + "dg_splat_pie_vrml_test.wrl";
+        // A file of its own: tests run in parallel processes.
+        std::string path = ::testing::TempDir() + "dg_splat_pie_vrml_XXXXXX";
+        const int fd = mkstemp(path.data());
+        if (fd < 0) return "no temporary file";
+        close(fd);
         {
             std::ofstream out(path);
             DgWriteVrmlAction vrml(out);

@@ -8,8 +8,11 @@
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 
@@ -191,7 +194,10 @@ TEST_F(DgSplatTest, TextureSplatsAtOrBelowTheThresholdDrawNothing)
 
 TEST_F(DgSplatTest, TheTextureIsBuiltOncePerGLContextFromALuminanceAlphaImage)
 {
-    const std::string path = ::testing::TempDir() + "dg_splat_blob.png";
+    std::string path = ::testing::TempDir() + "dg_splat_blob_XXXXXX.png";
+    const int fd = mkstemps(path.data(), 4);
+    ASSERT_GE(fd, 0);
+    close(fd);
     ASSERT_TRUE(writeBlobPng(path, 64));
     const std::string before = DgSplatTexture::getTextureFile();
     DgSplatTexture::setTextureFile(path.c_str());

@@ -203,4 +203,16 @@ TEST_F(DgPieBarTest, FailedColumnPreconditionsDrawNothingAndWarn)
     }
 }
 
+TEST_F(DgPieBarTest, PiesAndCakesLeaveTheGLStateAndTheNextShapesColour)
+{
+    witnessBefore();
+    chart(dgPieTestTable({{-2, 0, 0, 0.5f, 1, {1, 2}, "a"}, {2, 0, 0, 0.5f, 1, {2, 1}, "b"}}), pieBar(), true, false);
+    _set.chart->bars.set1Value(1, cakeBar());
+    witnessAfter();
+    const auto colours = witnessColours();
+    EXPECT_EQ(colours.first, 0xFF00FFu);
+    EXPECT_EQ(colours.second, 0xFF00FFu);
+    draw();
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "lib/dg/misc/DgGLState.h"
 
+#include <Inventor/elements/SoCacheElement.h>
 #include <Inventor/elements/SoGLLazyElement.h>
 
 #include "lib/dg/misc/RCSId.h"
@@ -11,11 +12,44 @@ void dgSendLazyGLState(SoState* state)
     SoGLLazyElement::sendAllMaterial(state);
 }
 
+void dgBeginUncachedDrawing(SoState* state)
+{
+    if (SoCacheElement::anyOpen(state)) SoCacheElement::invalidate(state);
+    dgSendLazyGLState(state);
+}
+
 void dgResetLazyGLState(SoState* state)
 {
     // The toolkit's own mask: a fixed bit count would leave culling and
     // the shade model stale.
     SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::ALL_MASK);
+}
+
+namespace {
+
+// Colour numbers past the state's colours mean the last one (the toolkit
+// reads past its array otherwise).
+int boundedDiffuse(SoState* state, int index)
+{
+    const int n = SoLazyElement::getInstance(state)->getNumDiffuse();
+    return index < n ? index : n - 1;
+}
+
+}  // namespace
+
+void dgSendDiffuse(SoState* state, int index)
+{
+    SoGLLazyElement::getInstance(state)->sendDiffuseByIndex(boundedDiffuse(state, index));
+}
+
+const float* dgDiffuse(SoState* state, int index)
+{
+    return SoLazyElement::getDiffuse(state, boundedDiffuse(state, index)).getValue();
+}
+
+void dgResetLazyDiffuse(SoState* state)
+{
+    SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::DIFFUSE_MASK);
 }
 
 void dgBeginOutlineQuads(GLint savedModes[2])

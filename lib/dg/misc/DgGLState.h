@@ -12,9 +12,23 @@ class SoState;
 //! before direct drawing, so that it starts from the state's own settings.
 void dgSendLazyGLState(SoState* state);
 
+//! Starts direct drawing that no render cache may keep: invalidates an
+//! open cache and sends the pending GL state.
+void dgBeginUncachedDrawing(SoState* state);
+
 //! Marks every GL property the toolkit caches as unknown, so that it sends
 //! its own colour, material, light model and culling again.
 void dgResetLazyGLState(SoState* state);
+
+//! Sends the state's diffuse colour number index (the last one when
+//! index is past the state's colours): allowed inside glBegin/glEnd.
+void dgSendDiffuse(SoState* state, int index);
+
+//! The state's diffuse colour number index (the last one when past them).
+const float* dgDiffuse(SoState* state, int index);
+
+//! Marks only the GL colour as unknown, after direct colour calls.
+void dgResetLazyDiffuse(SoState* state);
 
 //! Ends the open GL_QUADS batch, saves the front and back polygon modes,
 //! draws lines from then on and begins a new batch.

@@ -40,6 +40,8 @@
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
 #include "lib/dg/nodes/DgBrancolBar.h"
+#include "lib/dg/nodes/DgCake.h"
+#include "lib/dg/nodes/DgCakeBar.h"
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
@@ -55,9 +57,18 @@
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
+#include "lib/dg/nodes/DgPie.h"
+#include "lib/dg/nodes/DgPieBar.h"
 #include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSimplePie.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgSplat.h"
+#include "lib/dg/nodes/DgSplatBar.h"
+#include "lib/dg/nodes/DgSplatConstant.h"
+#include "lib/dg/nodes/DgSplatGaussian.h"
+#include "lib/dg/nodes/DgSplatLinear.h"
+#include "lib/dg/nodes/DgSplatTexture.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dg/nodes/DgTextBar.h"
@@ -88,6 +99,9 @@ const DgInitNodeClass nodeTable[] = {
     {"DgCubeBar", "DgBar", true, &DgCubeBar::initClass},
     {"DgDiamondBar", "DgBar", true, &DgDiamondBar::initClass},
     {"DgDiscBar", "DgBar", true, &DgDiscBar::initClass},
+    {"DgSplatBar", "DgBar", true, &DgSplatBar::initClass},
+    {"DgPieBar", "DgBar", true, &DgPieBar::initClass},
+    {"DgCakeBar", "DgBar", true, &DgCakeBar::initClass},
     {"DgLineBar", "DgBar", true, &DgLineBar::initClass},
     {"DgGridBar", "DgBar", true, &DgGridBar::initClass},
     {"DgFixedGridBar", "DgGridBar", true, &DgFixedGridBar::initClass},
@@ -106,6 +120,14 @@ const DgInitNodeClass nodeTable[] = {
     {"DgCell", "Node", true, &DgCell::initClass},
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},
+    {"DgSplat", "Shape", false, &DgSplat::initClass},
+    {"DgSplatConstant", "DgSplat", true, &DgSplatConstant::initClass},
+    {"DgSplatLinear", "DgSplat", true, &DgSplatLinear::initClass},
+    {"DgSplatGaussian", "DgSplat", true, &DgSplatGaussian::initClass},
+    {"DgSplatTexture", "DgSplat", true, &DgSplatTexture::initClass},
+    {"DgPie", "Shape", true, &DgPie::initClass},
+    {"DgCake", "Shape", true, &DgCake::initClass},
+    {"DgSimplePie", "DgPie", true, &DgSimplePie::initClass},
     {"DgGeography", "Node", true, &DgGeography::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
     {"DgLOD", "Node", true, &DgLOD::initClass},

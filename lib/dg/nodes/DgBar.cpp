@@ -13,7 +13,9 @@
 #include "lib/dv/tables/DvIndexList.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvColorVectorType.h"
+#include "lib/dv/types/DvFixedVectorType.h"
 #include "lib/dv/types/DvFloatType.h"
+#include "lib/dv/types/DvStringType.h"
 #include "platform/base/FatalAssert.h"
 
 RCSID("$Id: DgBar.cpp,v 1.1 $");
@@ -34,6 +36,12 @@ bool hasKind(const DvColumn* column, DgBar::ColumnKind kind)
         return column->type()->isSubClass(DvColorVectorType::getClassTypeId());
     case DgBar::ColumnKind::NUMBER:
         return column->type()->supportsDoubleValue();
+    case DgBar::ColumnKind::FLOAT_VECTOR:
+        return column->type()->isSubClass(DvFixedVectorType::getClassTypeId()) &&
+               static_cast<const DvFixedVectorType*>(column->type())->getSubType()->isSubClass(
+                   DvFloatType::getClassTypeId());
+    case DgBar::ColumnKind::TEXT:
+        return column->type()->isSubClass(DvStringType::getClassTypeId());
     case DgBar::ColumnKind::ANY:
         break;
     }
@@ -49,6 +57,10 @@ const char* kindText(DgBar::ColumnKind kind)
         return "does not hold colours";
     case DgBar::ColumnKind::NUMBER:
         return "does not hold numbers";
+    case DgBar::ColumnKind::FLOAT_VECTOR:
+        return "does not hold fixed-length float vectors";
+    case DgBar::ColumnKind::TEXT:
+        return "does not hold strings";
     case DgBar::ColumnKind::ANY:
         break;
     }

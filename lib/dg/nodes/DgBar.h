@@ -48,6 +48,8 @@ public:
         FLOAT,   //!< one float per row
         COLOR,   //!< three floats (red, green, blue) per row
         NUMBER,  //!< any type that converts its cells to double
+        FLOAT_VECTOR,  //!< a fixed number of floats per row
+        TEXT,    //!< strings
         ANY,     //!< any type
     };
 

@@ -217,6 +217,17 @@ void DgCell::getBoundingBox(SoGetBoundingBoxAction* action)
     if (counted > 0) action->setCenter(sum / float(counted), FALSE);
 }
 
+SbVec3f DgCell::position(unsigned row) const
+{
+    return SbVec3f(*static_cast<const float*>(_xpos->datap(row)), *static_cast<const float*>(_ypos->datap(row)),
+                   *static_cast<const float*>(_zpos->datap(row)));
+}
+
+float DgCell::distance(unsigned row) const
+{
+    return _dist ? *static_cast<const float*>(_dist->datap(row)) : 0.0f;
+}
+
 void DgCell::doAction(SoAction* action)
 {
     bars.evaluate();

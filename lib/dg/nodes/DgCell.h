@@ -8,6 +8,7 @@
 #ifndef DGCELL_H
 #define DGCELL_H
 
+#include <Inventor/SbVec3f.h>
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoNode.h>
 #include <Inventor/nodes/SoSubNode.h>
@@ -59,6 +60,10 @@ public:
     DvColumn* zpos() const { return _zpos; }         //!< z of each table row
     DvColumn* dist() const { return _dist; }         //!< camera distance of each table row
     int distSorted() const { return _distSorted; }   //!< rows() in increasing distance order
+    //! The position of a table row, from the position columns (floats).
+    SbVec3f position(unsigned row) const;
+    //! The camera distance of a table row; 0 without a distance column.
+    float distance(unsigned row) const;
     DgBarChart* parentChart() const { return _parent; }  //!< owning chart, or null
 
     void notify(SoNotList* list) override;

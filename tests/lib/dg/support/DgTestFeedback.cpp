@@ -18,6 +18,7 @@ const float* readVertices(const float* p, int n, DgTestFeedbackPrimitive& prim)
         DgTestFeedbackVertex v;
         v.window.setValue(p[0], p[1], p[2]);
         v.color.setValue(p[3], p[4], p[5]);
+        v.alpha = p[6];
         prim.vertices.push_back(v);
     }
     return p;

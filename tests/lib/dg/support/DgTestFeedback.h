@@ -17,6 +17,7 @@ class SoAction;
 struct DgTestFeedbackVertex {
     SbVec3f window;  //!< window x, y (pixels from the bottom left) and depth
     SbColor color;   //!< red, green, blue
+    float alpha = 1.0f;  //!< opacity
 };
 
 //! One primitive as GL fed it back.

@@ -230,3 +230,21 @@ TEST_F(ImageTrack, ReadingDecodesFromTheNearestKeyChunk)
 }
 
 }  // namespace
+
+namespace {
+
+// A movie whose settings say MPEG-1 hands its image tracks to the MPEG-1
+// image medium, which is not part of the library yet.
+TEST_F(ImageTrack, MpegMoviesGetNoImageTracksYet)
+{
+    MVmovie* movie = newMovie();
+    Params mpeg;
+    dmParamsSetEnum(mpeg, MV_FILE_FORMAT, MV_FORMAT_MPEG1);
+    ASSERT_EQ(__mvMV_SetParams(movie, mpeg, nullptr), 0);
+    ASSERT_EQ(dmParamsGetEnum(__mvMV_GetParams(movie), MV_FILE_FORMAT), MV_FORMAT_MPEG1);
+    EXPECT_EQ(imageTrack(movie, 8, 8), nullptr);
+    EXPECT_EQ(mvGetErrno(), MV_MPEG1_UNSUPPORTED);
+    EXPECT_EQ(__mvMV_GetNumTracks(movie), 0);
+}
+
+}  // namespace

@@ -248,3 +248,42 @@ TEST_F(ImageTrack, MpegMoviesGetNoImageTracksYet)
 }
 
 }  // namespace
+
+namespace {
+
+// Uncompressed frames of a QuickTime movie in 16 or 32 bits a pixel are
+// stored top row first, converted from the caller's native frames, as
+// long as one frame of the track's packing.
+TEST_F(ImageTrack, QuickTimeFramesAreStoredInTheirOwnPacking)
+{
+    const struct {
+        int packing;
+        uint32_t bytes;
+    } cases[] = {{DM_PACKING_XRGB, 4 * 2 * 4}, {DM_PACKING_RGB555, 4 * 2 * 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packing);
+        MVmovie* movie = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+        Params p;
+        imageSettings(p, 4, 2, DM_IMAGE_UNCOMPRESSED);
+        dmParamsSetEnum(p, DM_IMAGE_PACKING, c.packing);
+        MVtrack* track = nullptr;
+        ASSERT_EQ(__mvMV_AddTrack(movie, DM_IMAGE, p, nullptr, &track), 0);
+        Bytes frame = testPicture(4, 2);
+        ASSERT_EQ(__mvT_InsertFrames(track, 0, 1, frame.data()), 0);
+        uint32_t size = 0;
+        int entry = 0, key = 0;
+        int32_t frames = 0;
+        ASSERT_EQ(__mvT_GetDataInfo(track, 0, &size, &entry, &key, &frames), 0);
+        EXPECT_EQ(size, c.bytes);
+        if (c.packing == DM_PACKING_XRGB) {
+            Bytes stored(size);
+            ASSERT_EQ(__mvT_ReadData(track, 0, size, stored.data()), 0);
+            // Top row first, X, R, G, B: the first pixel of the last row.
+            EXPECT_EQ(stored[1], frame[16 + 3]);
+            EXPECT_EQ(stored[3], frame[16 + 1]);
+            EXPECT_TRUE(sameColours(readFrame(track, 0, 32).data(), frame.data(), 32));
+        }
+    }
+}
+
+}  // namespace

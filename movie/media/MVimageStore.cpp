@@ -60,6 +60,8 @@ int storeByNumber(MVtrack* track, int frame, const unsigned char* source, unsign
             else
                 __mvIT_FlipRows16(d->_work._data, w, h);
             stored = d->_work._data;
+            // A 16-bit frame is half as long: nothing of the buffer's tail.
+            size = dmImageFrameSize(track->_params);
         }
     } else {
         int noted = __mvCD_GetOrientation(d->_codec);

@@ -230,3 +230,60 @@ TEST_F(ImageTrack, ReadingDecodesFromTheNearestKeyChunk)
 }
 
 }  // namespace
+
+namespace {
+
+// A movie whose settings say MPEG-1 hands its image tracks to the MPEG-1
+// image medium, which is not part of the library yet.
+TEST_F(ImageTrack, MpegMoviesGetNoImageTracksYet)
+{
+    MVmovie* movie = newMovie();
+    Params mpeg;
+    dmParamsSetEnum(mpeg, MV_FILE_FORMAT, MV_FORMAT_MPEG1);
+    ASSERT_EQ(__mvMV_SetParams(movie, mpeg, nullptr), 0);
+    ASSERT_EQ(dmParamsGetEnum(__mvMV_GetParams(movie), MV_FILE_FORMAT), MV_FORMAT_MPEG1);
+    EXPECT_EQ(imageTrack(movie, 8, 8), nullptr);
+    EXPECT_EQ(mvGetErrno(), MV_MPEG1_UNSUPPORTED);
+    EXPECT_EQ(__mvMV_GetNumTracks(movie), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Uncompressed frames of a QuickTime movie in 16 or 32 bits a pixel are
+// stored top row first, converted from the caller's native frames, as
+// long as one frame of the track's packing.
+TEST_F(ImageTrack, QuickTimeFramesAreStoredInTheirOwnPacking)
+{
+    const struct {
+        int packing;
+        uint32_t bytes;
+    } cases[] = {{DM_PACKING_XRGB, 4 * 2 * 4}, {DM_PACKING_RGB555, 4 * 2 * 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packing);
+        MVmovie* movie = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+        Params p;
+        imageSettings(p, 4, 2, DM_IMAGE_UNCOMPRESSED);
+        dmParamsSetEnum(p, DM_IMAGE_PACKING, c.packing);
+        MVtrack* track = nullptr;
+        ASSERT_EQ(__mvMV_AddTrack(movie, DM_IMAGE, p, nullptr, &track), 0);
+        Bytes frame = testPicture(4, 2);
+        ASSERT_EQ(__mvT_InsertFrames(track, 0, 1, frame.data()), 0);
+        uint32_t size = 0;
+        int entry = 0, key = 0;
+        int32_t frames = 0;
+        ASSERT_EQ(__mvT_GetDataInfo(track, 0, &size, &entry, &key, &frames), 0);
+        EXPECT_EQ(size, c.bytes);
+        if (c.packing == DM_PACKING_XRGB) {
+            Bytes stored(size);
+            ASSERT_EQ(__mvT_ReadData(track, 0, size, stored.data()), 0);
+            // Top row first, X, R, G, B: the first pixel of the last row.
+            EXPECT_EQ(stored[1], frame[16 + 3]);
+            EXPECT_EQ(stored[3], frame[16 + 1]);
+            EXPECT_TRUE(sameColours(readFrame(track, 0, 32).data(), frame.data(), 32));
+        }
+    }
+}
+
+}  // namespace

@@ -179,6 +179,10 @@ TEST_F(AgainstFfmpeg, JpegChunksDecodeInLibavcodecAsWeReadThem)
         ASSERT_EQ(reference.size(), frames[0].size());
         Bytes ours = topFirst(image, i, w, h);
         EXPECT_GE(psnr(ours.data(), reference.data(), ours.size()), 40.0) << "frame " << i;
+        // Decoding describes the entry as decoded only while it decodes.
+        DMparams* entry = __mvDL_GetDataParamsByIndex(__mvT_DirList(image), 0);
+        EXPECT_EQ(dmParamsGetEnum(entry, DM_IMAGE_PACKING), DM_PACKING_CbYCrY);
+        EXPECT_EQ(dmParamsGetEnum(entry, DM_IMAGE_ORIENTATION), DM_TOP_TO_BOTTOM);
         // Bottom row first, as frames are read by number: the same rows.
         Bytes byNumber = readFrame(image, i, int(ours.size()));
         std::size_t row = std::size_t(w) * 4;

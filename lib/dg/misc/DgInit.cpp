@@ -34,12 +34,16 @@
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/Dg2dCubeBar.h"
+#include "lib/dg/nodes/Dg2dFilledChart.h"
+#include "lib/dg/nodes/Dg2dGridChart.h"
+#include "lib/dg/nodes/Dg2dSparseChart.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
 #include "lib/dg/nodes/DgArcBar.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
 #include "lib/dg/nodes/DgBrancolBar.h"
+#include "lib/dg/nodes/DgBrancolChart.h"
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
@@ -50,6 +54,7 @@
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgGridBar.h"
+#include "lib/dg/nodes/DgGridChart.h"
 #include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
@@ -100,6 +105,11 @@ const DgInitNodeClass nodeTable[] = {
     {"DgNewTextBar", "DgBar", true, &DgNewTextBar::initClass},
     {"DgBarChart", "Node", false, &DgBarChart::initClass},
     {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
+    {"DgGridChart", "DgBarChart", true, &DgGridChart::initClass},
+    {"Dg2dGridChart", "DgBarChart", false, &Dg2dGridChart::initClass},
+    {"Dg2dFilledChart", "Dg2dGridChart", true, &Dg2dFilledChart::initClass},
+    {"DgBrancolChart", "Dg2dFilledChart", true, &DgBrancolChart::initClass},
+    {"Dg2dSparseChart", "Dg2dGridChart", true, &Dg2dSparseChart::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
     {"DgGraphic", "Node", false, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},

@@ -1,9 +1,9 @@
 #include "lib/dg/nodes/Dg2dSparseChart.h"
 
 #include <Inventor/actions/SoAction.h>
+#include <Inventor/errors/SoDebugError.h>
 
 #include <algorithm>
-#include <string>
 
 #include "lib/dg/misc/DgCellReader.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
@@ -65,8 +65,9 @@ void Dg2dSparseChart::updateGrid(DvTable* table)
     const int nx = xExtent(table), nz = zExtent(table);
     if (nx <= 0 || nz <= 0) return;
     if (long(nx) * long(nz) > kMaxGridCells) {
-        _warnings.post(this, gxPosition, std::to_string(nx) + " x " + std::to_string(nz),
-                       "make too large a grid to pick in");
+        if (!_warnedGridSize)
+            SoDebugError::postWarning("Dg2dSparseChart", "a grid of %d x %d cells is too large to pick in", nx, nz);
+        _warnedGridSize = true;
         return;
     }
     _grid.assign(size_t(nx) * size_t(nz), 0);

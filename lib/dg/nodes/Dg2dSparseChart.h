@@ -62,7 +62,8 @@ private:
     int _gridColumns = 0;     //!< grid columns in _grid
     int _gridRows = 0;        //!< grid rows in _grid
     bool _gridValid = false;  //!< _grid follows the grid columns held
-    DgWarnOnce _warnings;     //!< column and size warnings posted
+    DgWarnOnce _warnings;     //!< column warnings posted
+    bool _warnedGridSize = false;  //!< the too-large grid was reported
 };
 
 #endif

@@ -39,6 +39,7 @@
 #include "lib/dg/nodes/Dg2dSparseChart.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
 #include "lib/dg/nodes/DgArcBar.h"
+#include "lib/dg/nodes/DgAxisMesh.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
@@ -47,8 +48,10 @@
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
+#include "lib/dg/nodes/DgCylindricalMesh.h"
 #include "lib/dg/nodes/DgDiamondBar.h"
 #include "lib/dg/nodes/DgDiscBar.h"
+#include "lib/dg/nodes/DgFixedGrid.h"
 #include "lib/dg/nodes/DgFixedGridBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
@@ -59,10 +62,14 @@
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgMesh.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
+#include "lib/dg/nodes/DgRectangularMesh.h"
 #include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSkyGroundKit.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgSphericalMesh.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dg/nodes/DgTextBar.h"
@@ -110,9 +117,16 @@ const DgInitNodeClass nodeTable[] = {
     {"Dg2dFilledChart", "Dg2dGridChart", true, &Dg2dFilledChart::initClass},
     {"DgBrancolChart", "Dg2dFilledChart", true, &DgBrancolChart::initClass},
     {"Dg2dSparseChart", "Dg2dGridChart", true, &Dg2dSparseChart::initClass},
+    {"DgMesh", "Node", false, &DgMesh::initClass},
+    {"DgAxisMesh", "DgMesh", false, &DgAxisMesh::initClass},
+    {"DgRectangularMesh", "DgAxisMesh", true, &DgRectangularMesh::initClass},
+    {"DgCylindricalMesh", "DgAxisMesh", true, &DgCylindricalMesh::initClass},
+    {"DgSphericalMesh", "DgAxisMesh", true, &DgSphericalMesh::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
+    {"DgSkyGroundKit", "BaseKit", true, &DgSkyGroundKit::initClass},
     {"DgGraphic", "Node", false, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgFixedGrid", "Node", true, &DgFixedGrid::initClass},
     {"DgCell", "Node", true, &DgCell::initClass},
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},

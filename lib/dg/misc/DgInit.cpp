@@ -39,6 +39,7 @@
 #include "lib/dg/nodes/Dg2dSparseChart.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
 #include "lib/dg/nodes/DgArcBar.h"
+#include "lib/dg/nodes/DgAxisLayout.h"
 #include "lib/dg/nodes/DgAxisMesh.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
@@ -48,6 +49,8 @@
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
+#include "lib/dg/nodes/DgCubeSet.h"
+#include "lib/dg/nodes/DgCylindricalLayout.h"
 #include "lib/dg/nodes/DgCylindricalMesh.h"
 #include "lib/dg/nodes/DgDiamondBar.h"
 #include "lib/dg/nodes/DgDiscBar.h"
@@ -59,16 +62,22 @@
 #include "lib/dg/nodes/DgGridBar.h"
 #include "lib/dg/nodes/DgGridChart.h"
 #include "lib/dg/nodes/DgLOD.h"
+#include "lib/dg/nodes/DgLayout.h"
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
 #include "lib/dg/nodes/DgMesh.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
+#include "lib/dg/nodes/DgRectangularLayout.h"
 #include "lib/dg/nodes/DgRectangularMesh.h"
 #include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSetMember.h"
+#include "lib/dg/nodes/DgShapeSet.h"
+#include "lib/dg/nodes/DgSimpleShapeSet.h"
 #include "lib/dg/nodes/DgSkyGroundKit.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgSphericalLayout.h"
 #include "lib/dg/nodes/DgSphericalMesh.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
@@ -117,6 +126,15 @@ const DgInitNodeClass nodeTable[] = {
     {"Dg2dFilledChart", "Dg2dGridChart", true, &Dg2dFilledChart::initClass},
     {"DgBrancolChart", "Dg2dFilledChart", true, &DgBrancolChart::initClass},
     {"Dg2dSparseChart", "Dg2dGridChart", true, &Dg2dSparseChart::initClass},
+    {"DgLayout", "Group", false, &DgLayout::initClass},
+    {"DgAxisLayout", "DgLayout", false, &DgAxisLayout::initClass},
+    {"DgRectangularLayout", "DgAxisLayout", true, &DgRectangularLayout::initClass},
+    {"DgCylindricalLayout", "DgAxisLayout", true, &DgCylindricalLayout::initClass},
+    {"DgSphericalLayout", "DgAxisLayout", true, &DgSphericalLayout::initClass},
+    {"DgShapeSet", "Node", false, &DgShapeSet::initClass},
+    {"DgSimpleShapeSet", "DgShapeSet", false, &DgSimpleShapeSet::initClass},
+    {"DgCubeSet", "DgSimpleShapeSet", true, &DgCubeSet::initClass},
+    {"DgSetMember", "Node", false, &DgSetMember::initClass},
     {"DgMesh", "Node", false, &DgMesh::initClass},
     {"DgAxisMesh", "DgMesh", false, &DgAxisMesh::initClass},
     {"DgRectangularMesh", "DgAxisMesh", true, &DgRectangularMesh::initClass},

@@ -30,14 +30,6 @@ DvColumn* dgLayoutColumn(DvTable* table, const SoSFString& field, const SoFieldC
     return nullptr;
 }
 
-bool dgLayoutTableUsable(const DvTable* table, const SoFieldContainer* node, const SoSFString& field,
-                         DgWarnOnce& warnings)
-{
-    if (table && table->nRows() > 0) return true;
-    warnings.post(node, field, "", table ? "cannot be placed: the table has no rows" : "cannot be placed: no table");
-    return false;
-}
-
 double* dgNewDoubles(unsigned n)
 {
     return static_cast<double*>(std::malloc(sizeof(double) * (n > 0 ? n : 1)));

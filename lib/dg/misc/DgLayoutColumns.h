@@ -38,10 +38,6 @@ private:
 DvColumn* dgLayoutColumn(DvTable* table, const SoSFString& field, const SoFieldContainer* node,
                          DgWarnOnce& warnings, bool& bad);
 
-//! True when table has rows; warns once from node otherwise.
-bool dgLayoutTableUsable(const DvTable* table, const SoFieldContainer* node, const SoSFString& field,
-                         DgWarnOnce& warnings);
-
 //! A new unnamed DmNumberType column over n doubles (malloc'ed, taken over).
 DvColumn* dgNumberColumn(double* values, unsigned n);
 

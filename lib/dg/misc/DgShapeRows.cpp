@@ -18,14 +18,16 @@
 
 RCSID("$Id: DgShapeRows.cpp,v 1.1 $");
 
-DgShapeRows::DgShapeRows(SoAction* action, DgSimpleShapeSet* set, DgWarnOnce& warnings)
+DgShapeRows::DgShapeRows(SoAction* action, DgSimpleShapeSet* set, DgWarnOnce& warnings, bool& warnedPlace)
 {
     SoState* state = action->getState();
     _table = const_cast<DvTable*>(DgTableElement::get(state, 0));
     const DgLayout* layout = DgLayoutElement::get(state);
     if (!_table || !layout) {
-        warnings.post(set, set->sizes, "", _table ? "cannot be placed: no layout above the set"
-                                                  : "cannot be placed: no table above the set");
+        if (!warnedPlace)
+            SoDebugError::postWarning(set->getTypeId().getName().getString(), "no %s above the set; nothing is drawn",
+                                      _table ? "layout" : "table");
+        warnedPlace = true;
         return;
     }
     if (!layout->getPositions(_table, &_pos[0], &_pos[1], &_pos[2])) return;

@@ -22,9 +22,9 @@ class SoAction;
 class DgShapeRows {
 public:
     //! Prepares set's rows under action's state; false (see operator
-    //! bool) without a table or layout, or with a bad sizes column, each
-    //! warned once through warnings.
-    DgShapeRows(SoAction* action, DgSimpleShapeSet* set, DgWarnOnce& warnings);
+    //! bool) without a table or layout (warned once through warnedPlace),
+    //! without positions, or with a bad sizes column (warned once).
+    DgShapeRows(SoAction* action, DgSimpleShapeSet* set, DgWarnOnce& warnings, bool& warnedPlace);
     ~DgShapeRows();
     DgShapeRows(const DgShapeRows&) = delete;
     DgShapeRows& operator=(const DgShapeRows&) = delete;

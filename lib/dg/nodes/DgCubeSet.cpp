@@ -59,7 +59,7 @@ SbBool DgCubeSet::affectsState() const
 
 void DgCubeSet::GLRender(SoGLRenderAction* action)
 {
-    const DgShapeRows rows(action, this, _warnings);
+    const DgShapeRows rows(action, this, _warnings, _warnedPlace);
     if (!rows) return;
     // The colour column is checked, though the cubes keep one colour.
     bool bad = false;
@@ -99,7 +99,7 @@ void DgCubeSet::GLRender(SoGLRenderAction* action)
 
 void DgCubeSet::rayPick(SoRayPickAction* action)
 {
-    const DgShapeRows rows(action, this, _warnings);
+    const DgShapeRows rows(action, this, _warnings, _warnedPlace);
     if (!rows) return;
     action->setObjectSpace();
     const SbLine& line = action->getLine();

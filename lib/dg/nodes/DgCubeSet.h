@@ -34,7 +34,8 @@ protected:
     ~DgCubeSet() override;
 
 private:
-    DgWarnOnce _warnings;  //!< table, layout and column warnings posted
+    DgWarnOnce _warnings;       //!< column warnings posted
+    bool _warnedPlace = false;  //!< a missing table or layout was reported
 };
 
 #endif

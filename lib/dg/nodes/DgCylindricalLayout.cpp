@@ -31,7 +31,8 @@ DgCylindricalLayout::~DgCylindricalLayout() = default;
 bool DgCylindricalLayout::getPositions(DvTable* t, DvColumn** px, DvColumn** py, DvColumn** pz) const
 {
     *px = *py = *pz = nullptr;
-    if (!dgLayoutTableUsable(t, this, radius, _warnings)) return false;
+    // Without rows there is nothing to place.
+    if (!t || t->nRows() == 0) return false;
     bool bad = false;
     DvColumn* rc = dgLayoutColumn(t, radius, this, _warnings, bad);
     DvColumn* yc = dgLayoutColumn(t, y, this, _warnings, bad);

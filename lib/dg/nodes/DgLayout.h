@@ -27,7 +27,7 @@ public:
 
     //! The positions of t's rows: each out-column (count 0) is a column
     //! of t or a new number column of its row count. False, with the three
-    //! null and a warning once, when t or the named columns do not fit.
+    //! null, when t has no rows or (warned once) a named column does not fit.
     virtual bool getPositions(DvTable* t, DvColumn** x, DvColumn** y, DvColumn** z) const = 0;
 
 protected:

@@ -30,7 +30,8 @@ DgRectangularLayout::~DgRectangularLayout() = default;
 bool DgRectangularLayout::getPositions(DvTable* t, DvColumn** px, DvColumn** py, DvColumn** pz) const
 {
     *px = *py = *pz = nullptr;
-    if (!dgLayoutTableUsable(t, this, x, _warnings)) return false;
+    // Without rows there is nothing to place.
+    if (!t || t->nRows() == 0) return false;
     const SoSFString* names[3] = {&x, &y, &z};
     DvColumn* columns[3];
     bool bad = false;

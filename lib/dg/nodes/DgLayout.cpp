@@ -30,7 +30,10 @@ void underLayout(Action* action, DgLayout* layout, Traverse traverse)
 
 void DgLayout::initClass()
 {
+    if (getClassTypeId() != SoType::badType()) return;
     DG_NODE_INIT_ABSTRACT_CLASS(DgLayout, SoGroup, "Group");
+    // Groups are picked through pick(): the layout must be current below.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgLayout::DgLayout()

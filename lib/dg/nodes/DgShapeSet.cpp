@@ -15,7 +15,10 @@ SO_NODE_ABSTRACT_SOURCE(DgShapeSet);
 
 void DgShapeSet::initClass()
 {
+    if (getClassTypeId() != SoType::badType()) return;
     DG_NODE_INIT_ABSTRACT_CLASS(DgShapeSet, SoNode, "Node");
+    // The toolkit sends ray picks of plain nodes to pick(); sets pick rows.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgShapeSet::DgShapeSet() : _memberList(new SoChildList(this))

@@ -1,6 +1,7 @@
 #include "lib/dg/nodes/DgSkyGroundKit.h"
 
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/elements/SoDepthBufferElement.h>
 #include <Inventor/nodes/SoBaseColor.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -21,6 +22,8 @@ void DgSkyGroundKit::initClass()
 {
     if (getClassTypeId() != SoType::badType()) return;
     SO_KIT_INIT_CLASS(DgSkyGroundKit, SoBaseKit, "BaseKit");
+    // Picks must reach rayPick (which picks nothing), not the parts.
+    SoRayPickAction::addMethod(getClassTypeId(), SoNode::rayPickS);
 }
 
 DgSkyGroundKit::DgSkyGroundKit()

@@ -39,6 +39,8 @@ DgShapeRows::DgShapeRows(SoAction* action, DgSimpleShapeSet* set, DgWarnOnce& wa
     _offset = set->sizeOffset.getValue();
     _nullPosition = set->nullPosition.getValue();
     _showNull = set->showNullPosition.getValue();
+    for (int axis = 0; axis < 3; axis++) _cells[axis] = DgCellReader(_pos[axis]);
+    _cells[3] = DgCellReader(_sizes);
     measure(action);
     chooseRows(action, set);
     _ready = true;
@@ -93,7 +95,7 @@ bool DgShapeRows::row(unsigned r, SbVec3f& p, float& s, bool& nullSize) const
 {
     bool anyNull = false;
     for (int axis = 0; axis < 3; axis++) {
-        const double* v = static_cast<const double*>(_pos[axis]->datap(r));
+        const double* v = static_cast<const double*>(_cells[axis][r]);
         if (DvDoubleType::isNullDouble(v)) {
             anyNull = true;
             p[axis] = _nullPosition[axis];
@@ -107,7 +109,7 @@ bool DgShapeRows::row(unsigned r, SbVec3f& p, float& s, bool& nullSize) const
         s = float(std::sqrt(_offset));
         return true;
     }
-    const double* v = static_cast<const double*>(_sizes->datap(r));
+    const double* v = static_cast<const double*>(_cells[3][r]);
     nullSize = DvDoubleType::isNullDouble(v);
     // A null size is drawn as large as a value of 1.
     s = float(std::sqrt((nullSize ? 1.0 : *v) * _factor + _offset));

@@ -52,6 +52,8 @@ private:
     std::vector<double> _dist;                        //!< camera distance per row
     std::vector<unsigned> _handled;
     DvColumn* _sizes = nullptr;                       //!< or null
+    DgCellReader _cells[4]{DgCellReader(nullptr), DgCellReader(nullptr), DgCellReader(nullptr),
+                           DgCellReader(nullptr)};    //!< x, y, z and sizes cells
     double _factor = 1.0, _offset = 0.0;              //!< size factor and offset
     SbVec3f _nullPosition;
     bool _showNull = false;

@@ -2,6 +2,7 @@
 
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/elements/SoCacheElement.h>
 
 #include <cmath>
 
@@ -59,6 +60,9 @@ SbBool DgCubeSet::affectsState() const
 
 void DgCubeSet::GLRender(SoGLRenderAction* action)
 {
+    // Table contents change without notices: no render cache may keep
+    // what the rows looked like.
+    SoCacheElement::invalidate(action->getState());
     const DgShapeRows rows(action, this, _warnings, _warnedPlace);
     if (!rows) return;
     // The colour column is checked, though the cubes keep one colour.

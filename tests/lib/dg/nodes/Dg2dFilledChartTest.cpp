@@ -5,6 +5,7 @@
 
 #include "lib/dg/misc/DgBarChartDetail.h"
 #include "lib/dg/nodes/Dg2dFilledChart.h"
+#include "lib/dg/nodes/DgBrancolBar.h"
 #include "lib/dg/nodes/DgBrancolChart.h"
 
 namespace {
@@ -205,6 +206,38 @@ TEST_F(DgBrancolChartTest, RenderRowsComeSortedByDistanceOneValuePerGridRow)
         } else {
             EXPECT_GT(d[r], d[r - 1]) << r;
         }
+    }
+}
+
+TEST_F(DgBrancolChartTest, ItChartsHierarchyBoxesAndPicksTheNearestOnTheRay)
+{
+    // Heights 1 to 4 in red, green, blue and white; 2 by 2 cells of 2.
+    DgBrancolChart* c = new DgBrancolChart;
+    DgBrancolBar* boxes = new DgBrancolBar;
+    boxes->heights = 3;
+    boxes->colors = 4;
+    c->bars.setValue(boxes);
+    chart(dgChartTestTable({{0, 0, 0, 1, {1, 0, 0}}, {0, 0, 0, 2, {0, 1, 0}}, {0, 0, 0, 3, {0, 0, 1}},
+                            {0, 0, 0, 4, {1, 1, 1}}}),
+          c, true, false);
+    _scene.root()->removeChild(_feedback.open());
+    _scene.root()->removeChild(_feedback.close());
+    DgTestImage image;
+    ASSERT_TRUE(_scene.render(kSize, kSize, image));
+    auto at = [&](const SbVec3f& p) {
+        const SbVec2s px = _scene.pixelOf(p, kSize, kSize);
+        return image.at(px[0], px[1]);
+    };
+    // The first grid row in front; the taller white box behind shows above.
+    const uint32_t front0 = at(SbVec3f(-1, 0.5f, 1)), front1 = at(SbVec3f(1, 1.5f, 1)), back = at(SbVec3f(1, 3, -1));
+    EXPECT_TRUE((front0 & 0xFF0000) && !(front0 & 0x00FFFF)) << std::hex << front0;
+    EXPECT_TRUE((front1 & 0x00FF00) && !(front1 & 0xFF00FF)) << std::hex << front1;
+    EXPECT_TRUE((back & 0xFF0000) && (back & 0x00FF00) && (back & 0x0000FF)) << std::hex << back;
+    for (auto [p, row] : {std::pair<SbVec3f, int>{SbVec3f(1.1f, 1, 0), 1}, {SbVec3f(1.1f, 3, 0), 3}}) {
+        DgTestPick pick(_scene.root(), SbViewportRegion(kSize, kSize), p, true);
+        ASSERT_GE(pick.count(), 1) << row;
+        ASSERT_NE(pick.chartDetail(0, c), nullptr) << row;
+        EXPECT_EQ(pick.chartDetail(0, c)->getRow(), row);
     }
 }
 

@@ -83,6 +83,12 @@ void dgBenchCompareDraws(benchmark::State& state, SoNode* subjectRoot, SoNode* b
 {
     SoGLRenderAction action(SbViewportRegion(kDgBenchWidth, kDgBenchHeight));
     action.setCacheContext(SoGLCacheContextElement::getUniqueCacheContext());
+    dgBenchCompareDraws(state, action, subjectRoot, baselineRoot, subjectName, baselineName);
+}
+
+void dgBenchCompareDraws(benchmark::State& state, SoGLRenderAction& action, SoNode* subjectRoot,
+                         SoNode* baselineRoot, const char* subjectName, const char* baselineName)
+{
     for (int i = 0; i < 3; i++) {
         dgBenchDrawSeconds(action, subjectRoot);
         dgBenchDrawSeconds(action, baselineRoot);

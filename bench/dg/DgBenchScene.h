@@ -32,6 +32,9 @@ double dgBenchCoveredPixels();
 //! subject's speed against the baseline ("<subject>_vs_<baseline>").
 void dgBenchCompareDraws(benchmark::State& state, SoNode* subjectRoot, SoNode* baselineRoot,
                          const char* subjectName, const char* baselineName);
+//! The same through the caller's action (its own transparency, say).
+void dgBenchCompareDraws(benchmark::State& state, SoGLRenderAction& action, SoNode* subjectRoot,
+                         SoNode* baselineRoot, const char* subjectName, const char* baselineName);
 
 //! Label i of the label benchmarks: eight letters and digits.
 std::string dgBenchLabel(int i);

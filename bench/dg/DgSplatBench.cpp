@@ -181,23 +181,7 @@ void BM_GaussianSplatsAgainstOneFaceSet(benchmark::State& state)
     const SoSeparator::CacheEnabled caching[] = {SoSeparator::AUTO, SoSeparator::ON, SoSeparator::OFF};
     SoSeparator* chartRoot = dgBenchScene(chartContent(table), caching[state.range(0)], kViewHeight, kCentre);
     SoSeparator* plainRoot = dgBenchScene(faceSetContent(), caching[state.range(0)], kViewHeight, kCentre);
-    for (int i = 0; i < 3; i++) {
-        dgBenchDrawSeconds(context.action, chartRoot);
-        dgBenchDrawSeconds(context.action, plainRoot);
-    }
-    double chartTime = 0, plainTime = 0;
-    for (auto _ : state) {
-        chartTime += dgBenchDrawSeconds(context.action, chartRoot);
-        plainTime += dgBenchDrawSeconds(context.action, plainRoot);
-    }
-    dgBenchDrawSeconds(context.action, chartRoot);
-    state.counters["chart_pixels"] = dgBenchCoveredPixels();
-    dgBenchDrawSeconds(context.action, plainRoot);
-    state.counters["faceset_pixels"] = dgBenchCoveredPixels();
-    const double frames = double(state.iterations());
-    state.counters["chart_fps"] = frames / chartTime;
-    state.counters["faceset_fps"] = frames / plainTime;
-    state.counters["chart_vs_faceset"] = plainTime / chartTime;
+    dgBenchCompareDraws(state, context.action, chartRoot, plainRoot, "chart", "faceset");
     chartRoot->unref();
     plainRoot->unref();
     table->unref();

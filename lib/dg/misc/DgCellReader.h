@@ -6,6 +6,8 @@
 #ifndef DGCELLREADER_H
 #define DGCELLREADER_H
 
+#include <cstddef>
+
 #include "lib/dv/columns/DvColumn.h"
 
 //! Cell addresses of one column by row.

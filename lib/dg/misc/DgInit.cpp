@@ -34,35 +34,56 @@
 #include "lib/dg/misc/DgWriteVrmlAction.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/Dg2dCubeBar.h"
+#include "lib/dg/nodes/Dg2dFilledChart.h"
+#include "lib/dg/nodes/Dg2dGridChart.h"
+#include "lib/dg/nodes/Dg2dSparseChart.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
 #include "lib/dg/nodes/DgArcBar.h"
+#include "lib/dg/nodes/DgAxisLayout.h"
+#include "lib/dg/nodes/DgAxisMesh.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
 #include "lib/dg/nodes/DgBeamBar.h"
 #include "lib/dg/nodes/DgBrancolBar.h"
+#include "lib/dg/nodes/DgBrancolChart.h"
 #include "lib/dg/nodes/DgCake.h"
 #include "lib/dg/nodes/DgCakeBar.h"
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgCube.h"
 #include "lib/dg/nodes/DgCubeBar.h"
+#include "lib/dg/nodes/DgCubeSet.h"
+#include "lib/dg/nodes/DgCylindricalLayout.h"
+#include "lib/dg/nodes/DgCylindricalMesh.h"
 #include "lib/dg/nodes/DgDiamondBar.h"
 #include "lib/dg/nodes/DgDiscBar.h"
+#include "lib/dg/nodes/DgFixedGrid.h"
 #include "lib/dg/nodes/DgFixedGridBar.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgGridBar.h"
+#include "lib/dg/nodes/DgGridChart.h"
 #include "lib/dg/nodes/DgLOD.h"
+#include "lib/dg/nodes/DgLayout.h"
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgMesh.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
 #include "lib/dg/nodes/DgPie.h"
 #include "lib/dg/nodes/DgPieBar.h"
+#include "lib/dg/nodes/DgRectangularLayout.h"
+#include "lib/dg/nodes/DgRectangularMesh.h"
 #include "lib/dg/nodes/DgScatterChart.h"
+#include "lib/dg/nodes/DgSetMember.h"
+#include "lib/dg/nodes/DgShapeSet.h"
 #include "lib/dg/nodes/DgSimplePie.h"
+#include "lib/dg/nodes/DgSimpleShapeSet.h"
+#include "lib/dg/nodes/DgSkyGroundKit.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgSphericalLayout.h"
+#include "lib/dg/nodes/DgSphericalMesh.h"
 #include "lib/dg/nodes/DgSplat.h"
 #include "lib/dg/nodes/DgSplatBar.h"
 #include "lib/dg/nodes/DgSplatConstant.h"
@@ -114,9 +135,30 @@ const DgInitNodeClass nodeTable[] = {
     {"DgNewTextBar", "DgBar", true, &DgNewTextBar::initClass},
     {"DgBarChart", "Node", false, &DgBarChart::initClass},
     {"DgScatterChart", "DgBarChart", true, &DgScatterChart::initClass},
+    {"DgGridChart", "DgBarChart", true, &DgGridChart::initClass},
+    {"Dg2dGridChart", "DgBarChart", false, &Dg2dGridChart::initClass},
+    {"Dg2dFilledChart", "Dg2dGridChart", true, &Dg2dFilledChart::initClass},
+    {"DgBrancolChart", "Dg2dFilledChart", true, &DgBrancolChart::initClass},
+    {"Dg2dSparseChart", "Dg2dGridChart", true, &Dg2dSparseChart::initClass},
+    {"DgLayout", "Group", false, &DgLayout::initClass},
+    {"DgAxisLayout", "DgLayout", false, &DgAxisLayout::initClass},
+    {"DgRectangularLayout", "DgAxisLayout", true, &DgRectangularLayout::initClass},
+    {"DgCylindricalLayout", "DgAxisLayout", true, &DgCylindricalLayout::initClass},
+    {"DgSphericalLayout", "DgAxisLayout", true, &DgSphericalLayout::initClass},
+    {"DgShapeSet", "Node", false, &DgShapeSet::initClass},
+    {"DgSimpleShapeSet", "DgShapeSet", false, &DgSimpleShapeSet::initClass},
+    {"DgCubeSet", "DgSimpleShapeSet", true, &DgCubeSet::initClass},
+    {"DgSetMember", "Node", false, &DgSetMember::initClass},
+    {"DgMesh", "Node", false, &DgMesh::initClass},
+    {"DgAxisMesh", "DgMesh", false, &DgAxisMesh::initClass},
+    {"DgRectangularMesh", "DgAxisMesh", true, &DgRectangularMesh::initClass},
+    {"DgCylindricalMesh", "DgAxisMesh", true, &DgCylindricalMesh::initClass},
+    {"DgSphericalMesh", "DgAxisMesh", true, &DgSphericalMesh::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
+    {"DgSkyGroundKit", "BaseKit", true, &DgSkyGroundKit::initClass},
     {"DgGraphic", "Node", false, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgFixedGrid", "Node", true, &DgFixedGrid::initClass},
     {"DgCell", "Node", true, &DgCell::initClass},
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},

@@ -6,7 +6,10 @@
 
 #include <Inventor/actions/SoRayPickAction.h>
 
+#include <cstdlib>
+
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgLODElement.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/misc/DgTraverseChild.h"
@@ -14,8 +17,10 @@
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/DgCell.h"
 #include "lib/dg/nodes/DgDummyNode.h"
+#include "lib/dg/nodes/DgLOD.h"
 #include "lib/dv/columns/DvArrayColumnStorage.h"
 #include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/tables/DvIndexList.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvFloatType.h"
 #include "platform/base/FatalAssert.h"
@@ -98,6 +103,25 @@ DvColumn* DgBarChart::zeroColumn(int length)
 DvColumn* DgBarChart::floatColumn(float* values, int length)
 {
     return new DvColumn(DvName(), new DvArrayColumnStorage(floatType(), unsigned(length), values));
+}
+
+DvIndexList* DgBarChart::allRows(const DvTable* table)
+{
+    const unsigned n = table->nRows();
+    DvIndexList* rows = new DvIndexList(n, n);
+    for (unsigned i = 0; i < n; i++) rows->indices()[i] = i;
+    return rows;
+}
+
+DvColumn* DgBarChart::lodDistances(SoAction* action, DvColumn* x, DvColumn* y, DvColumn* z)
+{
+    const int n = int(x->nItems());
+    const DgLOD* lod = DgLODElement::get(action->getState());
+    if (!lod) return zeroColumn(n);
+    float* out = static_cast<float*>(std::malloc(sizeof(float) * size_t(n)));
+    lod->cameraZDist(static_cast<const float*>(x->array()), static_cast<const float*>(y->array()),
+                     static_cast<const float*>(z->array()), out, n);
+    return floatColumn(out, n);
 }
 
 SbBox3f DgBarChart::emptyBoundingBox()

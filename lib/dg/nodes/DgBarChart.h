@@ -101,6 +101,11 @@ protected:
     static bool hasRows(const DvTable* table);
     //! The float cell type the charts' own columns share.
     static DvDataType* floatType();
+    //! A new list of every row of table, in row order.
+    static DvIndexList* allRows(const DvTable* table);
+    //! A float column of each position's camera distance through the
+    //! DgLOD in action's state; zeros without one.
+    static DvColumn* lodDistances(SoAction* action, DvColumn* x, DvColumn* y, DvColumn* z);
 
 private:
     //! A new one-row cell for picking: appended to the child list and to

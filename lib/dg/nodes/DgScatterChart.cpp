@@ -4,13 +4,11 @@
 
 #include <cstdlib>
 
-#include "lib/dg/misc/DgLODElement.h"
 #include "lib/dg/misc/DgNodeProtocol.h"
 #include "lib/dg/misc/DgReplaceHeld.h"
 #include "lib/dg/misc/DgTableElement.h"
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/DgBar.h"
-#include "lib/dg/nodes/DgLOD.h"
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/exps/DvColumnIndexExp.h"
 #include "lib/dv/exps/DvCompareExp.h"
@@ -175,22 +173,13 @@ DvIndexList* DgScatterChart::renderRows(SoGLRenderAction*, DvTable*)
 
 DvIndexList* DgScatterChart::pickRows(SoRayPickAction*, DvTable* table)
 {
-    const unsigned n = table->nRows();
-    DvIndexList* rows = new DvIndexList(n, n);
-    for (unsigned i = 0; i < n; i++) rows->indices()[i] = i;
-    return rows;
+    return allRows(table);
 }
 
 DvColumn* DgScatterChart::distances(SoAction* action, DvTable*, DvColumn* x, DvColumn* y, DvColumn* z,
                                     DvIndexList*)
 {
-    const int n = int(x->nItems());
-    const DgLOD* lod = DgLODElement::get(action->getState());
-    if (!lod) return zeroColumn(n);
-    float* out = static_cast<float*>(std::malloc(sizeof(float) * size_t(n)));
-    lod->cameraZDist(static_cast<const float*>(x->array()), static_cast<const float*>(y->array()),
-                     static_cast<const float*>(z->array()), out, n);
-    return floatColumn(out, n);
+    return lodDistances(action, x, y, z);
 }
 
 int DgScatterChart::renderRowsAreSortedByDist()

@@ -11,62 +11,12 @@
 #include <vector>
 
 #include "LoopbackPeer.h"
+#include "TransportLog.h"
 #include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
 #include "kinetrope/transport/SharedTransport.h"
 
 namespace {
-
-// Every announcement of a shared transport, as text in arrival order.
-struct Announcements {
-    std::vector<std::string> seen;
-
-    void watch(SharedTransport& t)
-    {
-        t.addCallback(MediaTransport::currentTimeChangedCallback, &time, this);
-        t.addCallback(MediaTransport::beginPlayingCallback, &begin, this);
-        t.addCallback(MediaTransport::stopPlayingCallback, &stop, this);
-        t.addCallback(MediaTransport::selectionChangedCallback, &selection, this);
-        t.addCallback(SharedTransport::playSelOnlyChangedCallback, &selOnly, this);
-        t.addCallback(SharedTransport::playbackModeChangedCallback, &mode, this);
-        t.addCallback(SharedTransport::playbackSpeedChangedCallback, &speed, this);
-        t.addCallback(SharedTransport::lostServerCallback, &lost, this);
-    }
-    static Announcements* of(void* self) { return static_cast<Announcements*>(self); }
-    static void time(VkCallbackObject*, void* self, void* data)
-    {
-        auto* t = static_cast<MediaTime_CBStruct*>(data);
-        of(self)->seen.push_back("time " + std::to_string(t->time) + "/" +
-                                 std::to_string(t->timeScale) + (t->fromPlayback ? " playing" : ""));
-    }
-    static void begin(VkCallbackObject*, void* self, void* data)
-    {
-        of(self)->seen.push_back("begin " + std::to_string(*static_cast<double*>(data)));
-    }
-    static void stop(VkCallbackObject*, void* self, void* data)
-    {
-        of(self)->seen.push_back(data ? "stop with data" : "stop");
-    }
-    static void selection(VkCallbackObject*, void* self, void* data)
-    {
-        auto* s = static_cast<MediaSelectionChanged_CBStruct*>(data);
-        of(self)->seen.push_back("selection " + std::to_string(s->start) + "+" +
-                                 std::to_string(s->duration) + "/" + std::to_string(s->timeScale));
-    }
-    static void selOnly(VkCallbackObject*, void* self, void* data)
-    {
-        of(self)->seen.push_back("selonly " + std::to_string(*static_cast<int*>(data)));
-    }
-    static void mode(VkCallbackObject*, void* self, void* data)
-    {
-        of(self)->seen.push_back("mode " + std::to_string(*static_cast<int*>(data)));
-    }
-    static void speed(VkCallbackObject*, void* self, void* data)
-    {
-        of(self)->seen.push_back("speed " + std::to_string(*static_cast<int*>(data)));
-    }
-    static void lost(VkCallbackObject*, void* self, void*) { of(self)->seen.push_back("lost"); }
-};
 
 // A shared transport whose retry pauses are recorded instead of slept.
 class QuickRetryTransport : public SharedTransport {
@@ -121,7 +71,7 @@ protected:
     LoopbackListener listener;
     LoopbackPeer relay;
     std::unique_ptr<SharedTransport> transport;
-    Announcements log;
+    TransportLog log;
 };
 
 TEST_F(SharedTransportTest, SendsTheWireBytes)
@@ -255,7 +205,7 @@ TEST(SharedTransportRelayTest, SenderStartsOnlyOnTheEcho)
     QuickRetryTransport second("localhost", port, &status);
     EXPECT_EQ(second.relay(), nullptr);
     ASSERT_EQ(second.open("localhost", port), 0);
-    Announcements a, b;
+    TransportLog a, b;
     a.watch(first);
     b.watch(second);
     first.startPlaying_CB(nullptr, nullptr, nullptr);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 //! An unchangeable selection value; always made on the heap.
-class MediaSelection {
+class MediaSelection final {
 public:
     //! A selection of start and duration in timeScale units per second.
     MediaSelection(int64_t start, int64_t duration, int64_t timeScale);

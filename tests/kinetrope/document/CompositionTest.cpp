@@ -20,19 +20,12 @@
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "platform/mediaparams/MediaParams.h"
+#include "MadeMovies.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-//! An image track's settings for a made movie.
-struct ImageTrack {
-    int width = 64, height = 48;
-    const char* compression = nullptr;  // the defaults' when null
-    int interlacing = DM_IMAGE_NONINTERLACED;
-    int orientation = DM_TOP_TO_BOTTOM;
-};
 
 class CompositionTest : public ::testing::Test {
 protected:
@@ -52,39 +45,14 @@ protected:
         }
         return n;
     }
-    // A movie in the library's own format (the one it writes today) with the
-    // given tracks.
-    std::string makeMovie(const std::string& leaf, std::initializer_list<ImageTrack> images,
-                          bool audio)
+    // A made movie in the test's folder (the test fails when it cannot be made).
+    std::string movie(const std::string& leaf, std::initializer_list<ImageTrack> images,
+                      bool withAudio)
     {
-        std::string name = temp.file(leaf);
-        DMparams* params = nullptr;
-        dmParamsCreate(&params);
-        mvSetMovieDefaults(params, MV_FORMAT_MAKER_3);
-        MVid movie = 0;
-        EXPECT_EQ(mvCreateFile(name.c_str(), params, nullptr, &movie), 0) << mvGetErrno();
-        dmParamsDestroy(params);
-        for (const ImageTrack& t : images) {
-            DMparams* p = nullptr;
-            dmParamsCreate(&p);
-            dmSetImageDefaults(p, t.width, t.height, DM_PACKING_RGBX);
-            if (t.compression) dmParamsSetString(p, DM_IMAGE_COMPRESSION, t.compression);
-            dmParamsSetEnum(p, DM_IMAGE_INTERLACING, t.interlacing);
-            dmParamsSetEnum(p, DM_IMAGE_ORIENTATION, t.orientation);
-            MVid track = 0;
-            EXPECT_EQ(mvAddTrack(movie, DM_IMAGE, p, nullptr, &track), 0) << mvGetErrno();
-            dmParamsDestroy(p);
-        }
-        if (audio) {
-            DMparams* p = nullptr;
-            dmParamsCreate(&p);
-            dmSetAudioDefaults(p, 16, 22050.0, 1);
-            MVid track = 0;
-            EXPECT_EQ(mvAddTrack(movie, DM_AUDIO, p, nullptr, &track), 0) << mvGetErrno();
-            dmParamsDestroy(p);
-        }
-        mvSetMovieTimeScale(movie, 600);
-        EXPECT_EQ(mvClose(movie), 0) << mvGetErrorStr(mvGetErrno());
+        std::string name = makeMovie(temp.file(leaf), images,
+                                     withAudio ? std::initializer_list<AudioTrack>{AudioTrack{}}
+                                               : std::initializer_list<AudioTrack>{});
+        EXPECT_FALSE(name.empty()) << leaf << ": " << mvGetErrorStr(mvGetErrno());
         return name;
     }
 
@@ -116,7 +84,7 @@ TEST_F(CompositionTest, NewDocumentHoldsAPrivateScratchMovie)
 
 TEST_F(CompositionTest, FailedOpenKeepsTheDocument)
 {
-    std::string movie = makeMovie("kept.mv", {ImageTrack{}}, false);
+    std::string kept = movie("kept.mv", {ImageTrack{}}, false);
     fs::create_directories(temp.file("x:"));
     std::string urlLike = temp.file("x:/f");
     writeBytes(urlLike, {1, 2, 3});
@@ -131,8 +99,8 @@ TEST_F(CompositionTest, FailedOpenKeepsTheDocument)
         {temp.path() + "/x://f", 2, nullptr, false},  // such names are never opened for writing
         {urlLike, 0, nullptr, true},                   // not a movie: the library's text
     };
-    Composition doc(movie.c_str(), 0);
-    ASSERT_STREQ(doc.getTitle(), movie.c_str());
+    Composition doc(kept.c_str(), 0);
+    ASSERT_STREQ(doc.getTitle(), kept.c_str());
     MVid held = doc.getMovie();
     auto* selection = new MediaSelection(1, 2, 600);
     doc.setGlobalSelection(selection);
@@ -148,7 +116,7 @@ TEST_F(CompositionTest, FailedOpenKeepsTheDocument)
             EXPECT_EQ(message, nullptr) << c.name;
         }
         EXPECT_EQ(doc.getMovie(), held);
-        EXPECT_STREQ(doc.getFilename(), movie.c_str());
+        EXPECT_STREQ(doc.getFilename(), kept.c_str());
         EXPECT_EQ(doc.getGlobalSelection(), selection);
     }
     Composition fallback(temp.file("missing.mv").c_str(), 0);
@@ -157,8 +125,8 @@ TEST_F(CompositionTest, FailedOpenKeepsTheDocument)
 
 TEST_F(CompositionTest, OpenReplacesTheScratchMovieAndItsSelection)
 {
-    std::string first = makeMovie("first.mv", {ImageTrack{}}, false);
-    std::string plain = makeMovie("plain.mv", {ImageTrack{}}, false);
+    std::string first = movie("first.mv", {ImageTrack{}}, false);
+    std::string plain = movie("plain.mv", {ImageTrack{}}, false);
     Composition doc;
     std::string scratch = doc.getFilename();
     EXPECT_STREQ(doc.getTitle(), "Untitled");
@@ -176,8 +144,8 @@ TEST_F(CompositionTest, OpenReplacesTheScratchMovieAndItsSelection)
 
 TEST_F(CompositionTest, TracksAndImageRate)
 {
-    std::string audioOnly = makeMovie("audio.mv", {}, true);
-    std::string both = makeMovie("both.mv", {ImageTrack{}}, true);
+    std::string audioOnly = movie("audio.mv", {}, true);
+    std::string both = movie("both.mv", {ImageTrack{}}, true);
     Composition doc(audioOnly.c_str(), 0);
     ASSERT_FALSE(doc.isScratchFile());
     EXPECT_EQ(doc.getImageRate(), 1.0);
@@ -212,7 +180,7 @@ TEST_F(CompositionTest, TrackSelectionsGrowByEight)
 
 TEST_F(CompositionTest, SaveWritesTheSelectionUnlessReadOnly)
 {
-    std::string name = makeMovie("save.mv", {ImageTrack{}}, false);
+    std::string name = movie("save.mv", {ImageTrack{}}, false);
     {
         Composition readOnly(name.c_str(), O_RDONLY);
         readOnly.setDirty(true);
@@ -249,11 +217,11 @@ TEST_F(CompositionTest, HardwarePlayability)
         std::string movie;
         int playable;
     } cases[] = {
-        {"interlaced JPEG 640x480, 1100", makeMovie("ok.mv", {board}, false), 1},
-        {"width 644", makeMovie("wide.mv", {wide}, false), 0},
-        {"not interlaced", makeMovie("flat.mv", {flat}, false), 0},
-        {"not JPEG", makeMovie("plain.mv", {plain}, false), 0},
-        {"no image track", makeMovie("none.mv", {}, true), 0},
+        {"interlaced JPEG 640x480, 1100", movie("ok.mv", {board}, false), 1},
+        {"width 644", movie("wide.mv", {wide}, false), 0},
+        {"not interlaced", movie("flat.mv", {flat}, false), 0},
+        {"not JPEG", movie("plain.mv", {plain}, false), 0},
+        {"no image track", movie("none.mv", {}, true), 0},
     };
     for (const auto& c : cases) {
         Composition doc(c.movie.c_str(), 0);

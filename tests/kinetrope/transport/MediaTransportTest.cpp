@@ -1,37 +1,14 @@
 // Time arithmetic, positioning and time texts of the transport base.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "TransportLog.h"
 #include "kinetrope/transport/MediaTransport.h"
 #include "platform/mediaparams/Timecode.h"
 
 namespace {
-
-// Records every time announcement of a transport.
-struct TimeLog {
-    std::vector<MediaTime_CBStruct> times;
-    int starts = 0, stops = 0;
-    std::vector<double> speeds;
-
-    void watch(MediaTransport& t)
-    {
-        t.addCallback(MediaTransport::currentTimeChangedCallback, &TimeLog::onTime, this);
-        t.addCallback(MediaTransport::beginPlayingCallback, &TimeLog::onBegin, this);
-        t.addCallback(MediaTransport::stopPlayingCallback, &TimeLog::onStop, this);
-    }
-    static void onTime(VkCallbackObject*, void* self, void* data)
-    {
-        static_cast<TimeLog*>(self)->times.push_back(*static_cast<MediaTime_CBStruct*>(data));
-    }
-    static void onBegin(VkCallbackObject*, void* self, void* data)
-    {
-        auto* log = static_cast<TimeLog*>(self);
-        log->starts++;
-        log->speeds.push_back(*static_cast<double*>(data));
-    }
-    static void onStop(VkCallbackObject*, void* self, void*) { static_cast<TimeLog*>(self)->stops++; }
-};
 
 void setTime(MediaTransport& t, int64_t time, uint32_t scale)
 {
@@ -48,14 +25,11 @@ void setDuration(MediaTransport& t, int64_t duration, uint32_t scale)
 TEST(MediaTransportTest, RelativeMoveReducesTheAnnouncedTime)
 {
     MediaTransport t("t");
-    TimeLog log;
+    TransportLog log;
     log.watch(t);
     setTime(t, 1200, 600);
     t.gotoRelativeTime(1, 30);
-    ASSERT_EQ(log.times.size(), 1u);
-    EXPECT_EQ(log.times[0].time, 61);
-    EXPECT_EQ(log.times[0].timeScale, 30u);
-    EXPECT_FALSE(log.times[0].fromPlayback);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"time 61/30"}));
     EXPECT_EQ(t.currentTime(), 61);
     EXPECT_EQ(t.timeScale(), 30u);
 }
@@ -75,16 +49,16 @@ TEST(MediaTransportTest, AbsoluteMoveClampsToStartAndEnd)
         {1, 1, 1, 2},        // one unit of the own scale (2, set just before)
     };
     MediaTransport t("t");
-    TimeLog log;
+    TransportLog log;
     log.watch(t);
     setDuration(t, 5, 1);
     for (const auto& c : cases) {
-        log.times.clear();
+        log.seen.clear();
         if (c.scale == 1) setTime(t, 0, 2);
         t.gotoAbsoluteTime(c.time, c.scale);
-        ASSERT_EQ(log.times.size(), 1u) << c.time;
-        EXPECT_EQ(log.times[0].time, c.expectTime) << c.time << "/" << c.scale;
-        EXPECT_EQ(log.times[0].timeScale, c.expectScale) << c.time << "/" << c.scale;
+        EXPECT_EQ(log.seen, (std::vector<std::string>{"time " + std::to_string(c.expectTime) + "/" +
+                                                      std::to_string(c.expectScale)}))
+            << c.time << "/" << c.scale;
     }
 }
 
@@ -106,14 +80,12 @@ TEST(MediaTransportTest, ConversionAndDivisors)
 TEST(MediaTransportTest, PlayAndStopAnnounce)
 {
     MediaTransport t("t");
-    TimeLog log;
+    TransportLog log;
     log.watch(t);
     t.play();
     t.reversePlay();
     t.stop();
-    EXPECT_EQ(log.starts, 2);
-    EXPECT_EQ(log.speeds, (std::vector<double>{1.0, -1.0}));
-    EXPECT_EQ(log.stops, 1);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"begin 1.000000", "begin -1.000000", "stop"}));
 }
 
 TEST(MediaTransportTest, TimeTextInEachUnit)

@@ -50,9 +50,12 @@ int Composition::getTrackMedium(int index)
 const char* Composition::getTrackType(int index)
 {
     switch (getTrackMedium(index)) {
-    case DM_IMAGE: return "Image";
-    case DM_AUDIO: return "Audio";
-    default: return "Unknown";
+    case DM_IMAGE:
+        return "Image";
+    case DM_AUDIO:
+        return "Audio";
+    default:
+        return "Unknown";
     }
 }
 

@@ -66,8 +66,8 @@ void Timeline::setupColors()
         const char* value = XGetDefault(display, appName, kColorResources[i]);
         XColor exact;
         if (value && XAllocNamedColor(display, colormap, value, &_colors[i], &exact)) continue;
-        _colors[i].pixel = i == BASIC_BACKGROUND ? WhitePixel(display, screen)
-                                                 : BlackPixel(display, screen);
+        _colors[i].pixel =
+            i == BASIC_BACKGROUND ? WhitePixel(display, screen) : BlackPixel(display, screen);
         XQueryColor(display, colormap, &_colors[i]);
     }
 }
@@ -113,9 +113,10 @@ void Timeline::allocBackgroundPixmap()
     Dimension width = 0, height = 0;
     XtVaGetValues(_timelinepixmap, XmNwidth, &width, XmNheight, &height, nullptr);
     _width = width;
-    Pixmap pixmap = XCreatePixmap(display, XtWindow(_timelinepixmap), std::max<Dimension>(width, 1),
-                                  std::max<Dimension>(height, 1),
-                                  static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))));
+    Pixmap pixmap =
+        XCreatePixmap(display, XtWindow(_timelinepixmap), std::max<Dimension>(width, 1),
+                      std::max<Dimension>(height, 1),
+                      static_cast<unsigned>(DefaultDepth(display, DefaultScreen(display))));
     // The server never clears the window between exposes: the pixmap paints it.
     XSetWindowBackgroundPixmap(display, XtWindow(_timelinepixmap), None);
     XtVaSetValues(_timelinepixmap, XmNuserData, reinterpret_cast<XtPointer>(pixmap), nullptr);
@@ -148,7 +149,8 @@ void Timeline::showView(int x, int y, int width, int height)
     if (selection) {
         auto scale = static_cast<uint32_t>(selection->GetSelectionTimeScale());
         int from = columnOf(selection->GetSelectionStart(), scale);
-        int to = columnOf(selection->GetSelectionStart() + selection->GetSelectionDuration(), scale);
+        int to =
+            columnOf(selection->GetSelectionStart() + selection->GetSelectionDuration(), scale);
         XSetForeground(display, _gc, _colors[RADIO_COLOR].pixel);
         XFillRectangle(display, window, _gc, from, (GLOBAL_HEIGHT - HEIGHT) / 2,
                        static_cast<unsigned>(std::max(to - from, 0)), HEIGHT);
@@ -244,4 +246,7 @@ int64_t Timeline::movieDuration() { return _document ? _document->getDuration() 
 
 uint32_t Timeline::movieScale() { return _document ? _document->getTimeScale() : 600; }
 
-int64_t Timeline::clampToMovie(int64_t t) { return std::max<int64_t>(0, std::min(t, movieDuration())); }
+int64_t Timeline::clampToMovie(int64_t t)
+{
+    return std::max<int64_t>(0, std::min(t, movieDuration()));
+}

@@ -63,7 +63,14 @@ protected:
 
 private:
     //! The five colours the ruler looks up by resource name.
-    enum ColorIndex { BASIC_BACKGROUND, CHECK_COLOR, RADIO_COLOR, FIELD_BACKGROUND, TEXT_FOREGROUND, COLOR_COUNT };
+    enum ColorIndex {
+        BASIC_BACKGROUND,
+        CHECK_COLOR,
+        RADIO_COLOR,
+        FIELD_BACKGROUND,
+        TEXT_FOREGROUND,
+        COLOR_COUNT
+    };
 
     Pixmap storedPixmap() const;
     void freeBackgroundPixmap();

@@ -84,7 +84,8 @@ void Timeline::mouseDrag(XEvent* event)
     }
     int64_t start, duration;
     if (t > _anchor) {
-        t += static_cast<int64_t>(scale / _document->getImageRate());  // the frame under the pointer
+        t +=
+            static_cast<int64_t>(scale / _document->getImageRate());  // the frame under the pointer
         start = _anchor;
         duration = t - _anchor;
     } else {

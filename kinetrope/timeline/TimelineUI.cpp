@@ -17,14 +17,14 @@ const char* TimelineUI::className() { return "TimelineUI"; }
 void TimelineUI::create(Widget parent)
 {
     setDefaultResources(parent, kDefaultTimelineUIResources);
-    _timelineForm = XtVaCreateWidget(_name, xmFormWidgetClass, parent, XmNresizePolicy,
-                                     XmRESIZE_GROW, nullptr);
+    _timelineForm =
+        XtVaCreateWidget(_name, xmFormWidgetClass, parent, XmNresizePolicy, XmRESIZE_GROW, nullptr);
     _baseWidget = _timelineForm;
     installDestroyHandler();
-    _timelineFrame = XtVaCreateManagedWidget(
-        "timelineFrame", xmFrameWidgetClass, _timelineForm, XmNtopAttachment, XmATTACH_FORM,
-        XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNbottomAttachment,
-        XmATTACH_NONE, nullptr);
+    _timelineFrame = XtVaCreateManagedWidget("timelineFrame", xmFrameWidgetClass, _timelineForm,
+                                             XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
+                                             XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
+                                             XmNbottomAttachment, XmATTACH_NONE, nullptr);
     _timelinepixmap = XtVaCreateManagedWidget("timelinepixmap", xmDrawingAreaWidgetClass,
                                               _timelineFrame, XmNheight, GLOBAL_HEIGHT, nullptr);
     XtAddCallback(_timelinepixmap, XmNresizeCallback, resizeCallback, this);

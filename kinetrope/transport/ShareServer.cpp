@@ -72,7 +72,8 @@ bool ShareServer::startServer(int port)
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(static_cast<uint16_t>(port));
     if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 5) != 0) {
+        bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 5) != 0) {
         close(fd);
         return false;
     }
@@ -186,8 +187,8 @@ void ShareServer::flush(int fd)
 {
     Player& player = _players[fd];
     while (!player.queued.empty()) {
-        ssize_t sent = send(fd, player.queued.data(), player.queued.size(),
-                            MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t sent =
+            send(fd, player.queued.data(), player.queued.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK) return;
             if (errno == EINTR) continue;

@@ -56,9 +56,12 @@ int32_t SharedMessage::selectionTimeScale() const
 std::size_t sharedPayloadLength(uint16_t type)
 {
     switch (type) {
-    case SHARED_SELECTION: return 20;
+    case SHARED_SELECTION:
+        return 20;
     case SHARED_SEEK:
-    case SHARED_STOP: return 12;
-    default: return 0;
+    case SHARED_STOP:
+        return 12;
+    default:
+        return 0;
     }
 }

@@ -64,8 +64,8 @@ void SharedTransport::stopPlaying_CB(VkCallbackObject*, void*, void* callData)
 void SharedTransport::selectionChanged(MediaSelectionChanged_CBStruct* s)
 {
     bool none = s->timeScale <= 0;
-    SharedMessage m = SharedMessage::selection(none ? 0 : s->start, none ? 0 : s->duration,
-                                               s->timeScale);
+    SharedMessage m =
+        SharedMessage::selection(none ? 0 : s->start, none ? 0 : s->duration, s->timeScale);
     sendEvent(m, m.size);
 }
 

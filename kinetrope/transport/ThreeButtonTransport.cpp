@@ -24,8 +24,8 @@ const char* ThreeButtonTransport::className() { return "ThreeButtonTransport"; }
 void ThreeButtonTransport::create(Widget parent)
 {
     setDefaultResources(parent, kDefaultResources);
-    _form = XtVaCreateManagedWidget(_name, xmFormWidgetClass, parent, XmNresizePolicy, XmRESIZE_GROW,
-                                    nullptr);
+    _form = XtVaCreateManagedWidget(_name, xmFormWidgetClass, parent, XmNresizePolicy,
+                                    XmRESIZE_GROW, nullptr);
     _baseWidget = _form;
     installDestroyHandler();
     _rtzButton = makeButton("rtzButton", rtzPixmap, False, rtzButtonActivateCallback);
@@ -36,18 +36,17 @@ void ThreeButtonTransport::create(Widget parent)
                   XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, _rtzButton, XmNleftOffset, 1,
                   nullptr);
     _playButton = makeButton("playButton", playPixmap, False, playButtonActivateCallback);
-    XtVaSetValues(_playButton, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget,
-                  _rtzButton, XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, _stopButton,
-                  XmNleftOffset, 1, nullptr);
+    XtVaSetValues(_playButton, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, _rtzButton,
+                  XmNleftAttachment, XmATTACH_WIDGET, XmNleftWidget, _stopButton, XmNleftOffset, 1,
+                  nullptr);
 }
 
 Widget ThreeButtonTransport::makeButton(const char* name, const char* const* picture, Boolean set,
                                         XtCallbackProc callback)
 {
     Widget button = XtVaCreateWidget(name, vrToggleButtonWidgetClass, _form, XmNwidth, kButtonSize,
-                                     XmNheight, kButtonSize, XmNrecomputeSize, False,
-                                     XmNlabelType, XmPIXMAP, XmNindicatorOn, False, XmNset, set,
-                                     nullptr);
+                                     XmNheight, kButtonSize, XmNrecomputeSize, False, XmNlabelType,
+                                     XmPIXMAP, XmNindicatorOn, False, XmNset, set, nullptr);
     VkSetHighlightingPixmap(button, picture, nullptr);
     XtAddCallback(button, XmNvalueChangedCallback, callback, this);
     XtManageChild(button);

@@ -43,9 +43,9 @@ Pixmap VkCreatePixmapWithBG(Widget w, const char* const* xpmData, Pixel backgrou
     attributes.numsymbols = 1;
     Widget parent = XtParent(w) ? XtParent(w) : w;
     Pixmap pixmap = None;
-    int status = XpmCreatePixmapFromData(display, RootWindowOfScreen(XtScreen(parent)),
-                                         const_cast<char**>(xpmData), &pixmap, nullptr,
-                                         &attributes);
+    int status =
+        XpmCreatePixmapFromData(display, RootWindowOfScreen(XtScreen(parent)),
+                                const_cast<char**>(xpmData), &pixmap, nullptr, &attributes);
     XpmFreeAttributes(&attributes);
     return status == XpmSuccess ? pixmap : None;
 }

@@ -32,7 +32,8 @@ MDport mdOpenInPort(const char* name)
         port = openMidiStreamPort(name ? name : input + std::strlen(kStreamPrefix));
     } else {
         const char* source = name;
-        if (!source && input && startsWith(input, kSeqPrefix)) source = input + std::strlen(kSeqPrefix);
+        if (!source && input && startsWith(input, kSeqPrefix))
+            source = input + std::strlen(kSeqPrefix);
         port = openMidiSeqPort(source);
     }
     if (!port || !port->decoder.ok()) return nullptr;

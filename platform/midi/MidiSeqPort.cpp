@@ -87,10 +87,9 @@ std::unique_ptr<_MDport> openMidiSeqPort(const char* source)
     snd_seq_t* seq = openSequencer();
     if (!seq) return nullptr;
     snd_seq_set_client_name(seq, "player");
-    int port = snd_seq_create_simple_port(seq, "input",
-                                          SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
-                                          SND_SEQ_PORT_TYPE_MIDI_GENERIC |
-                                              SND_SEQ_PORT_TYPE_APPLICATION);
+    int port = snd_seq_create_simple_port(
+        seq, "input", SND_SEQ_PORT_CAP_WRITE | SND_SEQ_PORT_CAP_SUBS_WRITE,
+        SND_SEQ_PORT_TYPE_MIDI_GENERIC | SND_SEQ_PORT_TYPE_APPLICATION);
     snd_seq_addr_t from{};
     bool found = source ? snd_seq_parse_address(seq, &from, source) >= 0 : firstSource(seq, &from);
     pollfd pfd{};

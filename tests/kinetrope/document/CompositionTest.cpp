@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "MadeMovies.h"
 #include "kinetrope/document/Composition.h"
 #include "movie/api/MVerrors.h"
 #include "movie/api/MVmovieFile.h"
@@ -20,7 +21,6 @@
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "platform/mediaparams/MediaParams.h"
-#include "MadeMovies.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(CompositionTest, FailedOpenKeepsTheDocument)
         {temp.file("missing.mv"), 0, "File does not exist", false},
         {temp.path(), 0, "File is a directory", false},
         {temp.path() + "/x://f", 2, nullptr, false},  // such names are never opened for writing
-        {urlLike, 0, nullptr, true},                   // not a movie: the library's text
+        {urlLike, 0, nullptr, true},                  // not a movie: the library's text
     };
     Composition doc(kept.c_str(), 0);
     ASSERT_STREQ(doc.getTitle(), kept.c_str());

@@ -67,7 +67,7 @@ TEST(MediaSelectionTest, InTimeScaleWritesNearestAndTellsExactness)
         int64_t start, duration;
         int exact;
     } cases[] = {
-        {{1, 1, 600}, 30, 0, 0, 0},      // 1 x 30 / 600 rounds to 0
+        {{1, 1, 600}, 30, 0, 0, 0},  // 1 x 30 / 600 rounds to 0
         {{20, 40, 600}, 30, 1, 2, 1},
         {{20, 40, 600}, 600, 20, 40, 1},  // same scale: unchanged
         {{3, 0, 30}, 600, 60, 0, 1},
@@ -87,8 +87,8 @@ TEST(MediaSelectionTest, BothEndsAreInside)
     struct {
         int64_t time, scale;
         int inside;
-    } cases[] = {{99, 600, 0}, {100, 600, 1}, {150, 600, 1}, {151, 600, 0},
-                 {5, 30, 1},  // 5/30 s is 100/600
+    } cases[] = {{99, 600, 0},  {100, 600, 1}, {150, 600, 1},
+                 {151, 600, 0}, {5, 30, 1},  // 5/30 s is 100/600
                  {8, 30, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(s.IsTimeInSelection(c.time, c.scale), c.inside) << c.time << "/" << c.scale;

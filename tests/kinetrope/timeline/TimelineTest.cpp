@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "MadeMovies.h"
-#include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/timeline/Timeline.h"
 #include "kinetrope/transport/TransportPayloads.h"
@@ -58,10 +58,11 @@ protected:
     // 600 units of scale 600, with the drawing area width pixels wide.
     void open(bool images, int width)
     {
-        std::string name = images ? makeMovie(temp.file("images.mv"), {ImageTrack{64, 48, nullptr,
-                                                  DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM,
-                                                  30.0, 30}})
-                                  : makeMovie(temp.file("sound.mv"), {}, {AudioTrack{8000.0, 8000}});
+        std::string name = images
+                               ? makeMovie(temp.file("images.mv"),
+                                           {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                       DM_TOP_TO_BOTTOM, 30.0, 30}})
+                               : makeMovie(temp.file("sound.mv"), {}, {AudioTrack{8000.0, 8000}});
         ASSERT_FALSE(name.empty());
         document = std::make_unique<Composition>(name.c_str(), 0);
         ASSERT_FALSE(document->isScratchFile());
@@ -143,8 +144,8 @@ protected:
     }
     unsigned long pixelAt(int x, int y)
     {
-        XImage* image = XGetImage(display, XtWindow(ruler->drawingArea()), x, y, 1, 1, AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(display, XtWindow(ruler->drawingArea()), x, y, 1, 1, AllPlanes, ZPixmap);
         unsigned long p = XGetPixel(image, 0, 0);
         XDestroyImage(image);
         return p;
@@ -200,11 +201,26 @@ TEST_F(TimelineTest, PressesMoveTheTimeAndSelect)
         std::vector<std::string> announced;
     } cases[] = {
         {"plain press clears", {200, 100}, 0, 100, false, {}, {"selection", "time 100/600"}},
-        {"shift before the selection", {200, 100}, 0, 100, true, {100, 200, 600},
+        {"shift before the selection",
+         {200, 100},
+         0,
+         100,
+         true,
+         {100, 200, 600},
          {"selection", "time 100/600"}},
-        {"shift after the selection", {200, 100}, 0, 400, true, {200, 200, 600},
+        {"shift after the selection",
+         {200, 100},
+         0,
+         400,
+         true,
+         {200, 200, 600},
          {"selection", "time 400/600"}},
-        {"shift without a selection", {}, 50, 80, true, {50, 30, 600},
+        {"shift without a selection",
+         {},
+         50,
+         80,
+         true,
+         {50, 30, 600},
          {"selection", "time 80/600"}},
         {"press on the marker's column", {200, 100}, 100, 100, false, {}, {"selection"}},
     };

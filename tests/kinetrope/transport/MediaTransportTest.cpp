@@ -41,12 +41,12 @@ TEST(MediaTransportTest, AbsoluteMoveClampsToStartAndEnd)
         int64_t expectTime;
         uint32_t expectScale;
     } cases[] = {
-        {900, 600, 3, 2},    // 900/600 reduced
-        {3600, 600, 5, 1},   // past the end: the movie's end
-        {3000, 600, 5, 1},   // exactly the end
-        {-10, 600, 0, 1},    // before the start
-        {0, 1, 0, 1},        // 1 stands for the transport's own scale
-        {1, 1, 1, 2},        // one unit of the own scale (2, set just before)
+        {900, 600, 3, 2},   // 900/600 reduced
+        {3600, 600, 5, 1},  // past the end: the movie's end
+        {3000, 600, 5, 1},  // exactly the end
+        {-10, 600, 0, 1},   // before the start
+        {0, 1, 0, 1},       // 1 stands for the transport's own scale
+        {1, 1, 1, 2},       // one unit of the own scale (2, set just before)
     };
     MediaTransport t("t");
     TransportLog log;

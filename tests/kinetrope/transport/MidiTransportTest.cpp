@@ -7,8 +7,8 @@
 
 #include "MidiFifo.h"
 #include "TransportLog.h"
-#include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
 #include "kinetrope/transport/MidiTransport.h"
 
 namespace {
@@ -71,7 +71,8 @@ TEST_F(MidiTransportTest, StationMessagesBecomeTransportActions)
          {"time 1/12", "begin 1.000000"}},  // 1/72 + 5/72
         {"another maker", {0xF0, 0x43, 0x10, 0x00, 0x44, 0xF7}, {}},
         {"notes and controllers", {0x90, 0x3C, 0x7F, 0x80, 0x3C, 0x00, 0xB0, 0x07, 0x64}, {}},
-        {"unknown command ends the message", {0xF0, 0x15, 0x10, 0x02, 0x00, 0x10, 0x00, 0x44, 0xF7},
+        {"unknown command ends the message",
+         {0xF0, 0x15, 0x10, 0x02, 0x00, 0x10, 0x00, 0x44, 0xF7},
          {}},
     };
     for (const auto& c : cases) {

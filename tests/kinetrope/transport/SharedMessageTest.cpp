@@ -15,9 +15,10 @@ std::vector<unsigned char> bytesOf(const SharedMessage& m)
 
 TEST(SharedMessageTest, SeekAndSettingsBytes)
 {
-    EXPECT_EQ(bytesOf(SharedMessage::time(SHARED_SEEK, 300, 600)),
-              (std::vector<unsigned char>{0x00, 0x01, 0x00, 0x0C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,
-                                          0x00, 0x00, 0x00, 0x00, 0x01, 0x2C, 0x00, 0x00, 0x02, 0x58}));
+    EXPECT_EQ(
+        bytesOf(SharedMessage::time(SHARED_SEEK, 300, 600)),
+        (std::vector<unsigned char>{0x00, 0x01, 0x00, 0x0C, 0x00, 0x07, 0x00, 0x00, 0x00, 0x00,
+                                    0x00, 0x00, 0x00, 0x00, 0x01, 0x2C, 0x00, 0x00, 0x02, 0x58}));
     EXPECT_EQ(bytesOf(SharedMessage::simple(SHARED_SPEED, static_cast<uint16_t>(-200))),
               (std::vector<unsigned char>{0, 1, 0, 0, 0, 6, 0xFF, 0x38}));
     SharedMessage s = SharedMessage::selection(-1, 5, 600);
@@ -50,17 +51,29 @@ TEST(SharedMessageTest, StreamChecksHeaders)
         std::vector<unsigned char> bytes;
         SharedStream::Result lenient, strict;
     } cases[] = {
-        {"40-byte payload", {0, 1, 0, 40, 0, 7, 0, 0}, SharedStream::Result::Broken,
+        {"40-byte payload",
+         {0, 1, 0, 40, 0, 7, 0, 0},
+         SharedStream::Result::Broken,
          SharedStream::Result::Broken},
-        {"seek without its payload", {0, 1, 0, 0, 0, 7, 0, 0}, SharedStream::Result::Broken,
+        {"seek without its payload",
+         {0, 1, 0, 0, 0, 7, 0, 0},
+         SharedStream::Result::Broken,
          SharedStream::Result::Broken},
-        {"start with a payload", {0, 1, 0, 4, 0, 9, 0, 0, 1, 2, 3, 4}, SharedStream::Result::Broken,
+        {"start with a payload",
+         {0, 1, 0, 4, 0, 9, 0, 0, 1, 2, 3, 4},
+         SharedStream::Result::Broken,
          SharedStream::Result::Broken},
-        {"type 0", {0, 1, 0, 0, 0, 0, 0, 0}, SharedStream::Result::Ignored,
+        {"type 0",
+         {0, 1, 0, 0, 0, 0, 0, 0},
+         SharedStream::Result::Ignored,
          SharedStream::Result::Broken},
-        {"unknown type with payload", {0, 1, 0, 4, 0, 12, 0, 0, 1, 2, 3, 4},
-         SharedStream::Result::Ignored, SharedStream::Result::Broken},
-        {"wrong magic", {0, 2, 0, 0, 0, 9, 0, 0}, SharedStream::Result::Ignored,
+        {"unknown type with payload",
+         {0, 1, 0, 4, 0, 12, 0, 0, 1, 2, 3, 4},
+         SharedStream::Result::Ignored,
+         SharedStream::Result::Broken},
+        {"wrong magic",
+         {0, 2, 0, 0, 0, 9, 0, 0},
+         SharedStream::Result::Ignored,
          SharedStream::Result::Broken},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 
 #include "LoopbackPeer.h"
 #include "TransportLog.h"
-#include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
 #include "kinetrope/transport/SharedTransport.h"
 
 namespace {
@@ -119,9 +119,13 @@ TEST_F(SharedTransportTest, AnnouncesWhatTheRelaySends)
         {"no selection", bytesOf(SharedMessage::selection(50, 100, 0)), {"selection 0+0/0"}},
         {"negative start dropped", bytesOf(SharedMessage::selection(-5, 100, 600)), {}},
         {"negative duration dropped", bytesOf(SharedMessage::selection(5, -1, 600)), {}},
-        {"end beyond 2^62 dropped", bytesOf(SharedMessage::selection(int64_t(1) << 62, 1, 600)), {}},
+        {"end beyond 2^62 dropped",
+         bytesOf(SharedMessage::selection(int64_t(1) << 62, 1, 600)),
+         {}},
         {"seek without scale dropped", bytesOf(SharedMessage::time(SHARED_SEEK, 5, 0)), {}},
-        {"stop without scale still stops", bytesOf(SharedMessage::time(SHARED_STOP, 5, 0)), {"stop"}},
+        {"stop without scale still stops",
+         bytesOf(SharedMessage::time(SHARED_STOP, 5, 0)),
+         {"stop"}},
         {"unknown type skipped whole",
          {0, 1, 0, 4, 0, 12, 0, 0, 0, 1, 0, 9, 0, 1, 0, 0, 0, 9, 0, 0},
          {"begin 1.000000"}},
@@ -140,8 +144,9 @@ TEST_F(SharedTransportTest, RelayPausingMidMessageLeavesTheLoopRunning)
     SharedMessage seek = SharedMessage::time(SHARED_SEEK, 300, 600);
     ASSERT_TRUE(relay.send(seek.bytes, 11));
     bool fired = false;
-    XtAppAddTimeOut(testApp()->appContext(), 1,
-                    [](XtPointer flag, XtIntervalId*) { *static_cast<bool*>(flag) = true; }, &fired);
+    XtAppAddTimeOut(
+        testApp()->appContext(), 1,
+        [](XtPointer flag, XtIntervalId*) { *static_cast<bool*>(flag) = true; }, &fired);
     EXPECT_TRUE(runUntil([&] { return fired; }));
     EXPECT_TRUE(runIdle());
     EXPECT_TRUE(log.seen.empty());
@@ -177,7 +182,8 @@ TEST_F(SharedTransportTest, WritingToAGoneRelayAnnouncesTheLossInsteadOfEnding)
 {
     relay.close();
     // No event processing: the writes themselves meet the closed peer.
-    for (int i = 0; i < 50 && log.seen.empty(); ++i) transport->startPlaying_CB(nullptr, nullptr, nullptr);
+    for (int i = 0; i < 50 && log.seen.empty(); ++i)
+        transport->startPlaying_CB(nullptr, nullptr, nullptr);
     ASSERT_FALSE(log.seen.empty());
     EXPECT_EQ(log.seen.front(), "lost");
 }

@@ -28,7 +28,8 @@ struct TransportLog {
     {
         auto* t = static_cast<MediaTime_CBStruct*>(data);
         of(self)->seen.push_back("time " + std::to_string(t->time) + "/" +
-                                 std::to_string(t->timeScale) + (t->fromPlayback ? " playing" : ""));
+                                 std::to_string(t->timeScale) +
+                                 (t->fromPlayback ? " playing" : ""));
     }
     static void begin(VkCallbackObject*, void* self, void* data)
     {

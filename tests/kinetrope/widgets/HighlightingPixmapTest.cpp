@@ -9,8 +9,8 @@
 
 #include <vector>
 
-#include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
 #include "Vr/VrToggleButton.h"
 #include "kinetrope/widgets/HighlightingPixmap.h"
 
@@ -26,7 +26,8 @@ std::vector<unsigned long> pixelsOf(Display* display, Pixmap p, unsigned w, unsi
     XImage* image = XGetImage(display, p, 0, 0, w, h, AllPlanes, ZPixmap);
     std::vector<unsigned long> pixels;
     for (unsigned y = 0; y < h; ++y) {
-        for (unsigned x = 0; x < w; ++x) pixels.push_back(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
+        for (unsigned x = 0; x < w; ++x)
+            pixels.push_back(XGetPixel(image, static_cast<int>(x), static_cast<int>(y)));
     }
     XDestroyImage(image);
     return pixels;
@@ -52,7 +53,8 @@ TEST_F(HighlightingPixmapTest, BackgroundSymbolTakesThePixel)
     for (Pixel bg : {Pixel(0x102030), Pixel(0x405060)}) {
         Pixmap p = VkCreatePixmapWithBG(button, kWithSymbol, bg);
         ASSERT_NE(p, None);
-        EXPECT_EQ(pixelsOf(display, p, 3, 2), (std::vector<unsigned long>{bg, red, bg, red, bg, red}));
+        EXPECT_EQ(pixelsOf(display, p, 3, 2),
+                  (std::vector<unsigned long>{bg, red, bg, red, bg, red}));
         XFreePixmap(display, p);
     }
     // Without the symbol the colours stand as written: all pictures alike.
@@ -81,7 +83,8 @@ TEST_F(HighlightingPixmapTest, KindChoosesWhichPicturesAreSet)
             XtVaGetValues(w, XmNselectPixmap, &select, XmNlocatePixmap, &locate,
                           XmNpixmapLocateHighlight, &highlight, nullptr);
         }
-        return std::vector<unsigned long>{label, arm, select, locate, static_cast<unsigned long>(highlight)};
+        return std::vector<unsigned long>{label, arm, select, locate,
+                                          static_cast<unsigned long>(highlight)};
     };
     std::vector<unsigned long> before = pictures(button);
     VkSetHighlightingPixmap(button, kWithSymbol, "someOtherPixmap");

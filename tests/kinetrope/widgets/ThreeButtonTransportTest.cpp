@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "TransportLog.h"
-#include "VkTestSupport.h"
 #include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
 #include "kinetrope/transport/ThreeButtonTransport.h"
 #include "kinetrope/transport/TransportPixmaps.h"
 
@@ -57,7 +57,8 @@ protected:
         Display* display = testApp()->display();
         XrmDatabase db = XtDatabase(display);
         XrmPutLineResource(&db, "*threebutton*background: #204060");
-        shell = XtVaAppCreateShell("transport", "VkTest", topLevelShellWidgetClass, display, nullptr);
+        shell =
+            XtVaAppCreateShell("transport", "VkTest", topLevelShellWidgetClass, display, nullptr);
         transport = std::make_unique<ThreeButtonTransport>("threebutton", shell);
         XtRealizeWidget(shell);
         ASSERT_TRUE(runUntil([&] { return isViewable(transport->playButton()); }));

@@ -78,7 +78,8 @@ TEST(MidiStreamTest, OverlongSystemExclusiveIsDroppedAndTheNextKept)
     std::vector<MDevent> events;
     while (at < huge.size()) {
         std::size_t n = std::min<std::size_t>(4096, huge.size() - at);
-        ASSERT_TRUE(fifo.write(std::vector<unsigned char>(huge.begin() + at, huge.begin() + at + n)));
+        ASSERT_TRUE(
+            fifo.write(std::vector<unsigned char>(huge.begin() + at, huge.begin() + at + n)));
         at += n;
         int waiting = mdGetWaitingEvents(port);
         EXPECT_EQ(waiting, 0);

@@ -4,6 +4,7 @@
 
 #include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <memory>
@@ -181,6 +182,29 @@ TEST_F(RelayTest, ServesAtMostSixtyFourPlayers)
     LoopbackPeer next = join();
     ASSERT_TRUE(next.send(start));
     EXPECT_EQ(next.receive(8), bytesOf(start)) << "a freed place takes a newcomer";
+}
+
+TEST(RelayStartTest, ChildKeepsNoneOfTheParentsDescriptors)
+{
+    // A pipe the relay would hold open if it kept what it inherited.
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int port = freeLoopbackPort();
+    int status = 0;
+    ShareServer relay(port, &status);
+    ASSERT_EQ(status, 1);
+    close(ends[1]);
+    pollfd p{ends[0], POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 20000), 1);
+    char byte;
+    EXPECT_EQ(read(ends[0], &byte, 1), 0) << "the write end was closed everywhere";
+    close(ends[0]);
+    LoopbackPeer player = LoopbackPeer::connectTo(port);
+    ASSERT_TRUE(player.ok());
+    player.close();
+    int exit = -1;
+    ASSERT_EQ(waitpid(relay.pid(), &exit, 0), relay.pid());
+    EXPECT_TRUE(WIFEXITED(exit) && WEXITSTATUS(exit) == 0);
 }
 
 TEST(ConnectionsTest, ReusesFreedEntriesAndCountsFromMinusOne)

@@ -53,7 +53,7 @@ public:
     //! Opens name with the library's open mode; on failure *message (may be
     //! null) names the reason and the document stays as it was.
     virtual int openFile(const char* name, int mode, const char** message);
-    //! Creates a new QuickTime movie file.
+    //! Creates a new movie file of format 3, time scale 600.
     virtual int createFile(const char* name);
     //! The movie's current time in its own scale.
     virtual int64_t getCurrentTime();

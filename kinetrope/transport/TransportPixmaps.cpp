@@ -1,0 +1,58 @@
+#include "kinetrope/transport/TransportPixmaps.h"
+
+const char* const rtzPixmap[] = {
+    "27 12 4 1",
+    "  s background c #999999",
+    ". s fillcolor c #8A8A8A",
+    "X s darkShadow c #333333",
+    "o s lightShadow c #DDDDDD",
+    "            X          X   ",
+    "          ooX        ooX   ",
+    "        oo..X      oo..X   ",
+    "       o....X     o....X   ",
+    "     oo.....X   oo.....X   ",
+    "   XX.......X XX.......X   ",
+    "     XX.....X   XX.....X   ",
+    "       X....X     X....X   ",
+    "        XX..X      XX..X   ",
+    "          XXX        XXX   ",
+    "            X          X   ",
+    "                           "};
+
+const char* const stopPixmap[] = {
+    "18 12 4 1",
+    "  s background c #999999",
+    ". s fillcolor c #8A8A8A",
+    "X s darkShadow c #333333",
+    "o s lightShadow c #DDDDDD",
+    "                  ",
+    "    oooooooooX    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    o........X    ",
+    "    XXXXXXXXXX    ",
+    "                  "};
+
+const char* const playPixmap[] = {
+    "17 12 4 1",
+    "  s background c #999999",
+    ". s fillcolor c #8A8A8A",
+    "X s darkShadow c #333333",
+    "o s lightShadow c #DDDDDD",
+    "    X            ",
+    "    ooX          ",
+    "    o..oX        ",
+    "    o....X       ",
+    "    o.....oX     ",
+    "    o.......XX   ",
+    "    o.....XX     ",
+    "    o....X       ",
+    "    o..XX        ",
+    "    oXX          ",
+    "    X            ",
+    "                 "};

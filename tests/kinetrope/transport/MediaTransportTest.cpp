@@ -1,0 +1,115 @@
+// Time arithmetic, positioning and time texts of the transport base.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TransportLog.h"
+#include "kinetrope/transport/MediaTransport.h"
+#include "platform/mediaparams/Timecode.h"
+
+namespace {
+
+void setTime(MediaTransport& t, int64_t time, uint32_t scale)
+{
+    MediaTime_CBStruct p{time, scale, false};
+    t.newCurrentTime_CB(nullptr, nullptr, &p);
+}
+
+void setDuration(MediaTransport& t, int64_t duration, uint32_t scale)
+{
+    MediaDuration_CBStruct d{duration, scale};
+    t.newMediaDuration_CB(nullptr, nullptr, &d);
+}
+
+TEST(MediaTransportTest, RelativeMoveReducesTheAnnouncedTime)
+{
+    MediaTransport t("t");
+    TransportLog log;
+    log.watch(t);
+    setTime(t, 1200, 600);
+    t.gotoRelativeTime(1, 30);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"time 61/30"}));
+    EXPECT_EQ(t.currentTime(), 61);
+    EXPECT_EQ(t.timeScale(), 30u);
+}
+
+TEST(MediaTransportTest, AbsoluteMoveClampsToStartAndEnd)
+{
+    struct {
+        int64_t time, scale;
+        int64_t expectTime;
+        uint32_t expectScale;
+    } cases[] = {
+        {900, 600, 3, 2},   // 900/600 reduced
+        {3600, 600, 5, 1},  // past the end: the movie's end
+        {3000, 600, 5, 1},  // exactly the end
+        {-10, 600, 0, 1},   // before the start
+        {0, 1, 0, 1},       // 1 stands for the transport's own scale
+        {1, 1, 1, 2},       // one unit of the own scale (2, set just before)
+    };
+    MediaTransport t("t");
+    TransportLog log;
+    log.watch(t);
+    setDuration(t, 5, 1);
+    for (const auto& c : cases) {
+        log.seen.clear();
+        if (c.scale == 1) setTime(t, 0, 2);
+        t.gotoAbsoluteTime(c.time, c.scale);
+        EXPECT_EQ(log.seen, (std::vector<std::string>{"time " + std::to_string(c.expectTime) + "/" +
+                                                      std::to_string(c.expectScale)}))
+            << c.time << "/" << c.scale;
+    }
+}
+
+TEST(MediaTransportTest, ConversionAndDivisors)
+{
+    MediaTransport t("t");
+    EXPECT_EQ(t.convertTime(1, 30, 600), 20);
+    EXPECT_EQ(t.convertTime(7, 600, 30), 0);  // 0.35 + 0.5 truncated
+    EXPECT_EQ(t.convertTime(12345, 600, 600), 12345);
+    EXPECT_EQ(t.calculateGCD(600, 2997), 3);
+    EXPECT_EQ(t.calculateLCM(600, 2997), 599400);
+    EXPECT_EQ(t.calculateGCD(0, 7), 7);
+    EXPECT_EQ(t.calculateGCD(-4, 7), 7);
+    EXPECT_EQ(t.calculateGCD(9, 0), 9);
+    // A large time against a small scale: by remainders this is immediate.
+    EXPECT_EQ(t.calculateGCD(int64_t(1) << 62, 3), 1);
+}
+
+TEST(MediaTransportTest, PlayAndStopAnnounce)
+{
+    MediaTransport t("t");
+    TransportLog log;
+    log.watch(t);
+    t.play();
+    t.reversePlay();
+    t.stop();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"begin 1.000000", "begin -1.000000", "stop"}));
+}
+
+TEST(MediaTransportTest, TimeTextInEachUnit)
+{
+    MediaTransport t("t");
+    char text[kTimeTextSize];
+    TimeUnitType unit = TIME_UNIT_FRAMES;
+    t.newTimeUnit_CB(nullptr, nullptr, &unit);
+    t.timeUnitString(text, 150, 600, 30.0);
+    EXPECT_STREQ(text, "7");
+    unit = TIME_UNIT_SECONDS;
+    t.newTimeUnit_CB(nullptr, nullptr, &unit);
+    t.timeUnitString(text, 150, 600, 30.0);
+    EXPECT_STREQ(text, "0.25");
+    unit = TIME_UNIT_TIMECODE;
+    t.newTimeUnit_CB(nullptr, nullptr, &unit);
+    t.newTimeUnit_CB(nullptr, nullptr, nullptr);  // no unit: kept
+    EXPECT_EQ(t.timeUnit(), TIME_UNIT_TIMECODE);
+    t.timeUnitString(text, 150, 600, 30.0);
+    DMtimecode tc;
+    char expected[kTimeTextSize];
+    ASSERT_EQ(dmTCFromSeconds(&tc, 0x10101, 0.25), DM_SUCCESS);
+    ASSERT_EQ(dmTCToString(expected, &tc), DM_SUCCESS);
+    EXPECT_STREQ(text, expected);
+}
+
+}  // namespace

@@ -145,6 +145,49 @@ inline Bytes elst(std::initializer_list<std::vector<uint32_t>> edits)
     return atom("edts", table("elst", edits));
 }
 
+inline uint32_t be32(const Bytes& b, size_t at)
+{
+    return at + 4 <= b.size() ? (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) |
+                                    (uint32_t(b[at + 2]) << 8) | b[at + 3]
+                              : 0;
+}
+
+inline uint32_t be16(const Bytes& b, size_t at)
+{
+    return at + 2 <= b.size() ? (uint32_t(b[at]) << 8) | b[at + 1] : 0;
+}
+
+//! Where an atom's content lies: [begin, end); empty when not found.
+struct Span {
+    size_t begin = 0;
+    size_t end = 0;
+    bool found() const { return end > 0; }
+};
+
+//! The content of the `nth` atom of `type` among the atoms in `in`.
+inline Span child(const Bytes& b, Span in, const char* type, int nth = 0)
+{
+    for (size_t at = in.begin; at + 8 <= in.end;) {
+        uint32_t size = be32(b, at);
+        if (size < 8 || at + size > in.end) break;
+        if (std::memcmp(&b[at + 4], type, 4) == 0 && nth-- == 0) return {at + 8, at + size};
+        at += size;
+    }
+    return {};
+}
+
+//! Descends through `types` from the top level of `b`, taking the first
+//! of each but `trak`, of which the `track`th.
+inline Span path(const Bytes& b, std::initializer_list<const char*> types, int track = 0)
+{
+    Span s{0, b.size()};
+    for (const char* t : types) {
+        s = child(b, s, t, std::strcmp(t, "trak") == 0 ? track : 0);
+        if (!s.found()) return s;
+    }
+    return s;
+}
+
 //! A small movie: `frames` video samples of `frameBytes` bytes (byte i of
 //! frame f is f * 16 + i) in time scale 600, 20 units each, then audio of
 //! 8-bit mono samples; every atom may be replaced before `file()` lays

@@ -1,4 +1,5 @@
-// Adding tracks and deleting frames through the public interface.
+// The track set through the public interface: adding, finding and removing
+// tracks.
 #include "movie/api/MVtracks.h"
 
 #include "movie/internal/MVdirList.h"
@@ -31,8 +32,58 @@ DMstatus mvAddTrack(MVid movie, int medium, DMparams* params, DMparams* returnLi
     return DM_SUCCESS;
 }
 
-DMstatus mvDeleteFrames(MVid track, int first, int count)
+int mvGetNumTracks(MVid movie)
 {
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return -1;
+    return __mvMV_GetNumTracks(reinterpret_cast<MVmovie*>(movie));
+}
+
+DMstatus mvFindTrackByMedium(MVid movie, int medium, MVid* track)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVtrack* found = nullptr;
+    if (__mvMV_FindTrackByMedium(reinterpret_cast<MVmovie*>(movie), medium, &found) != 0)
+        return DM_FAILURE;
+    if (track) *track = reinterpret_cast<MVid>(found);
+    return DM_SUCCESS;
+}
+
+DMstatus mvFindTrackByIndex(MVid movie, int index, MVid* track)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVtrack* found = nullptr;
+    if (__mvMV_FindTrackByIndex(reinterpret_cast<MVmovie*>(movie), index, &found) != 0)
+        return DM_FAILURE;
+    if (track) *track = reinterpret_cast<MVid>(found);
+    return DM_SUCCESS;
+}
+
+DMstatus mvRemoveTrack(MVid movie, MVid track)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    if (__mvMV_IsReadOnly(m)) {
+        __mvSetErrno(MV_READONLY);
+        return DM_FAILURE;
+    }
+    // Only a live track of this movie may be taken apart.
     if (__mvCheckID(track, MV_KIND_TRACK) != 0) return DM_FAILURE;
-    return __mvT_DeleteFrames(reinterpret_cast<MVtrack*>(track), first, count);
+    MVtrack* t = reinterpret_cast<MVtrack*>(track);
+    if (__mvT_GetMovie(t) != m) {
+        __mvSetErrno(MV_BAD_ID);
+        return DM_FAILURE;
+    }
+    return __mvMV_RemoveTrack(m, t);
+}
+
+MVid mvGetTrackMovie(MVid track)
+{
+    if (__mvCheckID(track, MV_KIND_TRACK) != 0) return 0;
+    return reinterpret_cast<MVid>(__mvT_GetMovie(reinterpret_cast<MVtrack*>(track)));
+}
+
+int mvGetTrackId(MVid track)
+{
+    if (__mvCheckID(track, MV_KIND_TRACK) != 0) return -1;
+    return __mvT_GetTrackId(reinterpret_cast<MVtrack*>(track));
 }

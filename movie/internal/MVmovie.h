@@ -13,6 +13,7 @@ struct MVstorage;
 struct MVfileSpaceMgr;
 struct MVindexSet;
 struct MVtrack;
+struct MVoffscreen;
 
 struct MVmovie {
     int32_t _kind;  //!< MV_KIND_MOVIE
@@ -49,6 +50,7 @@ struct MVmovie {
     int32_t _progressDepth;
     int32_t _progressRoom;
     uintptr_t _userData;
+    MVoffscreen* _offscreen;  //!< image-buffer drawing, made on first use
 };
 
 //! Change notice kinds.

@@ -18,5 +18,12 @@ int __mvOMFI_ReadFrame(MVstorage* storage, int32_t frame, void* buffer);
 int __mvOMFI_WriteFrame(MVstorage* storage, int32_t frame, const void* buffer, int count);
 //! 1 when the storage works through the toolkit and it accepts the file.
 int __mvOMFI_isOMFIFile(MVstorage* storage);
+//! Describes a new image track to the toolkit: compression, width, height,
+//! colour size, rate, spatial and temporal quality, bitrate, key-frame
+//! distance, packing, interlacing, orientation. 0 or -1.
+int __mvOMFI_CreateTrack(MVstorage* storage, const char* compression, int width, int height,
+                         int colourSize, float rate, float spatialQuality,
+                         float temporalQuality, int bitrate, int keyDistance, int packing,
+                         int interlacing, int orientation);
 
 #endif

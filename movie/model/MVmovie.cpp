@@ -11,6 +11,7 @@
 #include "movie/internal/MVfileSpaceMgr.h"
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVindexSet.h"
+#include "movie/internal/MVmovieRender.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
 
@@ -24,6 +25,7 @@ std::atomic<MVplaybackRefresh> playbackRefresh{nullptr};
 // Everything a movie owns but its tracks and storage.
 void release(MVmovie* movie)
 {
+    __mvMV_ReleaseOffscreen(movie);
     __mvIS_Destroy(movie->_tracks);
     __mvFM_Destroy(movie->_fileSpace);
     dmParamsDestroy(movie->_params);

@@ -1,5 +1,5 @@
 // Movie object: the track set.
-#include "movie/api/MVtracks.h"
+#include "movie/api/MVedits.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVindexSet.h"
 #include "movie/internal/MVmovie.h"

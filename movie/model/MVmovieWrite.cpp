@@ -7,7 +7,7 @@
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
-#include "movie/internal/MVquicktime.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "movie/api/MVtypes.h"
 #include "movie/internal/MVerrno.h"
-#include "movie/internal/MVquicktime.h"
+#include "movie/internal/MVquickTime.h"
 #include "platform/mediaparams/ImageParams.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "movie/formats/quicktime/MVqtBuild.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVmodel.h"
-#include "movie/internal/MVquicktime.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {

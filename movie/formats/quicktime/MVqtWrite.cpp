@@ -9,8 +9,9 @@
 #include "movie/formats/quicktime/MVqtWriteAtoms.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
+#include "movie/internal/MVformats.h"
 #include "movie/internal/MVmodel.h"
-#include "movie/internal/MVquicktime.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/base/ByteOrder.h"
 

@@ -14,6 +14,7 @@
 
 #include "movie/api/MVerrors.h"
 #include "movie/api/MVparams.h"
+#include "movie/api/MVedits.h"
 #include "movie/api/MVtracks.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVeditList.h"

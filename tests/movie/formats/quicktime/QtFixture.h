@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "movie/internal/MVerrno.h"
-#include "movie/internal/MVquicktime.h"
+#include "movie/internal/MVformats.h"
+#include "movie/internal/MVquickTime.h"
 #include "tests/movie/formats/quicktime/QtBytes.h"
 #include "tests/movie/support/MovieFixture.h"
 

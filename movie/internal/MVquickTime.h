@@ -20,14 +20,10 @@ struct MVfileSpaceMgr;
 int __mvReadQT(MVstorage* storage, int16_t* resourceId, MVmovie** movie);
 
 //! Saves `movie`: the 'mdat' header at offset 0 and the 'moov' atom after
-//! the media data, or the 'moov' resource when the storage's resource fork
-//! is open. 0, or -1 (2008 a format the file cannot describe, 2051 data
+//! the media data, or the 'moov' resource (__mvWriteRSFork) when the
+//! storage's resource fork is open. 0, or -1 (2008 a format the file cannot describe, 2051 data
 //! beyond 4 GiB, or the storage's error); the file may hold a part.
 int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace);
-
-//! Writes the 'moov' atom into the resource the storage's fork writes go
-//! to. 0 or -1 as __mvWriteQT.
-int __mvWriteRSFork(MVmovie* movie, MVstorage* storage);
 
 //! Checks and completes the parameters of a new image track of a QuickTime
 //! movie. 0, or -1 with 2019 or 2028.

@@ -1,0 +1,47 @@
+// Writing a movie back, closing it, destroying it, and unbinding it from
+// the window it plays in.
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVrender.h"
+#include "movie/internal/MVerrno.h"
+#include "movie/internal/MVhandles.h"
+#include "movie/internal/MVmovie.h"
+#include "movie/internal/MVmovieEdits.h"
+#include "movie/internal/MVplaybackHooks.h"
+
+DMstatus mvWrite(MVid movie)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    return __mvMV_Write(reinterpret_cast<MVmovie*>(movie));
+}
+
+DMstatus mvClose(MVid movie)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    if (__mvPB_CloseHackForPublicAPI(m) != 0) return DM_FAILURE;
+    // A movie that cannot be saved stays open for another try.
+    if (__mvMV_Write(m) != 0) return DM_FAILURE;
+    return __mvMV_Destroy(m);
+}
+
+DMstatus mvDestroyMovie(MVid movie)
+{
+    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    if (__mvPB_CloseHackForPublicAPI(m) != 0) return DM_FAILURE;
+    return __mvMV_Destroy(m);
+}
+
+DMstatus mvUnbindOpenGLWindow(MVid movie)
+{
+    // Playback looks the movie up among its instances; a handle of no movie
+    // has none.
+    if (!__mvIsMovieID(movie)) return DM_SUCCESS;
+    return __mvPB_CloseHackForPublicAPI(reinterpret_cast<MVmovie*>(movie));
+}
+
+DMstatus mvUnbindWindow(MVid)
+{
+    __mvSetErrno(MV_OPENGL_UNIMPLEMENTED);
+    return DM_FAILURE;
+}

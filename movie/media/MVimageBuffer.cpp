@@ -1,5 +1,6 @@
 // Rendering an image track's frame into a caller's buffer, and reading a
 // frame by number as the library's native frame.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -109,10 +110,10 @@ int renderConverted(MVtrack* track, int64_t time, int32_t scale, DMparams* q,
     return answer;
 }
 
-}  // namespace
-
-int __mvIT_RenderToImageBuffer(MVtrack* track, int64_t time, int32_t scale, void* buffer,
-                               DMparams* layout)
+// The frame at the time into a W x H picture, at `place` when given, else
+// where the track lies in the movie.
+int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer,
+                      DMparams* layout, const int32_t* place)
 {
     unsigned char* picture = static_cast<unsigned char*>(buffer);
     int W = dmParamsGetInt(layout, DM_IMAGE_WIDTH);
@@ -135,8 +136,11 @@ int __mvIT_RenderToImageBuffer(MVtrack* track, int64_t time, int32_t scale, void
     DMparams* q = __mvDL_GetDataParamsByIndex(track->_dirList, entry);
     if (!q) return fail(MV_INTERNAL);
     MVsavedLayout saved = __mvIT_SetDecodedLayout(q);
-    int32_t r[4];
-    placeInPicture(track, W, H, r);
+    int32_t r[4] = {0, 0, W, H};
+    if (place)
+        std::copy(place, place + 4, r);
+    else
+        placeInPicture(track, W, H, r);
     bool whole = r[0] == 0 && r[1] == 0 && r[2] == W && r[3] == H;
     int answer = 0;
     if (whole && stride == 0 && __mvIT_SameImageLayout(layout, q)) {
@@ -158,28 +162,33 @@ int __mvIT_RenderToImageBuffer(MVtrack* track, int64_t time, int32_t scale, void
     return answer;
 }
 
+}  // namespace
+
+int __mvIT_RenderToImageBuffer(MVtrack* track, int64_t time, int32_t scale, void* buffer,
+                               DMparams* layout)
+{
+    return renderIntoPicture(track, time, scale, buffer, layout, nullptr);
+}
+
+// The track's own frame whatever the matrices and the other tracks say: the
+// whole picture at the track's frame size.
 int __mvIT_ReadRGBXImage(MVtrack* track, int frame, uint32_t bufferSize, void* buffer)
 {
     if (bufferSize < uint32_t(__mvIT_Data(track)->_frameSize)) return fail(MV_BUFFER_TOO_SMALL);
     DMparams* layout = nullptr;
     if (dmParamsCreate(&layout) != DM_SUCCESS) return fail(MV_NOMEM);
+    int answer = 0;
     if (dmParamsCopyAllElems(track->_params, layout) != DM_SUCCESS ||
         dmParamsSetEnum(layout, DM_IMAGE_PACKING, DM_PACKING_RGBX) != DM_SUCCESS ||
         dmParamsSetEnum(layout, DM_IMAGE_ORIENTATION, DM_BOTTOM_TO_TOP) != DM_SUCCESS ||
-        dmParamsSetEnum(layout, DM_IMAGE_INTERLACING, DM_IMAGE_NONINTERLACED) != DM_SUCCESS) {
-        dmParamsDestroy(layout);
-        return fail(MV_NOMEM);
-    }
-    float matrix[3][3];
-    int32_t rect[4];
-    __mvT_GetMatrix2d(track, matrix);
-    __mvT_SetMatrix2dIdentity(track);
-    __mvMV_GetRect(track->_movie, rect);
-    __mvMV_SetRect(track->_movie, 0, 0, track->_displayWidth, track->_displayHeight);
-    int answer = __mvIT_RenderToImageBuffer(track, __mvT_GetTrackTime(track, frame),
-                                            __mvT_GetTimeScale(track), buffer, layout);
-    __mvT_SetMatrix2d(track, matrix);
-    __mvMV_SetRect(track->_movie, rect[0], rect[1], rect[2], rect[3]);
+        dmParamsSetEnum(layout, DM_IMAGE_INTERLACING, DM_IMAGE_NONINTERLACED) != DM_SUCCESS)
+        answer = fail(MV_NOMEM);
+    // The frame size the callers' buffers are counted in.
+    const int32_t whole[4] = {0, 0, dmParamsGetInt(layout, DM_IMAGE_WIDTH),
+                              dmParamsGetInt(layout, DM_IMAGE_HEIGHT)};
+    if (answer == 0)
+        answer = renderIntoPicture(track, __mvT_GetTrackTime(track, frame),
+                                   __mvT_GetTimeScale(track), buffer, layout, whole);
     dmParamsDestroy(layout);
     return answer;
 }

@@ -31,9 +31,17 @@ bool has(const DMparams* p, const char* key)
     return dmParamsIsPresent(p, key) != 0;
 }
 
+int typeOf(const DMparams* p, const char* key)
+{
+    for (int i = dmParamsGetNumElems(p) - 1; i >= 0; --i)
+        if (std::strcmp(dmParamsGetElem(p, i), key) == 0) return dmParamsGetElemType(p, i);
+    return 0;
+}
+
+// Values of another type are left to the type checks of the setters.
 bool outside(const DMparams* p, const char* key, double low, double high)
 {
-    if (!has(p, key)) return false;
+    if (typeOf(p, key) != DM_TYPE_FLOAT) return false;
     double v = dmParamsGetFloat(p, key);
     return v < low || v > high;
 }
@@ -64,9 +72,9 @@ int __mvIT_CheckRequiredParams(DMparams* params)
 
 int __mvIT_CheckParams(DMparams* p, int fileFormat)
 {
-    if (has(p, DM_IMAGE_WIDTH) && dmParamsGetInt(p, DM_IMAGE_WIDTH) <= 0)
+    if (typeOf(p, DM_IMAGE_WIDTH) == DM_TYPE_INT && dmParamsGetInt(p, DM_IMAGE_WIDTH) <= 0)
         return refuse("DM_IMAGE_WIDTH must be > 0.");
-    if (has(p, DM_IMAGE_HEIGHT) && dmParamsGetInt(p, DM_IMAGE_HEIGHT) <= 0)
+    if (typeOf(p, DM_IMAGE_HEIGHT) == DM_TYPE_INT && dmParamsGetInt(p, DM_IMAGE_HEIGHT) <= 0)
         return refuse("DM_IMAGE_HEIGHT must be > 0.");
     if (outside(p, DM_IMAGE_RATE, 0.25, 100.0))
         return refuse("DM_IMAGE_RATE must be between 0.25 and 100.0");
@@ -74,9 +82,10 @@ int __mvIT_CheckParams(DMparams* p, int fileFormat)
         return refuse("DM_IMAGE_QUALITY_SPATIAL must be between 0 and 1.0");
     if (outside(p, DM_IMAGE_QUALITY_TEMPORAL, 0.0, 1.0))
         return refuse("DM_IMAGE_QUALITY_TEMPORAL must be between 0 and 1.0");
-    if (has(p, DM_IMAGE_BITRATE) && dmParamsGetInt(p, DM_IMAGE_BITRATE) < 0)
+    if (typeOf(p, DM_IMAGE_BITRATE) == DM_TYPE_INT && dmParamsGetInt(p, DM_IMAGE_BITRATE) < 0)
         return refuse("DM_IMAGE_BITRATE must be greater than 0");
-    if (has(p, DM_IMAGE_KEYFRAME_DISTANCE) && dmParamsGetInt(p, DM_IMAGE_KEYFRAME_DISTANCE) < 0)
+    if (typeOf(p, DM_IMAGE_KEYFRAME_DISTANCE) == DM_TYPE_INT &&
+        dmParamsGetInt(p, DM_IMAGE_KEYFRAME_DISTANCE) < 0)
         return refuse("DM_IMAGE_KEYFRAME_DISTANCE must be greater than 0");
     const char* scheme = dmParamsGetString(p, DM_IMAGE_COMPRESSION);
     if (scheme && std::strcmp(scheme, "MVC3") == 0)

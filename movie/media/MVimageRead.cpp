@@ -1,6 +1,5 @@
 // Reading stored image frames: the chunk at a time, decoded forward from the
 // nearest key chunk, and the stored bytes of a frame.
-#include <atomic>
 #include <cstring>
 
 #include "movie/internal/MVcodec.h"
@@ -8,22 +7,16 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageTrack.h"
 #include "movie/internal/MVtrack.h"
+#include "movie/media/MVchunkObserver.h"
 #include "movie/media/MVimageTrackData.h"
 #include "platform/mediaparams/ImageParams.h"
 
 namespace {
 
-std::atomic<MVdecodeObserver> observer{nullptr};
-
 int fail(int error)
 {
     __mvSetErrno(error);
     return -1;
-}
-
-void observe(const MVtrack* track, int index)
-{
-    if (MVdecodeObserver o = observer.load()) o(track, index);
 }
 
 int64_t directoryTimeOfFrame(MVtrack* track, int frame)
@@ -33,11 +26,6 @@ int64_t directoryTimeOfFrame(MVtrack* track, int frame)
 }
 
 }  // namespace
-
-void __mvIT_SetDecodeObserver(MVdecodeObserver o)
-{
-    observer = o;
-}
 
 int __mvIT_ReadDataIndex(MVtrack* track, int index, uint32_t bufferSize, void* buffer)
 {
@@ -62,7 +50,7 @@ int __mvIT_ReadDataIndex(MVtrack* track, int index, uint32_t bufferSize, void* b
             __mvCD_Decompress(d->_codec, int(size), d->_work._data, buffer) != 0)
             return -1;
     }
-    observe(track, index);
+    __mvMedia_ChunkUsed(track, index);
     d->_lastDataIndex = index;
     d->_lastDataSize = int32_t(size);
     return 0;
@@ -81,7 +69,7 @@ int __mvIT_ReadFramesAtTime(MVtrack* track, int64_t time, int64_t, int32_t scale
         if (bufferSize < uint32_t(d->_codec->_frameBytes)) return fail(MV_BUFFER_TOO_SMALL);
         if (__mvCD_Decompress(d->_codec, d->_lastDataSize, d->_work._data, buffer) != 0)
             return -1;
-        observe(track, i);
+        __mvMedia_ChunkUsed(track, i);
     } else {
         int k = i;
         while (k > 0 && __mvDL_DataIsKeyFrame(dl, k) != 1) --k;

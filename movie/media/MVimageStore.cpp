@@ -24,6 +24,14 @@ int fail(int error)
     return -1;
 }
 
+// Data entry `entry`; before a track's first chunk, entry 0 is the track's
+// own settings (the directory makes it from them).
+DMparams* dataEntry(MVtrack* track, int entry)
+{
+    if (entry == 0 && __mvDL_GetNumDataParams(track->_dirList) == 0) return track->_params;
+    return __mvDL_GetDataParamsByIndex(track->_dirList, entry);
+}
+
 // Compresses into the work buffer; what it held is no longer a stored chunk.
 int compress(MVimageTrackData* d, const void* frame, int* size, int* key)
 {
@@ -81,7 +89,7 @@ int compressOneFrame(MVtrack* track, const unsigned char* frame, int entry, DMpa
                      int* key, int* size)
 {
     MVimageTrackData* d = __mvIT_Data(track);
-    DMparams* q = __mvDL_GetDataParamsByIndex(track->_dirList, entry);
+    DMparams* q = dataEntry(track, entry);
     if (!q) return fail(MV_BAD_PARAM);
     if (__mvIT_SelectCodecEntry(track, entry) != 0) return -1;
     MVsavedLayout saved = __mvIT_SetDecodedLayout(q);
@@ -118,7 +126,7 @@ int storeUncompressedAtTime(MVtrack* track, const unsigned char* frames, int cou
                             DMparams* layout, int entry, int64_t duration)
 {
     MVimageTrackData* d = __mvIT_Data(track);
-    DMparams* q = __mvDL_GetDataParamsByIndex(track->_dirList, entry);
+    DMparams* q = dataEntry(track, entry);
     if (!q) return fail(MV_BAD_PARAM);
     uint32_t step = uint32_t(dmImageFrameSize(layout));
     // The entry's own frame size: a frame of fewer than 4 bytes a pixel
@@ -189,6 +197,8 @@ int __mvIT_InsertFramesAtTime(MVtrack* track, int64_t time, int64_t duration, in
     int32_t e = __mvEL_GetTimeScale(track->_editList);
     int64_t t = mvConvertTime(time, scale, e);
     int64_t u = mvConvertTime(duration, scale, e);
+    // Frames without a layout of their own are in the entry's.
+    if (!layout) layout = dataEntry(track, entry);
     if (!layout) return fail(MV_BAD_PARAM);
     if (u == 0) return 0;
     uint32_t frameBytes = uint32_t(dmImageFrameSize(layout));

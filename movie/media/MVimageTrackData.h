@@ -68,8 +68,4 @@ void __mvIT_RestoreDecodedLayout(DMparams* params, const MVsavedLayout& saved);
 //! Decodes chunk `index` into `buffer` (2044 when under the entry's frame).
 int __mvIT_ReadDataIndex(MVtrack* track, int index, uint32_t bufferSize, void* buffer);
 
-//! Tests watch which chunks are decoded through this observer.
-typedef void (*MVdecodeObserver)(const MVtrack* track, int index);
-void __mvIT_SetDecodeObserver(MVdecodeObserver observer);
-
 #endif

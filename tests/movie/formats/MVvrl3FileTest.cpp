@@ -110,6 +110,29 @@ TEST_F(Vrl3File, SmallMovieIsWrittenAsTheTablesSay)
         .record("OPTIMIZED", "0")
         .record("__NUM_A_TRACKS", "1")
         .record("__NUM_I_TRACKS", "1");
+    // Records follow each track's parameter list, whose order its medium
+    // makes.
+#ifdef MOVIE_TESTS_REAL_MEDIA
+    expected.trackHeader(6)
+        .record("SAMPLE_WIDTH", "2")
+        .record("NUM_CHANNELS", "1")
+        .record("AUDIO_FORMAT", "401")
+        .record("SAMPLE_RATE", "8000.000000")
+        .record("COMPRESSION", "100")
+        .record("__DIR_COUNT", "1");
+    expected.trackHeader(11)
+        .record("WIDTH", "4")
+        .record("HEIGHT", "2")
+        .record("FPS", "15.000000")
+        .record("Q_SPATIAL", "1.000000")
+        .record("Q_TEMPORAL", "1.000000")
+        .record("COMPRESSION", "2")
+        .record("INTERLACING", "0")
+        .record("PACKING", "1001")
+        .record("ORIENTATION", "1101")
+        .record("PIXEL_ASPECT", "1.000000")
+        .record("__DIR_COUNT", "2");
+#else
     expected.trackHeader(6)
         .record("SAMPLE_WIDTH", "2")
         .record("SAMPLE_RATE", "8000.000000")
@@ -129,6 +152,7 @@ TEST_F(Vrl3File, SmallMovieIsWrittenAsTheTablesSay)
         .record("Q_SPATIAL", "1.000000")
         .record("Q_TEMPORAL", "1.000000")
         .record("__DIR_COUNT", "2");
+#endif
     // The data (two 32-byte frames at 8 and 40, the samples at 72) moved
     // from the file's start to the first 8-byte boundary after the headers.
     int64_t headers = int64_t(expected.b.size()) + 3 * 16;

@@ -1,5 +1,6 @@
 // Movies on private files with the fake media, for tests of the model and
-// the public calls.
+// the public calls; built with MOVIE_TESTS_REAL_MEDIA, the library's own
+// image and audio media serve the tracks instead.
 #ifndef TESTS_MOVIE_SUPPORT_MOVIEFIXTURE_H
 #define TESTS_MOVIE_SUPPORT_MOVIEFIXTURE_H
 
@@ -44,8 +45,10 @@ class MovieFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+#ifndef MOVIE_TESTS_REAL_MEDIA
         static bool registered = __mvFake_RegisterMedia() == 0;
         ASSERT_TRUE(registered);
+#endif
         mvClearErrno();
     }
 

@@ -55,6 +55,17 @@ int layout(DMparams* p, const char* name, DMstatus* s)
     return 0;
 }
 
+// The colour size the animation codec works in, where the list has none.
+int completeAnimation(DMparams* p, const char* name)
+{
+    if (is(name, "Apple Animation") && !dmParamsIsPresent(p, MV_IMAGE_CSIZE) &&
+        dmParamsSetInt(p, MV_IMAGE_CSIZE, 24) != DM_SUCCESS) {
+        __mvSetErrno(MV_NOMEM);
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int __mvCheckImageParamsQT(DMparams* p)
@@ -74,7 +85,12 @@ int __mvCheckImageParamsQT(DMparams* p)
         __mvSetErrno(MV_NOMEM);
         return -1;
     }
-    if (!dmParamsIsPresent(p, DM_IMAGE_WIDTH) || !dmParamsIsPresent(p, DM_IMAGE_HEIGHT)) {
+    bool hasWidth = dmParamsIsPresent(p, DM_IMAGE_WIDTH);
+    bool hasHeight = dmParamsIsPresent(p, DM_IMAGE_HEIGHT);
+    // A settings update carries no size (a track's size never changes); a
+    // size needs both halves.
+    if (!hasWidth && !hasHeight) return completeAnimation(p, name);
+    if (!hasWidth || !hasHeight) {
         __mvSetErrno(MV_BAD_PARAM);
         return -1;
     }
@@ -84,10 +100,5 @@ int __mvCheckImageParamsQT(DMparams* p)
         return refuse("QT_VIDEO requires that image size be a multiple of 4");
     if (!fours && is(name, "Apple Compact Video"))
         return refuse("Compact Video requires that image size be a multiple of 4");
-    if (is(name, "Apple Animation") && !dmParamsIsPresent(p, MV_IMAGE_CSIZE) &&
-        dmParamsSetInt(p, MV_IMAGE_CSIZE, 24) != DM_SUCCESS) {
-        __mvSetErrno(MV_NOMEM);
-        return -1;
-    }
-    return 0;
+    return completeAnimation(p, name);
 }

@@ -29,4 +29,14 @@ int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace);
 //! movie. 0, or -1 with 2019 or 2028.
 int __mvCheckImageParamsQT(DMparams* params);
 
+//! True for the entry of raw frames of three bytes a pixel (R, G, B), which
+//! are widened as they are read and which the writer cannot describe.
+bool __mvQT_IsPackedRGB(const DMparams* params);
+
+//! Widens, in place, a chunk of `chunkBytes` holding one such frame to
+//! X, R, G, B (packing 1090); `buffer` has room for the wide frame. Rows
+//! may be padded: their length is the chunk's share of each row. 0, or -1
+//! with 2003 for a chunk too short for the frame.
+int __mvQT_WidenPackedRGB(const DMparams* params, void* buffer, uint32_t chunkBytes);
+
 #endif

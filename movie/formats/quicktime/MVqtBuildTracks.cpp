@@ -4,6 +4,7 @@
 #include "movie/api/MVtime.h"
 #include "movie/formats/quicktime/MVqtBuild.h"
 #include "movie/formats/quicktime/MVqtParams.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/formats/quicktime/MVqtReadContext.h"
 #include "movie/internal/MVeditList.h"
 #include "movie/internal/MVerrno.h"

@@ -8,6 +8,7 @@
 
 #include "movie/api/MVtypes.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
@@ -178,4 +179,29 @@ bool __mvQT_IsPackedRGB(const DMparams* p)
     return name && std::strcmp(name, DM_IMAGE_UNCOMPRESSED) == 0 &&
            dmParamsGetEnum(p, DM_IMAGE_PACKING) == DM_PACKING_XRGB &&
            dmParamsIsPresent(p, MV_IMAGE_CSIZE) && dmParamsGetInt(p, MV_IMAGE_CSIZE) == 24;
+}
+
+int __mvQT_WidenPackedRGB(const DMparams* p, void* buffer, uint32_t chunkBytes)
+{
+    int64_t width = dmParamsGetInt(p, DM_IMAGE_WIDTH);
+    int64_t height = dmParamsGetInt(p, DM_IMAGE_HEIGHT);
+    int64_t stride = height > 0 ? int64_t(chunkBytes) / height : 0;
+    if (width < 1 || stride < width * 3) {
+        __mvSetErrno(MV_BAD_FILE_FORMAT);
+        return -1;
+    }
+    unsigned char* b = static_cast<unsigned char*>(buffer);
+    // From the last pixel back, so no source byte is overwritten unread.
+    for (int64_t y = height - 1; y >= 0; --y) {
+        for (int64_t x = width - 1; x >= 0; --x) {
+            const unsigned char* in = b + y * stride + x * 3;
+            unsigned char* out = b + (y * width + x) * 4;
+            unsigned char r = in[0], g = in[1], bl = in[2];
+            out[0] = 0xff;
+            out[1] = r;
+            out[2] = g;
+            out[3] = bl;
+        }
+    }
+    return 0;
 }

@@ -12,8 +12,5 @@ int __mvQT_SetImageParams(DMparams* params, const MVqtImageDesc& desc);
 int __mvQT_SetAudioParams(DMparams* params, const MVqtSoundDesc& desc);
 //! Audio format of a sound format code: 401, 402, or -1 with 2007.
 int __mvQT_AudioFormat(uint32_t format);
-//! True for raw frames of 3 bytes a pixel, which the image track widens to
-//! packing 1090 as it reads them and which the writer cannot describe.
-bool __mvQT_IsPackedRGB(const DMparams* params);
 
 #endif

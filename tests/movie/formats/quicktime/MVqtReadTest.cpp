@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "movie/formats/quicktime/MVqtParams.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVeditList.h"
 #include "tests/movie/formats/quicktime/QtFixture.h"
 #include "tests/movie/storage/ResourceForkBuilder.h"

@@ -1,0 +1,149 @@
+// Movies ffmpeg writes open unmodified with the library's own media: their
+// frames, samples and lengths agree with what ffmpeg decodes from them.
+#include <cmath>
+
+#include "movie/api/MVedits.h"
+#include "movie/api/MVmovieFile.h"
+#include "tests/movie/formats/quicktime/QtFixture.h"
+#include "tests/movie/support/AvReference.h"
+#include "tests/support/ExternalTool.h"
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+constexpr int kFrame = 10;
+
+struct Source {
+    const char* what;
+    std::vector<std::string> video;  //!< ffmpeg options of the video stream
+    const char* audioCodec;
+    const char* rawAudio;  //!< ffmpeg's raw format of the same samples
+    int bytesPerSample;
+    bool exact;  //!< frames equal ffmpeg's decode byte for byte
+    bool readOnly;
+};
+
+const Source sources[] = {
+    {"qtrle", {"-c:v", "qtrle"}, "pcm_s16be", "s16be", 2, true, false},
+    {"mjpeg", {"-c:v", "mjpeg", "-q:v", "3", "-pix_fmt", "yuvj422p"}, "pcm_s16be", "s16be", 2, false,
+     false},
+    {"raw argb", {"-c:v", "rawvideo", "-pix_fmt", "argb"}, "pcm_s16be", "s16be", 2, true, false},
+    {"raw rgb555be", {"-c:v", "rawvideo", "-pix_fmt", "rgb555be"}, "pcm_s16be", "s16be", 2, true,
+     false},
+    {"raw rgb24", {"-c:v", "rawvideo", "-pix_fmt", "rgb24"}, "pcm_s16be", "s16be", 2, true, true},
+    {"qtrle with 8-bit sound", {"-c:v", "qtrle"}, "pcm_u8", "u8", 1, true, false},
+    {"cinepak", {"-c:v", "cinepak"}, "pcm_s16be", "s16be", 2, true, false},
+    {"rpza", {"-c:v", "rpza", "-pix_fmt", "rgb555be"}, "pcm_s16be", "s16be", 2, true, false},
+};
+
+double psnr(const Bytes& a, const Bytes& b)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
+    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
+}
+
+// The library's frames are bottom row first.
+Bytes bottomRowFirst(const Bytes& frame)
+{
+    Bytes out(frame.size());
+    size_t row = kWidth * 4;
+    for (int r = 0; r < kHeight; ++r)
+        std::copy(frame.begin() + long(r * row), frame.begin() + long((r + 1) * row),
+                  out.begin() + long((kHeight - 1 - r) * row));
+    return out;
+}
+
+// B, G, R of every pixel (the first byte of each is padding).
+Bytes colours(const Bytes& frame)
+{
+    Bytes out;
+    for (size_t i = 0; i + 3 < frame.size(); i += 4)
+        out.insert(out.end(), {frame[i + 1], frame[i + 2], frame[i + 3]});
+    return out;
+}
+
+struct QtFfmpeg : QtFixture {
+    //! A mono 8000 Hz second of sound with 30 frames of video.
+    std::string make(const Source& s)
+    {
+        std::string path = temp.file("made.mov");
+        std::vector<std::string> args = {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30",
+                                         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=8000",
+                                         "-t", "1"};
+        args.insert(args.end(), s.video.begin(), s.video.end());
+        for (const char* a : {"-c:a", s.audioCodec, "-f", "mov"}) args.push_back(a);
+        args.push_back(path);
+        EXPECT_TRUE(runFfmpeg(args)) << s.what;
+        return path;
+    }
+
+    //! What ffmpeg decodes from `path`: `format` of the stream `map`.
+    Bytes decoded(const std::string& path, const char* map, std::vector<std::string> format)
+    {
+        std::string out = temp.file("decoded.raw");
+        std::vector<std::string> args = {"-i", path, "-map", map};
+        args.insert(args.end(), format.begin(), format.end());
+        args.push_back(out);
+        EXPECT_TRUE(runFfmpeg(args));
+        return ::readBytes(out);
+    }
+};
+
+TEST_F(QtFfmpeg, FilesOpenWithTheirFramesSamplesAndLengths)
+{
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.what);
+        std::string path = make(s);
+        MVid movie = 0;
+        ASSERT_EQ(mvOpenFile(path.c_str(), O_RDWR, &movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(mvIsReadOnly(movie) != 0, s.readOnly);
+        MVid image = 0, sound = 0;
+        ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+        ASSERT_EQ(mvFindTrackByMedium(movie, DM_AUDIO, &sound), DM_SUCCESS);
+        EXPECT_EQ(size_t(mvGetTrackLength(image)), demuxVideo(path).packets.size());
+
+        // From the first frame on: ffmpeg's rpza frames are all marked sync
+        // samples though later ones skip blocks of the one before.
+        Bytes run(kWidth * kHeight * 4 * (kFrame + 1));
+        ASSERT_EQ(mvReadFrames(image, 0, kFrame + 1, uint32_t(run.size()), run.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        Bytes frame(run.end() - kWidth * kHeight * 4, run.end());
+        Bytes all = decoded(path, "0:v", {"-f", "rawvideo", "-pix_fmt", "abgr"});
+        ASSERT_GE(all.size(), frame.size() * (kFrame + 1));
+        Bytes expected = bottomRowFirst(Bytes(all.begin() + long(frame.size()) * kFrame,
+                                              all.begin() + long(frame.size()) * (kFrame + 1)));
+        if (s.exact)
+            EXPECT_EQ(colours(frame), colours(expected));
+        else
+            EXPECT_GE(psnr(frame, expected), 40.0);
+
+        Bytes samples = decoded(path, "0:a", {"-f", s.rawAudio});
+        int count = int(samples.size()) / s.bytesPerSample;
+        ASSERT_GT(count, 0);
+        Bytes ours(samples.size());
+        ASSERT_EQ(mvReadFrames(sound, 0, count, uint32_t(ours.size()), ours.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        // Reads answer two's complement; ffmpeg's 8-bit samples are unsigned.
+        if (s.bytesPerSample == 1)
+            for (unsigned char& b : samples) b ^= 0x80;
+        EXPECT_EQ(ours, samples);
+        mvClose(movie);
+    }
+}
+
+TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)
+{
+    std::string path = temp.file("made.mp4");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30", "-t", "0.2", "-c:v",
+                           "mjpeg", "-f", "mp4", path}));
+    MVid movie = 0;
+    mvClearErrno();
+    EXPECT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_FAILURE);
+    EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT);
+}
+
+}  // namespace

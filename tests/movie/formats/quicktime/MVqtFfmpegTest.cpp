@@ -135,6 +135,75 @@ TEST_F(QtFfmpeg, FilesOpenWithTheirFramesSamplesAndLengths)
     }
 }
 
+TEST_F(QtFfmpeg, MoviesWeWriteReadTheSameInFfmpegAndBackReversed)
+{
+    const Source& qtrle = sources[0];
+    std::string from = make(qtrle);
+    MVid source = 0, sourceImage = 0, sourceSound = 0;
+    ASSERT_EQ(mvOpenFile(from.c_str(), O_RDONLY, &source), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(source, DM_IMAGE, &sourceImage), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(source, DM_AUDIO, &sourceSound), DM_SUCCESS);
+    const uint32_t frameBytes = kWidth * kHeight * 4;
+    Bytes sourceFrames(frameBytes * 10);
+    ASSERT_EQ(mvReadFrames(sourceImage, 0, 10, uint32_t(sourceFrames.size()), sourceFrames.data()),
+              DM_SUCCESS);
+    Bytes samples(2 * 4000);
+    ASSERT_EQ(mvReadFrames(sourceSound, 0, 4000, uint32_t(samples.size()), samples.data()),
+              DM_SUCCESS);
+
+    std::string path = temp.file("ours.mov");
+    Params params;
+    mvSetMovieDefaults(params, MV_FORMAT_QT);
+    MVid movie = 0;
+    ASSERT_EQ(mvCreateFile(path.c_str(), params, nullptr, &movie), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    Params imageParams;
+    dmSetImageDefaults(imageParams, kWidth, kHeight, DM_PACKING_XRGB);
+    dmParamsSetString(imageParams, DM_IMAGE_COMPRESSION, "Apple Animation");
+    dmParamsSetFloat(imageParams, DM_IMAGE_RATE, 30.0);
+    MVid image = 0, sound = 0;
+    ASSERT_EQ(mvAddTrack(movie, DM_IMAGE, imageParams, nullptr, &image), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    Params soundParams;
+    dmSetAudioDefaults(soundParams, 16, 8000.0, 1);
+    ASSERT_EQ(mvAddTrack(movie, DM_AUDIO, soundParams, nullptr, &sound), DM_SUCCESS);
+    // Stored frames 0-4, pasted frames 5-9, then frame 2 cut out (an edit),
+    // and the sound half a second late.
+    ASSERT_EQ(mvInsertFrames(image, 0, 5, frameBytes * 5, sourceFrames.data()), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvPasteFrames(sourceImage, 5, 5, image, 5), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvDeleteFrames(image, 2, 1), DM_SUCCESS);
+    ASSERT_EQ(mvInsertFrames(sound, 0, 4000, uint32_t(samples.size()), samples.data()), DM_SUCCESS);
+    ASSERT_EQ(mvSetTrackOffset(sound, 300, 600), DM_SUCCESS);
+    ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    mvClose(source);
+
+    Bytes expected;
+    for (int f : {0, 1, 3, 4, 5, 6, 7, 8, 9})
+        expected.insert(expected.end(), sourceFrames.begin() + long(f * frameBytes),
+                        sourceFrames.begin() + long((f + 1) * frameBytes));
+    Bytes video = decoded(path, "0:v", {"-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt", "abgr"});
+    ASSERT_EQ(video.size(), expected.size());
+    for (size_t f = 0; f < 9; ++f) {
+        Bytes theirs(video.begin() + long(f * frameBytes), video.begin() + long((f + 1) * frameBytes));
+        Bytes ours(expected.begin() + long(f * frameBytes), expected.begin() + long((f + 1) * frameBytes));
+        EXPECT_EQ(colours(bottomRowFirst(theirs)), colours(ours)) << "frame " << f;
+    }
+    EXPECT_EQ(decoded(path, "0:a", {"-f", "s16be"}), samples);
+
+    MVid back = 0, first = 0, second = 0;
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &back), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvFindTrackByIndex(back, 0, &first), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByIndex(back, 1, &second), DM_SUCCESS);
+    EXPECT_EQ(mvGetTrackMedium(first), DM_AUDIO);
+    EXPECT_EQ(mvGetTrackMedium(second), DM_IMAGE);
+    EXPECT_EQ(mvGetTrackLength(second), 9);
+    Bytes again(expected.size());
+    ASSERT_EQ(mvReadFrames(second, 0, 9, uint32_t(again.size()), again.data()), DM_SUCCESS);
+    EXPECT_EQ(colours(again), colours(expected));
+    mvClose(back);
+}
+
 TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)
 {
     std::string path = temp.file("made.mp4");

@@ -4,6 +4,7 @@
 
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
+#include "movie/api/MVoptimize.h"
 #include "tests/movie/formats/quicktime/QtFixture.h"
 #include "tests/movie/support/AvReference.h"
 #include "tests/support/ExternalTool.h"
@@ -202,6 +203,45 @@ TEST_F(QtFfmpeg, MoviesWeWriteReadTheSameInFfmpegAndBackReversed)
     ASSERT_EQ(mvReadFrames(second, 0, 9, uint32_t(again.size()), again.data()), DM_SUCCESS);
     EXPECT_EQ(colours(again), colours(expected));
     mvClose(back);
+}
+
+TEST_F(QtFfmpeg, OptimisingCopiesWholeIntoAMovieWithTracks)
+{
+    std::string from = make(sources[0]);
+    MVid source = 0, sourceImage = 0;
+    ASSERT_EQ(mvOpenFile(from.c_str(), O_RDWR, &source), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(source, DM_IMAGE, &sourceImage), DM_SUCCESS);
+    std::string to = temp.file("optimized.mov");
+    Params params;
+    mvSetMovieDefaults(params, MV_FORMAT_QT);
+    MVid destination = 0;
+    ASSERT_EQ(mvCreateFile(to.c_str(), params, nullptr, &destination), DM_SUCCESS);
+    Params imageParams;
+    dmSetImageDefaults(imageParams, kWidth, kHeight, DM_PACKING_XRGB);
+    dmParamsSetString(imageParams, DM_IMAGE_COMPRESSION, "Apple Animation");
+    dmParamsSetFloat(imageParams, DM_IMAGE_RATE, 30.0);
+    MVid image = 0;
+    ASSERT_EQ(mvAddTrack(destination, DM_IMAGE, imageParams, nullptr, &image), DM_SUCCESS);
+    int optimized = mvGetOptimized(destination);
+    ASSERT_EQ(mvOptimize(source, destination), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    EXPECT_EQ(mvGetOptimized(destination), optimized);
+    // The source's two tracks join the one already there.
+    ASSERT_EQ(mvGetNumTracks(destination), 3);
+    MVid copied = 0;
+    for (int i = 0; i < 3; ++i) {
+        MVid t = 0;
+        mvFindTrackByIndex(destination, i, &t);
+        if (t != image && mvGetTrackMedium(t) == DM_IMAGE) copied = t;
+    }
+    ASSERT_NE(copied, MVid(0));
+    EXPECT_EQ(mvGetTrackLength(copied), mvGetTrackLength(sourceImage));
+    const uint32_t frameBytes = kWidth * kHeight * 4;
+    Bytes theirs(frameBytes), ours(frameBytes);
+    ASSERT_EQ(mvReadFrames(sourceImage, 7, 1, frameBytes, theirs.data()), DM_SUCCESS);
+    ASSERT_EQ(mvReadFrames(copied, 7, 1, frameBytes, ours.data()), DM_SUCCESS);
+    EXPECT_EQ(colours(ours), colours(theirs));
+    mvClose(destination);
+    mvClose(source);
 }
 
 TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)

@@ -244,6 +244,19 @@ TEST_F(QtFfmpeg, OptimisingCopiesWholeIntoAMovieWithTracks)
     mvClose(source);
 }
 
+TEST_F(QtFfmpeg, CodecsWithoutANameOfTheirOwnAreRefusedByTheImageCheck)
+{
+    std::string path = temp.file("smc.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30", "-t", "0.2",
+                           "-c:v", "smc", "-pix_fmt", "pal8", path}));
+    MVid movie = 0;
+    mvClearErrno();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_FAILURE);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(mvGetErrno(), MV_BAD_IMAGE_SETTINGS);
+}
+
 TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)
 {
     std::string path = temp.file("made.mp4");

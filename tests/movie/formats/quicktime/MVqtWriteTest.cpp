@@ -3,6 +3,7 @@
 // unsaved, and movies read back as they were written.
 #include <filesystem>
 
+#include "movie/api/MVmovieFile.h"
 #include "movie/internal/MVeditList.h"
 #include "movie/internal/MVtrackEdits.h"
 #include "tests/movie/formats/quicktime/QtFixture.h"
@@ -286,15 +287,30 @@ TEST_F(QtWrite, ResourceFormHoldsTheLastMovieAtom)
     __mvMV_Destroy(movie);
 }
 
-TEST_F(QtWrite, RefusedResourceWriteLeavesNothing)
+TEST_F(QtWrite, RefusedResourceWriteAnswersTheError)
 {
-    MVmovie* movie = newQtMovie();
+    std::string name = temp.file("refused.mov");
+    writeBytes(name, {});
+    std::filesystem::create_directory(temp.file(".HSResource"));
+    Bytes fork = buildResourceFile({{fourcc("PICT"), 128, false, "", {1, 2}}});
+    writeBytes(temp.file(".HSResource/refused.mov"), fork);
+    MVstorage* storage = nullptr;
+    ASSERT_EQ(__mvS_CreateWithFile(name.c_str(), O_RDWR, &storage), 0);
+    ASSERT_EQ(__mvS_OpenRSFork(storage, O_RDWR), 0);
+    Params params;
+    mvSetMovieDefaults(params, MV_FORMAT_QT);
+    MVmovie* movie = nullptr;
+    ASSERT_EQ(__mvMV_Create(storage, params, nullptr, &movie), 0);
     Params p;
     dmParamsSetString(p, DM_IMAGE_COMPRESSION, "Bogus");
     imageTrack(movie, {20}, {}, p);
+    int16_t id = 0;
     mvClearErrno();
-    EXPECT_EQ(__mvWriteRSFork(movie, movie->_storage), -1);
+    EXPECT_EQ(mvWriteResource(reinterpret_cast<MVid>(movie), MVid(-1), &id, nullptr, 0), DM_FAILURE);
     EXPECT_EQ(mvGetErrno(), MV_INTERNAL);
+    EXPECT_EQ(::readBytes(temp.file(".HSResource/refused.mov")), fork);
+    __mvMV_SetReadOnly(movie);
+    __mvMV_Destroy(movie);
 }
 
 TEST_F(QtWrite, WrittenMoviesReadBackReversed)

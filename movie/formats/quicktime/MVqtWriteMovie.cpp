@@ -1,6 +1,7 @@
 // The movie atom down to the data information; the sample table and the
 // edits are in their own file.
 #include <cmath>
+#include <string>
 
 #include "movie/formats/quicktime/MVqtWriteAtoms.h"
 #include "movie/internal/MVdirList.h"

@@ -49,13 +49,6 @@ struct SavedState {
     GLint matrixMode;
 };
 
-void clearErrors()
-{
-    // A bounded loop: a context in error may never answer "no error".
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 bool hasExtension(const char* name)
 {
     const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -81,7 +74,7 @@ void saveAndPlain(SavedState* s)
     }
     glGetIntegerv(GL_VIEWPORT, s->viewport);
     glGetIntegerv(GL_MATRIX_MODE, &s->matrixMode);
-    clearErrors();
+    __mvMV_ClearGLErrors();
 }
 
 void restore(const SavedState& s)
@@ -92,7 +85,7 @@ void restore(const SavedState& s)
     for (int i = 0; i < 8; ++i) glPixelTransferf(transfers[i], s.transfer[i]);
     glViewport(s.viewport[0], s.viewport[1], s.viewport[2], s.viewport[3]);
     glMatrixMode(GLenum(s.matrixMode));
-    clearErrors();
+    __mvMV_ClearGLErrors();
 }
 
 void popMatrices()
@@ -128,6 +121,14 @@ int drawLayers(MVmovie* movie, int64_t time, int32_t scale, int playing, int sav
 }
 
 }  // namespace
+
+bool __mvMV_ClearGLErrors(void)
+{
+    // Bounded: a context in error may never answer "no error".
+    bool any = false;
+    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) any = true;
+    return any;
+}
 
 int __mvMV_RenderToGL(MVmovie* movie, int64_t time, int32_t scale, int playing)
 {

@@ -53,21 +53,13 @@ int enabledImages(MVmovie* movie, MVtrack** first)
     return count;
 }
 
-// Bounded: a context in error may never answer "no error". Whether any
-// error was pending.
-bool clearErrors()
-{
-    bool any = false;
-    for (int i = 0; i < 32 && glGetError() != GL_NO_ERROR; ++i) any = true;
-    return any;
-}
-
 // The drawn picture into the buffer, 4 bytes a pixel.
 int readBack(void* buffer, int width, int height, DMparams* params)
 {
     int rowLength = width + intParam(params, MV_IMAGE_STRIDE, 0);
     int packing = enumParam(params, DM_IMAGE_PACKING, 0);
-    GLenum format = packing == packingRGBABytes || packing == DM_PACKING_RGBX_BYTES ? GL_RGBA : GL_ABGR_EXT;
+    bool rgba = packing == packingRGBABytes || packing == DM_PACKING_RGBX_BYTES;
+    GLenum format = rgba ? GL_RGBA : GL_ABGR_EXT;
     if (enumParam(params, DM_IMAGE_ORIENTATION, 0) == DM_TOP_TO_BOTTOM) {
         size_t row = size_t(width) * 4;
         unsigned char* block = static_cast<unsigned char*>(std::malloc(row * size_t(height)));
@@ -92,7 +84,7 @@ int drawOffscreen(MVmovie* movie, int64_t time, int32_t scale, void* buffer, DMp
     int savedError = __mvGetErrno();
     if (width < 1 || height < 1) return 0;
     if (__mvMV_BeginOffscreen(movie, width, height) != 0) return -1;
-    clearErrors();
+    __mvMV_ClearGLErrors();
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     int status = __mvMV_RenderToGL(movie, time, scale, 0);
@@ -103,7 +95,7 @@ int drawOffscreen(MVmovie* movie, int64_t time, int32_t scale, void* buffer, DMp
         __mvSetErrno(savedError);
         status = 0;
     }
-    bool glError = clearErrors();
+    bool glError = __mvMV_ClearGLErrors();
     __mvMV_EndOffscreen(movie);
     if (status == 0 && glError) return fail(MV_GL_ERROR);
     return status;

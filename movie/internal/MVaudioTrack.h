@@ -24,8 +24,7 @@ int __mvAT_GetFrameSize(const MVtrack* track);
 int64_t __mvAT_FrameNumToDirTime(MVtrack* track, int frame);
 
 //! Frames `first` on, in two's complement (2011 outside the track).
-int __mvAT_Read2scompAudio(MVtrack* track, int first, int count, uint32_t bufferSize,
-                           void* buffer);
+int __mvAT_Read2scompAudio(MVtrack* track, int first, int count, uint32_t bufferSize, void* buffer);
 //! The playback read: outside the track `end` becomes 1 and nothing is read.
 int __mvAT_Read2scompAudioPlay(MVtrack* track, int first, int count, uint32_t bufferSize,
                                void* buffer, int* end, void* playback);
@@ -42,11 +41,11 @@ int __mvAT_EnsureBuffer(uint32_t* capacity, uint32_t needed, void** buffer);
 //! One run of source frames into `output` (room `outputSize` from the
 //! run's start, `outputUsed` of it taken): gain, format, width, channels
 //! and rate converted, then written, reversed or added.
-int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize,
-                         uint32_t outputUsed, uint32_t sourceBytes, uint32_t* outBytes,
-                         int direction, const DMparams* sourceParams, const DMparams* outParams,
-                         int ordinal, float gain, void** scratchA, void** scratchB,
-                         uint32_t* capacityA, uint32_t* capacityB);
+int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, uint32_t outputUsed,
+                         uint32_t sourceBytes, uint32_t* outBytes, int direction,
+                         const DMparams* sourceParams, const DMparams* outParams, int ordinal,
+                         float gain, void** scratchA, void** scratchB, uint32_t* capacityA,
+                         uint32_t* capacityB);
 //! In place, by a gain (single precision, truncated, no saturation).
 int __mvAT_ScaleBuffer(void* buffer, int frames, const DMparams* params, float gain);
 //! The silence of `duration` in `scale` (0x7F / 0x7FFF for unsigned

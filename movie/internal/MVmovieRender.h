@@ -16,6 +16,9 @@ int __mvMV_RenderToGL(MVmovie* movie, int64_t time, int32_t scale, int playing);
 //! Decodes every image track's frame at the time ahead of painting. 0.
 int __mvMV_PrepareVideo(MVmovie* movie, int64_t time, int32_t scale);
 
+//! Clears the current context's pending GL errors; whether there were any.
+bool __mvMV_ClearGLErrors(void);
+
 //! Makes the movie's offscreen context current on a drawable of at least
 //! `width` x `height`, made or remade as needed on the default display.
 //! 0, or -1 (2031 no display or visual, 2032-2035).

@@ -143,8 +143,7 @@ int __mvAT_RenderToAudioBuffer(MVtrack* track, int64_t time, int64_t duration, i
     int64_t d = mvConvertTime(duration, scale, r.scale);
     int64_t length = __mvT_GetDuration(track, r.scale);
     bool forward = direction == 0;
-    if (forward ? (t < 0 || t >= length) : (t <= 0 || t > length))
-        return fail(MV_NO_DATA_RENDERED);
+    if (forward ? (t < 0 || t >= length) : (t <= 0 || t > length)) return fail(MV_NO_DATA_RENDERED);
     int64_t e = forward ? std::min(t + d, length) : std::max(t - d, int64_t(0));
     unsigned char* out = static_cast<unsigned char*>(buffer);
     uint32_t room = bufferSize;
@@ -186,8 +185,7 @@ int __mvAT_ReadFramesAtTime(MVtrack* track, int64_t time, int64_t duration, int3
     return 0;
 }
 
-int __mvAT_Read2scompAudio(MVtrack* track, int first, int count, uint32_t bufferSize,
-                           void* buffer)
+int __mvAT_Read2scompAudio(MVtrack* track, int first, int count, uint32_t bufferSize, void* buffer)
 {
     int32_t ts = __mvT_GetTimeScale(track);
     int64_t rate = int64_t(__mvAT_GetRate(track));

@@ -16,8 +16,8 @@
 namespace {
 
 const MVdataParamsKey audioKeys[] = {
-    {DM_MEDIUM, 0}, {DM_AUDIO_FORMAT, 0}, {DM_AUDIO_WIDTH, 1}, {DM_AUDIO_CHANNELS, 1},
-    {DM_AUDIO_RATE, 3},
+    {DM_MEDIUM, 0},         {DM_AUDIO_FORMAT, 0}, {DM_AUDIO_WIDTH, 1},
+    {DM_AUDIO_CHANNELS, 1}, {DM_AUDIO_RATE, 3},
 };
 
 const int renderMethods[] = {2};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "movie/api/MVtypes.h"
+#include "movie/internal/MVcodec.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageLayout.h"
@@ -57,16 +58,15 @@ void placeInPicture(MVtrack* track, int32_t w, int32_t h, int32_t r[4])
 
 int bytesPerPixel(const DMparams* layout)
 {
-    int64_t pixels = int64_t(dmParamsGetInt(layout, DM_IMAGE_WIDTH)) *
-                     dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
+    int64_t pixels =
+        int64_t(dmParamsGetInt(layout, DM_IMAGE_WIDTH)) * dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
     return pixels > 0 ? int(dmImageFrameSize(layout) / pixels) : 0;
 }
 
 void zeroPicture(unsigned char* out, int w, int h, int bpp, int stride)
 {
     for (int y = 0; y < h; ++y)
-        std::memset(out + size_t(y) * size_t(w + stride) * size_t(bpp), 0,
-                    size_t(w) * size_t(bpp));
+        std::memset(out + size_t(y) * size_t(w + stride) * size_t(bpp), 0, size_t(w) * size_t(bpp));
 }
 
 DMparams* layoutOfSize(const DMparams* layout, int w, int h)
@@ -110,16 +110,47 @@ int renderConverted(MVtrack* track, int64_t time, int32_t scale, DMparams* q,
     return answer;
 }
 
+// A JPEG picture that differs from the caller's layout only in its row
+// order: the decoder writes the rows in the caller's order at no cost,
+// rather than decoding and flipping a copy.
+bool flipsWhileDecoding(const DMparams* q, const DMparams* layout)
+{
+    const char* scheme = dmParamsGetString(q, DM_IMAGE_COMPRESSION);
+    return scheme && std::strcmp(scheme, "JPEG") == 0 &&
+           dmParamsGetInt(q, DM_IMAGE_WIDTH) == dmParamsGetInt(layout, DM_IMAGE_WIDTH) &&
+           dmParamsGetInt(q, DM_IMAGE_HEIGHT) == dmParamsGetInt(layout, DM_IMAGE_HEIGHT) &&
+           dmParamsGetEnum(q, DM_IMAGE_PACKING) == dmParamsGetEnum(layout, DM_IMAGE_PACKING) &&
+           dmParamsGetEnum(q, DM_IMAGE_INTERLACING) == DM_IMAGE_NONINTERLACED &&
+           dmParamsGetEnum(layout, DM_IMAGE_INTERLACING) == DM_IMAGE_NONINTERLACED;
+}
+
+int decodeInRowOrder(MVtrack* track, int entry, int64_t time, int32_t scale, void* picture,
+                     const DMparams* layout)
+{
+    MVimageTrackData* d = __mvIT_Data(track);
+    if (__mvIT_SelectCodecEntry(track, entry) != 0) return -1;
+    if (!d->_codec) return fail(MV_INTERNAL);
+    int noted = __mvCD_GetOrientation(d->_codec);
+    int wanted = dmParamsGetEnum(layout, DM_IMAGE_ORIENTATION);
+    if (noted != wanted && __mvCD_SetOrientation(d->_codec, wanted) != 0) return -1;
+    int frames = 0;
+    uint32_t bytes = 0;
+    int answer = __mvT_ReadFramesAtTime(track, time, 1, scale, uint32_t(dmImageFrameSize(layout)),
+                                        picture, &frames, &bytes);
+    if (noted != wanted && __mvCD_SetOrientation(d->_codec, noted) != 0) answer = -1;
+    return answer;
+}
+
 // The frame at the time into a W x H picture, at `place` when given, else
 // where the track lies in the movie.
-int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer,
-                      DMparams* layout, const int32_t* place)
+int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer, DMparams* layout,
+                      const int32_t* place)
 {
     unsigned char* picture = static_cast<unsigned char*>(buffer);
     int W = dmParamsGetInt(layout, DM_IMAGE_WIDTH);
     int H = dmParamsGetInt(layout, DM_IMAGE_HEIGHT);
-    int stride = dmParamsIsPresent(layout, MV_IMAGE_STRIDE) ? dmParamsGetInt(layout, MV_IMAGE_STRIDE)
-                                                            : 0;
+    int stride =
+        dmParamsIsPresent(layout, MV_IMAGE_STRIDE) ? dmParamsGetInt(layout, MV_IMAGE_STRIDE) : 0;
     int bpp = bytesPerPixel(layout);
     if (W <= 0 || H <= 0 || bpp <= 0 || stride < 0) return fail(MV_BAD_PARAM);
     int index = __mvT_TimeToDataIndex(track, time, scale);
@@ -143,17 +174,19 @@ int renderIntoPicture(MVtrack* track, int64_t time, int32_t scale, void* buffer,
         placeInPicture(track, W, H, r);
     bool whole = r[0] == 0 && r[1] == 0 && r[2] == W && r[3] == H;
     int answer = 0;
-    if (whole && stride == 0 && __mvIT_SameImageLayout(layout, q)) {
+    if (whole && stride == 0 && flipsWhileDecoding(q, layout)) {
+        answer = decodeInRowOrder(track, entry, time, scale, picture, layout);
+    } else if (whole && stride == 0 && __mvIT_SameImageLayout(layout, q)) {
         int frames = 0;
         uint32_t bytes = 0;
         answer = __mvT_ReadFramesAtTime(track, time, 1, scale, uint32_t(dmImageFrameSize(layout)),
                                         picture, &frames, &bytes);
     } else {
         if (!whole) zeroPicture(picture, W, H, bpp, stride);
-        int rows = dmParamsGetEnum(layout, DM_IMAGE_ORIENTATION) == DM_BOTTOM_TO_TOP ? r[1]
-                                                                                      : H - r[3];
-        unsigned char* out = picture + (size_t(rows) * size_t(W + stride) + size_t(r[0])) *
-                                           size_t(bpp);
+        int rows =
+            dmParamsGetEnum(layout, DM_IMAGE_ORIENTATION) == DM_BOTTOM_TO_TOP ? r[1] : H - r[3];
+        unsigned char* out =
+            picture + (size_t(rows) * size_t(W + stride) + size_t(r[0])) * size_t(bpp);
         if (r[2] > r[0] && r[3] > r[1])
             answer = renderConverted(track, time, scale, q, layout, r, out,
                                      stride + W - (r[2] - r[0]), bpp);

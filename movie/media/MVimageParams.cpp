@@ -104,18 +104,21 @@ int __mvIT_CheckParams(DMparams* p, int fileFormat)
     switch (fileFormat) {
         case MV_FORMAT_MAKER_1:
         case MV_FORMAT_MAKER_2:
-        case MV_FORMAT_MAKER_3: return __mvCheckImageParamsVrl3(p);
-        case MV_FORMAT_QT: return __mvCheckImageParamsQT(p);
-        default: return 0;
+        case MV_FORMAT_MAKER_3:
+            return __mvCheckImageParamsVrl3(p);
+        case MV_FORMAT_QT:
+            return __mvCheckImageParamsQT(p);
+        default:
+            return 0;
     }
 }
 
 int __mvIT_CopyImageParams(const DMparams* from, DMparams* to)
 {
-    for (const char* key : {DM_IMAGE_WIDTH, DM_IMAGE_HEIGHT, DM_IMAGE_RATE,
-                            DM_IMAGE_QUALITY_SPATIAL, DM_IMAGE_QUALITY_TEMPORAL,
-                            DM_IMAGE_COMPRESSION, DM_IMAGE_INTERLACING, DM_IMAGE_PACKING,
-                            DM_IMAGE_ORIENTATION})
+    for (const char* key :
+         {DM_IMAGE_WIDTH, DM_IMAGE_HEIGHT, DM_IMAGE_RATE, DM_IMAGE_QUALITY_SPATIAL,
+          DM_IMAGE_QUALITY_TEMPORAL, DM_IMAGE_COMPRESSION, DM_IMAGE_INTERLACING, DM_IMAGE_PACKING,
+          DM_IMAGE_ORIENTATION})
         if (dmParamsCopyElem(from, key, to) != DM_SUCCESS) {
             __mvSetErrno(MV_NOMEM);
             return -1;
@@ -153,7 +156,8 @@ int32_t __mvIT_PreferredTimeScale(double rate)
 bool __mvIT_IsQuickTimeCodec(const char* compression)
 {
     if (!compression) return false;
-    for (const char* name : {"Apple Animation", "Apple Compact Video", "Indeo Video", "Apple Video"})
+    for (const char* name :
+         {"Apple Animation", "Apple Compact Video", "Indeo Video", "Apple Video"})
         if (std::strcmp(compression, name) == 0) return true;
     return false;
 }

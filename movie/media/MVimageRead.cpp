@@ -70,8 +70,7 @@ int __mvIT_ReadFramesAtTime(MVtrack* track, int64_t time, int64_t, int32_t scale
         std::memset(buffer, 0, n < bufferSize ? n : bufferSize);
     } else if (i == d->_lastDataIndex && d->_codec) {
         if (bufferSize < uint32_t(d->_codec->_frameBytes)) return fail(MV_BUFFER_TOO_SMALL);
-        if (__mvCD_Decompress(d->_codec, d->_lastDataSize, d->_work._data, buffer) != 0)
-            return -1;
+        if (__mvCD_Decompress(d->_codec, d->_lastDataSize, d->_work._data, buffer) != 0) return -1;
         __mvMedia_ChunkUsed(track, i);
     } else {
         int k = i;

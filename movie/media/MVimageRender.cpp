@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "movie/api/MVtime.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageLayout.h"
@@ -77,8 +78,8 @@ int __mvIT_PrepareVideo(MVtrack* track, int64_t time, int32_t scale, int* orient
     uint32_t read = 0;
     int answer = __mvIT_GrowBuffer(bytes, &d->_frame);
     if (answer == 0 && packing == DM_PACKING_RGBX && interlacing == DM_IMAGE_NONINTERLACED) {
-        answer = __mvT_ReadFramesAtTime(track, time, 1, scale, d->_frame._capacity,
-                                        d->_frame._data, &frames, &read);
+        answer = __mvT_ReadFramesAtTime(track, time, 1, scale, d->_frame._capacity, d->_frame._data,
+                                        &frames, &read);
     } else if (answer == 0) {
         // Every other layout is converted, so the frame buffer always holds
         // this time's picture (fields merged, whatever the packing).
@@ -135,6 +136,14 @@ int __mvIT_RenderToGL(MVtrack* track, int64_t time, int32_t scale)
     MVimageTrackData* d = __mvIT_Data(track);
     if (time < __mvT_GetOffset(track, scale) || time > __mvT_GetDuration(track, scale))
         return fail(MV_NO_DATA_RENDERED);
+    // The end of the track shows its last frame, which starts a unit of the
+    // track's own scale before it.
+    int32_t own = __mvT_GetTimeScale(track);
+    int64_t end = __mvT_GetDuration(track, own);
+    if (mvConvertTime(time, scale, own) >= end) {
+        time = end - 1;
+        scale = own;
+    }
     int64_t dir = __mvT_GetDirectoryTime(track, time, scale);
     if (dir < 0 || dir >= __mvDL_GetDuration(track->_dirList)) return fail(MV_NO_DATA_RENDERED);
     int orientation = d->_preparedOrientation;

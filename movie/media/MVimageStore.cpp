@@ -60,6 +60,8 @@ int storeByNumber(MVtrack* track, int frame, const unsigned char* source, unsign
             else
                 __mvIT_FlipRows16(d->_work._data, w, h);
             stored = d->_work._data;
+            // A 16-bit frame is half as long: nothing of the buffer's tail.
+            size = dmImageFrameSize(track->_params);
         }
     } else {
         int noted = __mvCD_GetOrientation(d->_codec);
@@ -105,8 +107,8 @@ int compressOneFrame(MVtrack* track, const unsigned char* frame, int entry, DMpa
     return answer;
 }
 
-int storeCompressedAtTime(MVtrack* track, const unsigned char* frames, int count,
-                          DMparams* layout, int entry, int64_t duration)
+int storeCompressedAtTime(MVtrack* track, const unsigned char* frames, int count, DMparams* layout,
+                          int entry, int64_t duration)
 {
     MVimageTrackData* d = __mvIT_Data(track);
     uint32_t step = uint32_t(dmImageFrameSize(layout));

@@ -20,9 +20,15 @@
 namespace {
 
 const MVdataParamsKey imageKeys[] = {
-    {DM_MEDIUM, 0},           {DM_IMAGE_INTERLACING, 0},     {DM_IMAGE_PACKING, 0},
-    {DM_IMAGE_ORIENTATION, 0}, {DM_IMAGE_WIDTH, 1},          {DM_IMAGE_HEIGHT, 1},
-    {DM_IMAGE_COMPRESSION, 2}, {DM_IMAGE_QUALITY_SPATIAL, 3}, {DM_IMAGE_QUALITY_TEMPORAL, 3},
+    {DM_MEDIUM, 0},
+    {DM_IMAGE_INTERLACING, 0},
+    {DM_IMAGE_PACKING, 0},
+    {DM_IMAGE_ORIENTATION, 0},
+    {DM_IMAGE_WIDTH, 1},
+    {DM_IMAGE_HEIGHT, 1},
+    {DM_IMAGE_COMPRESSION, 2},
+    {DM_IMAGE_QUALITY_SPATIAL, 3},
+    {DM_IMAGE_QUALITY_TEMPORAL, 3},
 };
 
 const int renderMethods[] = {1};
@@ -61,9 +67,12 @@ int setParams(MVtrack* track, DMparams* params, DMparams* accepted)
     static const struct {
         const char* key;
         int type;
-    } taken[] = {{MV_SMPTE_START, DM_TYPE_STRING},       {DM_IMAGE_RATE, DM_TYPE_FLOAT},
-                 {DM_IMAGE_QUALITY_SPATIAL, DM_TYPE_FLOAT}, {DM_IMAGE_QUALITY_TEMPORAL, DM_TYPE_FLOAT},
-                 {MV_IMAGE_CSIZE, DM_TYPE_INT},          {DM_IMAGE_BITRATE, DM_TYPE_INT},
+    } taken[] = {{MV_SMPTE_START, DM_TYPE_STRING},
+                 {DM_IMAGE_RATE, DM_TYPE_FLOAT},
+                 {DM_IMAGE_QUALITY_SPATIAL, DM_TYPE_FLOAT},
+                 {DM_IMAGE_QUALITY_TEMPORAL, DM_TYPE_FLOAT},
+                 {MV_IMAGE_CSIZE, DM_TYPE_INT},
+                 {DM_IMAGE_BITRATE, DM_TYPE_INT},
                  {DM_IMAGE_KEYFRAME_DISTANCE, DM_TYPE_INT}};
     for (const auto& k : taken)
         if (__mvUP_CopyParam(k.key, k.type, params, track->_params, accepted) != 0) return -1;

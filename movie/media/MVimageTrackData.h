@@ -25,7 +25,7 @@ struct MVimageTrackData {
     int32_t _lastDataIndex;  //!< the chunk whose bytes `_work` holds; -1 none
     int32_t _lastDataSize;
     int32_t _packing;
-    MVgrowBuffer _frame;  //!< the prepared frame, packing 1001
+    MVgrowBuffer _frame;    //!< the prepared frame, packing 1001
     int64_t _preparedTime;  //!< -1 when nothing is prepared
     int32_t _preparedScale;
     int32_t _preparedOrientation;

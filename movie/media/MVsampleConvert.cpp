@@ -64,8 +64,8 @@ void direct(const unsigned char* in, unsigned char* out, int frames, int inChann
 }
 
 template <int OutFormat, int InFormat, int OutWidth, int InWidth>
-void stepped(const unsigned char* in, unsigned char* out, double ratio, int inFrames,
-             int outFrames, int inChannels, int outChannels)
+void stepped(const unsigned char* in, unsigned char* out, double ratio, int inFrames, int outFrames,
+             int inChannels, int outChannels)
 {
     constexpr int inBytes = InWidth / 8;
     const int inFrame = inChannels * inBytes;
@@ -78,10 +78,10 @@ void stepped(const unsigned char* in, unsigned char* out, double ratio, int inFr
         const unsigned char* a = in + size_t(k) * size_t(inFrame);
         const unsigned char* b = k + 1 < inFrames ? a + inFrame : a;
         for (int c = 0; c < inChannels; ++c) {
-            int32_t va = sample::widen<OutWidth, InWidth>(
-                sample::read<InFormat, InWidth>(a + c * inBytes));
-            int32_t vb = sample::widen<OutWidth, InWidth>(
-                sample::read<InFormat, InWidth>(b + c * inBytes));
+            int32_t va =
+                sample::widen<OutWidth, InWidth>(sample::read<InFormat, InWidth>(a + c * inBytes));
+            int32_t vb =
+                sample::widen<OutWidth, InWidth>(sample::read<InFormat, InWidth>(b + c * inBytes));
             int32_t v = int32_t(double(va) + double(vb - va) * f);
             // Kept in the output width without saturation.
             s[c] = OutWidth == 8 ? int32_t(int8_t(v)) : int32_t(int16_t(v));
@@ -107,7 +107,9 @@ struct Members {
 // width; -1 outside the family.
 int memberIndex(int outFormat, int inFormat, int outWidth, int inWidth)
 {
-    auto formatBit = [](int f) { return f == DM_AUDIO_TWOS_COMPLEMENT ? 0 : (f == DM_AUDIO_UNSIGNED ? 1 : -1); };
+    auto formatBit = [](int f) {
+        return f == DM_AUDIO_TWOS_COMPLEMENT ? 0 : (f == DM_AUDIO_UNSIGNED ? 1 : -1);
+    };
     auto widthBit = [](int w) { return w == 8 ? 0 : (w == 16 ? 1 : -1); };
     int of = formatBit(outFormat), inf = formatBit(inFormat);
     int ow = widthBit(outWidth), iw = widthBit(inWidth);
@@ -143,8 +145,9 @@ int __mvAT_ConvertSamples(const void* source, void* output, double ratio, int in
     int outChannels = dmParamsGetInt(to, DM_AUDIO_CHANNELS);
     int inChannels = dmParamsGetInt(from, DM_AUDIO_CHANNELS);
     int inFormat = dmParamsGetEnum(from, DM_AUDIO_FORMAT);
-    int index = memberIndex(dmParamsGetEnum(to, DM_AUDIO_FORMAT), inFormat,
-                            dmParamsGetInt(to, DM_AUDIO_WIDTH), dmParamsGetInt(from, DM_AUDIO_WIDTH));
+    int index =
+        memberIndex(dmParamsGetEnum(to, DM_AUDIO_FORMAT), inFormat,
+                    dmParamsGetInt(to, DM_AUDIO_WIDTH), dmParamsGetInt(from, DM_AUDIO_WIDTH));
     if (!countAccepted(outChannels) || !countAccepted(inChannels) || index < 0) {
         __mvSetErrno(MV_UNSUPPORTED);
         return -1;

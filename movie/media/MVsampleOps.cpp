@@ -91,9 +91,9 @@ int __mvAT_MixIntoBuffer(const void* source, void* output, int frames, const DMp
         std::memcpy(out, in, size_t(frames) * size_t(dmAudioFrameSize(params)));
         return 0;
     }
-    bool done = reverse && mix    ? dispatch<Put<true, true>::Op>(params, in, out, frames, channels)
-                : reverse ? dispatch<Put<true, false>::Op>(params, in, out, frames, channels)
-                          : dispatch<Put<false, true>::Op>(params, in, out, frames, channels);
+    bool done = reverse && mix ? dispatch<Put<true, true>::Op>(params, in, out, frames, channels)
+                : reverse      ? dispatch<Put<true, false>::Op>(params, in, out, frames, channels)
+                               : dispatch<Put<false, true>::Op>(params, in, out, frames, channels);
     return done ? 0 : fail(MV_UNSUPPORTED);
 }
 
@@ -104,11 +104,10 @@ int __mvAT_ScaleBuffer(void* buffer, int frames, const DMparams* params, float g
     return dispatch<Scale>(params, p, samples, gain) ? 0 : fail(MV_UNSUPPORTED);
 }
 
-int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize,
-                         uint32_t outputUsed, uint32_t sourceBytes, uint32_t* outBytes,
-                         int direction, const DMparams* from, const DMparams* to, int ordinal,
-                         float gain, void** scratchA, void** scratchB, uint32_t* capacityA,
-                         uint32_t* capacityB)
+int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, uint32_t outputUsed,
+                         uint32_t sourceBytes, uint32_t* outBytes, int direction,
+                         const DMparams* from, const DMparams* to, int ordinal, float gain,
+                         void** scratchA, void** scratchB, uint32_t* capacityA, uint32_t* capacityB)
 {
     bool reverse = direction == 1;
     bool mix = ordinal >= 2;
@@ -124,7 +123,8 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize,
     if (!to || __mvAT_CompareParams(from, to)) {
         if (uint64_t(outputUsed) + sourceBytes > outputSize) return fail(MV_BUFFER_TOO_SMALL);
         *outBytes = sourceBytes;
-        if (reverse || mix) return __mvAT_MixIntoBuffer(source, output, frames, from, direction, mix);
+        if (reverse || mix)
+            return __mvAT_MixIntoBuffer(source, output, frames, from, direction, mix);
         std::memcpy(output, source, sourceBytes);
         return 0;
     }
@@ -137,7 +137,8 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize,
         if (__mvAT_EnsureBuffer(capacityB, bytes, scratchB) != 0) return -1;
         target = *scratchB;
     }
-    if (__mvAT_ConvertSamples(source, target, ratio, frames, outFrames, from, to, ratio != 1.0) != 0)
+    if (__mvAT_ConvertSamples(source, target, ratio, frames, outFrames, from, to, ratio != 1.0) !=
+        0)
         return -1;
     *outBytes = bytes;
     if (reverse || mix) return __mvAT_MixIntoBuffer(target, output, outFrames, to, direction, mix);
@@ -151,8 +152,8 @@ int __mvAT_FillSilentFrames(MVtrack* track, int64_t duration, int32_t scale, voi
     const DMparams* format = outParams ? outParams : (track ? track->_params : nullptr);
     if (!format || scale <= 0) return fail(MV_BAD_PARAM);
     double rate = dmParamsGetFloat(format, DM_AUDIO_RATE);
-    uint32_t frameSize = outParams ? uint32_t(dmAudioFrameSize(outParams))
-                                   : uint32_t(__mvAT_GetFrameSize(track));
+    uint32_t frameSize =
+        outParams ? uint32_t(dmAudioFrameSize(outParams)) : uint32_t(__mvAT_GetFrameSize(track));
     int64_t n = int64_t(double(duration) * rate / double(scale));
     uint64_t total = uint64_t(n) * frameSize;
     if (n < 0 || total > bufferSize) {

@@ -320,11 +320,6 @@ int __mvFake_RegisterMedia(void)
     return __mvT_AddNewTrackMediaHandler(DM_AUDIO, audioCreate);
 }
 
-int __mvFake_RegisterAudio(void)
-{
-    return __mvT_AddNewTrackMediaHandler(DM_AUDIO, audioCreate);
-}
-
 int __mvFake_UpdateCount(void)
 {
     return updates;

@@ -14,9 +14,6 @@
 //! Adds the fake creators as the newest handlers of media 200 and 201.
 //! 0 or -1.
 int __mvFake_RegisterMedia(void);
-//! Adds only the fake audio creator, for tests of the real image medium
-//! with audio. 0 or -1.
-int __mvFake_RegisterAudio(void);
 //! How many times the fakes' Update slot ran since the process started.
 int __mvFake_UpdateCount(void);
 //! The image medium's preferred scale for a frame rate.

@@ -2,8 +2,8 @@
 // nothing to describe: accepted, nothing done.
 #include "movie/internal/MVomfi.h"
 
-int __mvOMFI_CreateTrack(MVstorage*, const char*, int, int, int, float, float, float, int, int,
-                         int, int, int)
+int __mvOMFI_CreateTrack(MVstorage*, const char*, int, int, int, float, float, float, int, int, int,
+                         int, int)
 {
     return 0;
 }

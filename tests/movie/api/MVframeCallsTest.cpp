@@ -164,10 +164,11 @@ TEST_F(FrameCalls, CurrentTimeIsComparedInTheMoviesScale)
         mvClearErrno();
         EXPECT_EQ(mvSetMovieCurrentTime(id(movie), c.time, c.scale), c.status)
             << c.time << " in " << c.scale;
-        if (c.status == 0)
+        if (c.status == 0) {
             EXPECT_EQ(mvGetMovieCurrentTime(id(movie), c.scale), c.time);
-        else
+        } else {
             EXPECT_EQ(mvGetErrno(), MV_TIME_OUT_OF_RANGE);
+        }
     }
 }
 

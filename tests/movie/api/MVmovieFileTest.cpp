@@ -1,12 +1,15 @@
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "movie/api/MVmovieFile.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
+#include "tests/movie/storage/ResourceForkBuilder.h"
 #include "tests/movie/support/MovieFixture.h"
 
 namespace {
@@ -19,12 +22,6 @@ Bytes be32(std::initializer_list<uint32_t> words)
     for (uint32_t w : words)
         for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(w >> shift));
     return out;
-}
-
-Bytes concat(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 constexpr uint32_t MOVI = 0x4D4F5649;
@@ -59,11 +56,15 @@ TEST(FormatProbe, IdentifiesByTheFirstBytes)
         MVstorage* storage = nullptr;
         ASSERT_EQ(__mvS_CreateWithMem(block.data(), uint32_t(block.size()), &storage), 0);
         EXPECT_EQ(__mvIdentifyFormat(storage), c.format) << c.what;
-        if (c.format < 0) EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT) << c.what;
+        if (c.format < 0) {
+            EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT) << c.what;
+        }
         // The reader gets the storage back at its start.
         int64_t at = -1;
         __mvS_Seek(storage, 0, SEEK_CUR, &at);
-        if (c.format >= 0) EXPECT_EQ(at, 0) << c.what;
+        if (c.format >= 0) {
+            EXPECT_EQ(at, 0) << c.what;
+        }
         __mvS_Destroy(storage);
         EXPECT_EQ(mvIsMovieMem(block.data(), uint32_t(block.size())), c.format >= 0 ? 1 : 0)
             << c.what;
@@ -175,9 +176,48 @@ TEST_F(MovieFile, CreateOnEveryKindOfStorage)
         addImage(reinterpret_cast<MVmovie*>(m));
         EXPECT_EQ(mvClose(m), 0) << mvGetErrno();
     }
+    // The descriptor stays open; the movie is read from its current offset.
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    EXPECT_EQ(mvIsMovieFD(fd), 1);
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    MVid reopened = 0;
+    ASSERT_EQ(mvOpenFD(fd, &reopened), 0) << mvGetErrno();
+    EXPECT_EQ(mvGetNumTracks(reopened), 1);
+    EXPECT_EQ(mvDestroyMovie(reopened), 0);
     close(fd);
     EXPECT_EQ(mvIsMovieFile(name.c_str()), 1);
     EXPECT_EQ(mvIsMovieFile(stored.c_str()), 1);
+}
+
+TEST_F(MovieFile, AMovieOpenedOnAStorageOwnsIt)
+{
+    std::string name = temp.file("owned.mv");
+    Params params;
+    defaults(params);
+    MVid made = 0;
+    ASSERT_EQ(mvCreateFile(name.c_str(), params, nullptr, &made), 0);
+    addImage(reinterpret_cast<MVmovie*>(made));
+    ASSERT_EQ(mvClose(made), 0);
+    MVid storage = 0;
+    ASSERT_EQ(mvOpenStorageFromFile(name.c_str(), O_RDONLY, &storage), 0);
+    EXPECT_EQ(mvCloseStorageFile(storage), 0);
+    MVid movie = 0;
+    ASSERT_EQ(mvOpenMovieFromStorage(storage, nullptr, &movie), 0) << mvGetErrno();
+    EXPECT_EQ(mvGetNumTracks(movie), 1);
+    EXPECT_EQ(mvIsReadOnly(movie), 1);
+    ASSERT_EQ(mvDestroyMovie(movie), 0);
+    // The storage went with the movie.
+    EXPECT_EQ(__mvHandleKind(storage), 0);
+    // A storage whose bytes are no movie stays the caller's.
+    std::string junk = temp.file("junk");
+    writeBytes(junk, Bytes(16, 0x55));
+    ASSERT_EQ(mvOpenStorageFromFile(junk.c_str(), O_RDONLY, &storage), 0);
+    EXPECT_EQ(mvOpenMovieFromStorage(storage, nullptr, &movie), -1);
+    EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT);
+    EXPECT_NE(__mvHandleKind(storage), 0);
+    MVstorage* record = nullptr;
+    ASSERT_EQ(__mvS_Find(storage, &record), 0);
+    __mvS_Destroy(record);
 }
 
 TEST_F(MovieFile, OpenRefusals)
@@ -230,6 +270,39 @@ TEST_F(MovieFile, WriteResourceRefusesABadModeAndWritesNothing)
     EXPECT_EQ(mvWriteResource(reinterpret_cast<MVid>(addImage(movie)), MVid(-1), &id, nullptr, 0),
               -1);
     EXPECT_EQ(mvGetErrno(), MV_BAD_ID);
+}
+
+TEST_F(MovieFile, WriteResourceWithAForkRecordsTheResourceOrWritesTheDataFork)
+{
+    std::filesystem::create_directory(temp.file(".HSResource"));
+    writeBytes(temp.file(".HSResource/forked.mv"),
+               buildResourceFile({{MV_FOURCC('T', 'E', 'X', 'T'), 1, true, "Note", {1, 2}, 0}}));
+    std::string name = temp.file("forked.mv");
+    Params params;
+    defaults(params);
+    MVid handle = 0;
+    ASSERT_EQ(mvCreateFile(name.c_str(), params, nullptr, &handle), 0);
+    MVmovie* movie = reinterpret_cast<MVmovie*>(handle);
+    MVstorage* storage = __mvMV_GetMovieStorage(movie);
+    MVresourceFork* fork = __mvS_Dual_Fork(storage);
+    ASSERT_NE(fork, nullptr);
+    addImage(movie);
+    int16_t id = 200;
+    // The resource itself needs the QuickTime writer, not here yet.
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, "Title", 0), -1);
+    EXPECT_EQ(mvGetErrno(), MV_UNSUPPORTED);
+    EXPECT_EQ(storage->_resType, MV_FOURCC('m', 'o', 'o', 'v'));
+    EXPECT_EQ(storage->_resId, 200);
+    EXPECT_EQ(storage->_resName, "Title");
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 0), -1);
+    EXPECT_EQ(storage->_resNameState, MVresNameState::Text);
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 1), -1);
+    EXPECT_EQ(storage->_resNameState, MVresNameState::NoName);
+    // Mode 2 writes the data fork only and keeps the fork.
+    ASSERT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 2), 0) << mvGetErrno();
+    EXPECT_EQ(__mvS_Dual_Fork(storage), fork);
+    EXPECT_EQ(mvIsMovieFile(name.c_str()), 1);
+    EXPECT_EQ(mvDestroyMovie(handle), 0);
 }
 
 TEST_F(MovieFile, CloseThatCannotWriteKeepsTheMovie)

@@ -1,83 +1,15 @@
-// mvOptimize over the real image medium, with the stand-in audio medium.
+// mvOptimize over the library's own media.
 #include <fcntl.h>
 
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "movie/api/MVedits.h"
-#include "movie/api/MVerrors.h"
-#include "movie/api/MVmovieFile.h"
 #include "movie/api/MVoptimize.h"
-#include "movie/api/MVparams.h"
-#include "movie/api/MVtracks.h"
-#include "movie/internal/MVerrno.h"
-#include "movie/testing/MVfakeMedia.h"
-#include "platform/mediaparams/AudioParams.h"
-#include "platform/mediaparams/ImageParams.h"
-#include "tests/movie/storage/TempDir.h"
+#include "tests/movie/api/OwnMediaFixture.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-class Optimize : public ::testing::Test {
+class Optimize : public OwnMediaFixture {
 protected:
-    void SetUp() override
-    {
-        static bool registered = __mvFake_RegisterAudio() == 0;
-        ASSERT_TRUE(registered);
-        mvClearErrno();
-    }
-
-    void TearDown() override
-    {
-        for (MVid m : _movies) mvDestroyMovie(m);
-    }
-
-    MVid create(const std::string& leaf)
-    {
-        DMparams* params = nullptr;
-        dmParamsCreate(&params);
-        mvSetMovieDefaults(params, 2);
-        MVid movie = 0;
-        EXPECT_EQ(mvCreateFile(temp.file(leaf).c_str(), params, nullptr, &movie), 0);
-        dmParamsDestroy(params);
-        _movies.push_back(movie);
-        return movie;
-    }
-
-    //! `frames` uncompressed 4 x 2 frames at 15 frames a second.
-    static MVid addImage(MVid movie, int frames)
-    {
-        DMparams* params = nullptr;
-        dmParamsCreate(&params);
-        dmSetImageDefaults(params, 4, 2, DM_PACKING_RGBX);
-        MVid track = 0;
-        EXPECT_EQ(mvAddTrack(movie, DM_IMAGE, params, nullptr, &track), 0) << mvGetErrno();
-        dmParamsDestroy(params);
-        Bytes data(size_t(frames) * 32);
-        for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i / 32 + 1);
-        EXPECT_EQ(mvInsertFrames(track, 0, frames, uint32_t(data.size()), data.data()), 0)
-            << mvGetErrno();
-        return track;
-    }
-
-    //! `frames` 16-bit mono samples at 8000 a second.
-    static MVid addAudio(MVid movie, int frames)
-    {
-        DMparams* params = nullptr;
-        dmParamsCreate(&params);
-        dmSetAudioDefaults(params, 16, 8000.0, 1);
-        MVid track = 0;
-        EXPECT_EQ(mvAddTrack(movie, DM_AUDIO, params, nullptr, &track), 0) << mvGetErrno();
-        dmParamsDestroy(params);
-        Bytes data(size_t(frames) * 2, 7);
-        EXPECT_EQ(mvInsertFrames(track, 0, frames, uint32_t(data.size()), data.data()), 0);
-        return track;
-    }
-
     struct Chunk {
         int64_t offset;
         int32_t frames;
@@ -95,11 +27,6 @@ protected:
         }
         return out;
     }
-
-    TempDir temp;
-
-private:
-    std::vector<MVid> _movies;
 };
 
 TEST_F(Optimize, EachImageFramesAudioLiesJustBeforeIt)

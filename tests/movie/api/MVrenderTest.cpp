@@ -73,11 +73,11 @@ TEST_F(Render, ViewRectangleAndUserData)
 
 TEST_F(Render, MovieBoundaryTakesTheNearestOverListedTracks)
 {
-    // Frames of 20 units in scale 600: one track ends at 60, one at 20.
-    imageWithChunks(movie, 3);
-    imageWithChunks(movie, 1);
+    // One frame a unit in scale 30: one track ends at 10, one at 5.
+    imageWithChunks(movie, 10);
+    imageWithChunks(movie, 5);
     MVtrack* audio = addAudio(movie);
-    fillAudio(audio, 800);  // 0.1 s: 60 units
+    fillAudio(audio, 800);  // 0.1 s: 3 units, not listed
     const int images[] = {DM_IMAGE};
     struct Case {
         int64_t time;
@@ -86,25 +86,31 @@ TEST_F(Render, MovieBoundaryTakesTheNearestOverListedTracks)
         int64_t boundary;
         int error;
     } cases[] = {
-        {30, 0, 0, 20, 0},   // the shorter track's end beats the next frame at 40
-        {50, 0, 0, 20, 0},
-        {30, 1, 0, 20, 0},
-        {20, 1, 0, 19, 0},   // the shorter track ends where we are: one before
+        {7, 0, 0, 5, 0},  // the shorter track's end beats the next frame at 8
+        {3, 0, 0, 4, 0},
+        {7, 1, 0, 6, 0},  // the frame's own start is where we are: one before
+        {5, 1, 0, 4, 0},
         {0, 1, 0, 0, 0},
-        {60, 0, -1, 0, MV_TIME_OUT_OF_RANGE},
+        {10, 0, -1, 0, MV_TIME_OUT_OF_RANGE},
         {-1, 1, -1, 0, MV_TIME_OUT_OF_RANGE},
-        {10, 2, -1, 0, MV_BAD_PARAM},
+        {3, 2, -1, 0, MV_BAD_PARAM},
     };
     for (const Case& c : cases) {
         mvClearErrno();
         int64_t b = -5;
-        EXPECT_EQ(mvGetMovieBoundary(id(movie), c.time, 600, c.direction, 0, 1, images, &b),
+        EXPECT_EQ(mvGetMovieBoundary(id(movie), c.time, 30, c.direction, 0, 1, images, &b),
                   c.status)
             << c.time << " direction " << c.direction;
-        if (c.status == 0) EXPECT_EQ(b, c.boundary) << c.time << " direction " << c.direction;
+        if (c.status == 0) {
+            EXPECT_EQ(b, c.boundary) << c.time << " direction " << c.direction;
+        }
         EXPECT_EQ(mvGetErrno(), c.error) << c.time;
     }
     int64_t b = 0;
+    // On the shorter track's end the search moves on by one, also in a scale
+    // finer than the movie's (whose duration there is smaller).
+    ASSERT_EQ(mvGetMovieBoundary(id(movie), 1000, 6000, 0, 0, 1, images, &b), 0);
+    EXPECT_EQ(b, 1001);
     EXPECT_EQ(mvGetMovieBoundary(id(movie), 10, 600, 0, 0, 1, images, nullptr), -1);
     EXPECT_EQ(mvGetErrno(), MV_BAD_PARAM);
     // No listed track: the starting value.

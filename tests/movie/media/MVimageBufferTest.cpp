@@ -61,7 +61,8 @@ TEST_F(ImageBuffer, AMovedTrackFillsThePictureWithinItsBounds)
     Params p;
     layout(p, 32, 24);
     Bytes picture(32 * 24 * 4 + 64, 0xEE);
-    ASSERT_EQ(__mvIT_RenderToImageBuffer(track, 0, __mvT_GetTimeScale(track), picture.data(), p), 0);
+    ASSERT_EQ(__mvIT_RenderToImageBuffer(track, 0, __mvT_GetTimeScale(track), picture.data(), p),
+              0);
     EXPECT_EQ(Bytes(picture.begin(), picture.begin() + 32 * 24 * 4), testPicture(32, 24));
     EXPECT_EQ(Bytes(picture.end() - 64, picture.end()), Bytes(64, 0xEE));
 

@@ -16,8 +16,8 @@ TEST(ImageTimeScale, PreferredScaleOfARate)
     const struct {
         double rate;
         int32_t scale;
-    } cases[] = {{15, 150},     {25, 250}, {29.97, 2997}, {23.976, 23976}, {59.94, 599},
-                 {100, 100},    {0.25, 250}, {30, 300},   {1.0 / 3.0, 333}, {2.0 / 3.0, 666666}};
+    } cases[] = {{15, 150},  {25, 250},   {29.97, 2997}, {23.976, 23976},  {59.94, 599},
+                 {100, 100}, {0.25, 250}, {30, 300},     {1.0 / 3.0, 333}, {2.0 / 3.0, 666666}};
     for (const auto& c : cases) EXPECT_EQ(__mvIT_PreferredTimeScale(c.rate), c.scale) << c.rate;
 }
 
@@ -144,8 +144,8 @@ TEST_F(ImageTrack, FramesComeBackAsStoredAndGapsAreBlack)
     EXPECT_EQ(mvGetErrno(), MV_BUFFER_TOO_SMALL);
 
     int32_t scale = __mvT_GetTimeScale(track);
-    ASSERT_EQ(__mvT_InsertGapAtTime(track, __mvT_GetTrackTime(track, 1), __mvT_GetTrackTime(track, 1),
-                                    scale),
+    ASSERT_EQ(__mvT_InsertGapAtTime(track, __mvT_GetTrackTime(track, 1),
+                                    __mvT_GetTrackTime(track, 1), scale),
               0);
     EXPECT_EQ(readFrame(track, 1, 32), Bytes(32, 0));
     EXPECT_EQ(readFrame(track, 2, 32), Bytes(frames.begin() + 32, frames.begin() + 64));
@@ -227,6 +227,63 @@ TEST_F(ImageTrack, ReadingDecodesFromTheNearestKeyChunk)
     Bytes more = pictures(32, 16, 1, 20);
     ASSERT_EQ(__mvT_InsertFrames(track, 9, 1, more.data()), 0);
     EXPECT_TRUE(sameColours(readFrame(track, 8, bytes).data(), eight.data(), bytes));
+}
+
+}  // namespace
+
+namespace {
+
+// A movie whose settings say MPEG-1 hands its image tracks to the MPEG-1
+// image medium, which is not part of the library yet.
+TEST_F(ImageTrack, MpegMoviesGetNoImageTracksYet)
+{
+    MVmovie* movie = newMovie();
+    Params mpeg;
+    dmParamsSetEnum(mpeg, MV_FILE_FORMAT, MV_FORMAT_MPEG1);
+    ASSERT_EQ(__mvMV_SetParams(movie, mpeg, nullptr), 0);
+    ASSERT_EQ(dmParamsGetEnum(__mvMV_GetParams(movie), MV_FILE_FORMAT), MV_FORMAT_MPEG1);
+    EXPECT_EQ(imageTrack(movie, 8, 8), nullptr);
+    EXPECT_EQ(mvGetErrno(), MV_MPEG1_UNSUPPORTED);
+    EXPECT_EQ(__mvMV_GetNumTracks(movie), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Uncompressed frames of a QuickTime movie in 16 or 32 bits a pixel are
+// stored top row first, converted from the caller's native frames, as
+// long as one frame of the track's packing.
+TEST_F(ImageTrack, QuickTimeFramesAreStoredInTheirOwnPacking)
+{
+    const struct {
+        int packing;
+        uint32_t bytes;
+    } cases[] = {{DM_PACKING_XRGB, 4 * 2 * 4}, {DM_PACKING_RGB555, 4 * 2 * 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.packing);
+        MVmovie* movie = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+        Params p;
+        imageSettings(p, 4, 2, DM_IMAGE_UNCOMPRESSED);
+        dmParamsSetEnum(p, DM_IMAGE_PACKING, c.packing);
+        MVtrack* track = nullptr;
+        ASSERT_EQ(__mvMV_AddTrack(movie, DM_IMAGE, p, nullptr, &track), 0);
+        Bytes frame = testPicture(4, 2);
+        ASSERT_EQ(__mvT_InsertFrames(track, 0, 1, frame.data()), 0);
+        uint32_t size = 0;
+        int entry = 0, key = 0;
+        int32_t frames = 0;
+        ASSERT_EQ(__mvT_GetDataInfo(track, 0, &size, &entry, &key, &frames), 0);
+        EXPECT_EQ(size, c.bytes);
+        if (c.packing == DM_PACKING_XRGB) {
+            Bytes stored(size);
+            ASSERT_EQ(__mvT_ReadData(track, 0, size, stored.data()), 0);
+            // Top row first, X, R, G, B: the first pixel of the last row.
+            EXPECT_EQ(stored[1], frame[16 + 3]);
+            EXPECT_EQ(stored[3], frame[16 + 1]);
+            EXPECT_TRUE(sameColours(readFrame(track, 0, 32).data(), frame.data(), 32));
+        }
+    }
 }
 
 }  // namespace

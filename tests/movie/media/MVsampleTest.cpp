@@ -49,8 +49,7 @@ Bytes samples(int width, std::vector<int> values)
     return b;
 }
 
-const Format s8{401, 8, 1, 8000}, s16{401, 16, 1, 8000}, u8{402, 8, 1, 8000},
-    u16{402, 16, 1, 8000};
+const Format s8{401, 8, 1, 8000}, s16{401, 16, 1, 8000}, u8{402, 8, 1, 8000}, u16{402, 16, 1, 8000};
 
 Format with(Format f, int channels, double rate = 8000)
 {
@@ -73,15 +72,15 @@ struct Scratch {
 
 // Converts `in` of `from` into `out` (written, or added to for ordinal 2);
 // `out` is cut to what was written unless `whole`.
-int convert(const Bytes& in, Format from, Format to, Bytes& out, int direction = 0,
-            int ordinal = 1, float gain = 1.0f, bool whole = false)
+int convert(const Bytes& in, Format from, Format to, Bytes& out, int direction = 0, int ordinal = 1,
+            float gain = 1.0f, bool whole = false)
 {
     Layout f(from), t(to);
     Scratch s;
     uint32_t written = 0;
     int answer = __mvAT_ConvertFrames(in.data(), out.data(), uint32_t(out.size()), 0,
-                                      uint32_t(in.size()), &written, direction, f, t, ordinal,
-                                      gain, &s.a, &s.b, &s.capacityA, &s.capacityB);
+                                      uint32_t(in.size()), &written, direction, f, t, ordinal, gain,
+                                      &s.a, &s.b, &s.capacityA, &s.capacityB);
     if (answer == 0 && !whole) out.resize(written);
     return answer;
 }
@@ -147,10 +146,10 @@ TEST(Samples, ReversingAndMixing)
         int ordinal;
         Bytes expected;
     } cases[] = {
-        {"two's complement 8-bit adds with saturation", s8, samples(8, {100}), samples(8, {100}),
-         0, 2, samples(8, {127})},
-        {"unsigned 8-bit adds through the flip", u8, samples(8, {0x10}), samples(8, {0x10}), 0,
-         2, samples(8, {0x00})},
+        {"two's complement 8-bit adds with saturation", s8, samples(8, {100}), samples(8, {100}), 0,
+         2, samples(8, {127})},
+        {"unsigned 8-bit adds through the flip", u8, samples(8, {0x10}), samples(8, {0x10}), 0, 2,
+         samples(8, {0x00})},
         {"reversal copies frames backwards", with(s16, 2), samples(16, {1, 2, 3, 4, 5, 6}),
          samples(16, {0, 0, 0, 0, 0, 0}), 1, 1, samples(16, {5, 6, 3, 4, 1, 2})},
         {"reversed mix touches exactly three frames", s8, samples(8, {1, 2, 3}),

@@ -24,7 +24,8 @@ struct MediaFixture : MovieFixture {
     {
         MovieFixture::SetUp();
         usedChunks().clear();
-        __mvMedia_SetChunkObserver([](const MVtrack*, int index) { usedChunks().push_back(index); });
+        __mvMedia_SetChunkObserver(
+            [](const MVtrack*, int index) { usedChunks().push_back(index); });
     }
 
     void TearDown() override

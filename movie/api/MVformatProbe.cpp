@@ -18,6 +18,7 @@ constexpr uint32_t movieMagic = MV_FOURCC('M', 'O', 'V', 'I');
 constexpr uint32_t movieMagicOld = 0x00010400;
 constexpr uint32_t mpegPackStart = 0x000001BA;
 constexpr uint32_t mpegSequenceHeader = 0x000001B3;
+constexpr int maxLeadingAtoms = 16;
 
 bool readStart(MVstorage* storage, unsigned char* bytes, int count)
 {
@@ -57,12 +58,32 @@ int __mvIsOMFIFile(MVstorage* storage)
 int __mvIsQTFile(MVstorage* storage)
 {
     if (__mvS_Fork_Has_moov(storage)) return 1;
-    unsigned char bytes[8];
+    unsigned char bytes[12];
     if (!readStart(storage, bytes, 8)) return 0;
-    // The atom size is not looked at: only its type counts.
-    uint32_t type = readBE32(bytes + 4);
-    if (type != MV_FOURCC('m', 'o', 'o', 'v') && type != MV_FOURCC('m', 'd', 'a', 't')) return 0;
-    return rewound(storage, 1);
+    int64_t end = 0;
+    int64_t at = 0;
+    for (int skipped = 0;; ++skipped) {
+        // The first atom's size is not looked at: only its type counts.
+        uint32_t type = readBE32(bytes + 4);
+        if (type == MV_FOURCC('m', 'o', 'o', 'v') || type == MV_FOURCC('m', 'd', 'a', 't'))
+            return rewound(storage, 1);
+        // Files that open with a file-type atom of the QuickTime brand, or
+        // with padding atoms: those are stepped over.
+        bool fileType = skipped == 0 && type == MV_FOURCC('f', 't', 'y', 'p');
+        bool padding = type == MV_FOURCC('w', 'i', 'd', 'e') ||
+                       type == MV_FOURCC('f', 'r', 'e', 'e') || type == MV_FOURCC('s', 'k', 'i', 'p');
+        if (skipped == maxLeadingAtoms || (!fileType && !padding)) return 0;
+        uint32_t size = readBE32(bytes);
+        if (skipped == 0 && __mvS_Seek(storage, 0, SEEK_END, &end) != 0) return 0;
+        if (size < 8 || at + size > end) return 0;
+        if (fileType && (size < 12 || __mvS_Seek(storage, at + 8, SEEK_SET, nullptr) != 0 ||
+                         __mvS_Read(storage, bytes + 8, 4) != 0 ||
+                         readBE32(bytes + 8) != MV_FOURCC('q', 't', ' ', ' ')))
+            return 0;
+        at += size;
+        if (__mvS_Seek(storage, at, SEEK_SET, nullptr) != 0 || __mvS_Read(storage, bytes, 8) != 0)
+            return 0;
+    }
 }
 
 int __mvIsVrl1File(MVstorage* storage)

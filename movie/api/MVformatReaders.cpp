@@ -4,6 +4,7 @@
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmovie.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {
@@ -13,12 +14,17 @@ int readMaker3(MVstorage* storage, int16_t*, int, MVmovie** movie)
     return __mvReadVrl3(storage, movie);
 }
 
+int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
+{
+    return __mvReadQT(storage, resourceId, movie);
+}
+
 // A format that is recognised but has no reader yet opens as no movie.
 MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
     nullptr,     // maker's version 1
     nullptr,     // maker's version 2
     readMaker3,  // maker's version 3
-    nullptr,     // QuickTime
+    readQuickTime,  // QuickTime
     nullptr,     // OMF Interchange
     nullptr,     // AVI
     nullptr,     // MPEG-1

@@ -8,6 +8,7 @@
 #include "movie/api/MVframeSize.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageTrack.h"
+#include "movie/internal/MVquickTime.h"
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 
@@ -45,6 +46,8 @@ bool canCopyCompressed(MVtrack* source, MVtrack* destination)
     if (!isImage(source) || !isImage(destination)) return false;
     DMparams* a = __mvT_GetParams(source);
     DMparams* b = __mvT_GetParams(destination);
+    // Three-byte pixels are only ever widened on the way out.
+    if (__mvQT_IsPackedRGB(a)) return false;
     static const struct {
         const char* key;
         Kind kind;

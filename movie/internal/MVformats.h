@@ -14,7 +14,9 @@ struct MVstorage;
 // each seeks to offset 0 first, and one that cannot read answers 0.
 //! 1 when the storage works through the OMF toolkit and it takes the file.
 int __mvIsOMFIFile(MVstorage* storage);
-//! 1 for a 'moov' resource in the fork, or 'moov' / 'mdat' at bytes 4-7.
+//! 1 for a 'moov' resource in the fork, or 'moov' / 'mdat' at bytes 4-7 or
+//! after up to 16 leading atoms ('ftyp' of brand 'qt  ' first, 'wide',
+//! 'free', 'skip').
 int __mvIsQTFile(MVstorage* storage);
 //! 1 for 'MOVI' or 0x00010400 followed by 16-bit 1, 16-bit 2, 32-bit 3.
 int __mvIsVrl1File(MVstorage* storage);

@@ -6,6 +6,7 @@
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageTrack.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/media/MVchunkObserver.h"
 #include "movie/media/MVimageTrackData.h"
@@ -43,6 +44,8 @@ int __mvIT_ReadDataIndex(MVtrack* track, int index, uint32_t bufferSize, void* b
     if (bufferSize < needed) return fail(MV_BUFFER_TOO_SMALL);
     if (!d->_codec) {
         if (__mvDL_ReadData(track->_dirList, index, bufferSize, buffer) != 0) return -1;
+        // QuickTime's three-byte pixels take the entry's four-byte layout.
+        if (__mvQT_IsPackedRGB(q) && __mvQT_WidenPackedRGB(q, buffer, size) != 0) return -1;
     } else {
         if (__mvIT_GrowBuffer(size, &d->_work) != 0) return -1;
         d->_lastDataIndex = -1;

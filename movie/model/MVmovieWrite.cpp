@@ -7,6 +7,7 @@
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
+#include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {
@@ -18,7 +19,7 @@ MVmovieWriter writers[MV_FORMAT_MPEG1 + 1] = {
     nullptr,  // maker's version 1: saved as version 3
     nullptr,  // maker's version 2: saved as version 3
     __mvWriteVrl3,  // maker's version 3
-    nullptr,  // QuickTime
+    __mvWriteQT,  // QuickTime
     nullptr,  // OMF Interchange: frames go out as they are inserted
     nullptr,  // AVI: read only
     nullptr,  // MPEG-1: read only

@@ -288,15 +288,15 @@ TEST_F(MovieFile, WriteResourceWithAForkRecordsTheResourceOrWritesTheDataFork)
     ASSERT_NE(fork, nullptr);
     addImage(movie);
     int16_t id = 200;
-    // The resource itself needs the QuickTime writer, not here yet.
-    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, "Title", 0), -1);
-    EXPECT_EQ(mvGetErrno(), MV_UNSUPPORTED);
+    // The movie atom goes into the resource recorded.
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, "Title", 0), 0) << mvGetErrno();
     EXPECT_EQ(storage->_resType, MV_FOURCC('m', 'o', 'o', 'v'));
     EXPECT_EQ(storage->_resId, 200);
     EXPECT_EQ(storage->_resName, "Title");
-    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 0), -1);
+    EXPECT_EQ(__mvS_Fork_Has_moov(storage), 1);
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 0), 0);
     EXPECT_EQ(storage->_resNameState, MVresNameState::Text);
-    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 1), -1);
+    EXPECT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 1), 0);
     EXPECT_EQ(storage->_resNameState, MVresNameState::NoName);
     // Mode 2 writes the data fork only and keeps the fork.
     ASSERT_EQ(mvWriteResource(handle, MVid(-1), &id, nullptr, 2), 0) << mvGetErrno();

@@ -151,7 +151,7 @@ TEST_F(Movie, WritingSavesModifiedMoviesThroughTheirFormatsWriter)
 
 TEST_F(Movie, FormatsWithoutAWriterRefuseToSaveAndStayModified)
 {
-    for (int format : {MV_FORMAT_QT, MV_FORMAT_OMFI, MV_FORMAT_AVI, MV_FORMAT_MPEG1}) {
+    for (int format : {MV_FORMAT_OMFI, MV_FORMAT_AVI, MV_FORMAT_MPEG1}) {
         MVmovie* movie = newMovie(O_RDWR, format);
         __mvMV_InitDone(movie);
         __mvMV_SetCurrentTime(movie, 0, 600);

@@ -1,0 +1,133 @@
+// mvOpenFile of an ffmpeg-made QuickTime movie (640x480, 30 frames/s, 20 s
+// of mjpeg at -q:v 3 with pcm_s16be sound) plus mvReadFrames of all 600
+// frames to packing 1001, against libavformat demuxing the same file with
+// libavcodec decoding on one thread and sws_scale to ABGR. The file is made
+// before timing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "movie/api/MVedits.h"
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVtracks.h"
+#include "platform/mediaparams/ImageParams.h"
+#include "tests/movie/support/AvReference.h"
+#include "tests/support/ExternalTool.h"
+
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+struct AnchorFile {
+    std::string dir;
+    std::string path;
+
+    AnchorFile()
+    {
+        char pattern[] = "/tmp/mvqtbenchXXXXXX";
+        if (!mkdtemp(pattern)) return;
+        dir = pattern;
+        path = dir + "/anchor.mov";
+        if (!runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=30", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=44100", "-t", "20", "-c:v", "mjpeg",
+                        "-q:v", "3", "-c:a", "pcm_s16be", path}))
+            path.clear();
+    }
+    ~AnchorFile()
+    {
+        if (!path.empty()) std::remove(path.c_str());
+        if (!dir.empty()) rmdir(dir.c_str());
+    }
+};
+
+const AnchorFile& anchor()
+{
+    static AnchorFile f;
+    return f;
+}
+
+void BM_QtOpenAndRead(benchmark::State& state)
+{
+    const std::string& path = anchor().path;
+    if (path.empty()) {
+        state.SkipWithError("ffmpeg made no file");
+        return;
+    }
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        MVid movie = 0, image = 0;
+        if (mvOpenFile(path.c_str(), O_RDONLY, &movie) != DM_SUCCESS ||
+            mvFindTrackByMedium(movie, DM_IMAGE, &image) != DM_SUCCESS) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        int length = mvGetTrackLength(image);
+        for (int i = 0; i < length; ++i)
+            if (mvReadFrames(image, i, 1, uint32_t(frame.size()), frame.data()) != DM_SUCCESS)
+                state.SkipWithError("read failed");
+        frames += length;
+        mvClose(movie);
+    }
+    state.SetItemsProcessed(frames);
+}
+
+void BM_QtLibav(benchmark::State& state)
+{
+    const std::string& path = anchor().path;
+    if (path.empty()) {
+        state.SkipWithError("ffmpeg made no file");
+        return;
+    }
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    uint8_t* planes[4] = {frame.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    int64_t frames = 0;
+    for (auto _ : state) {
+        AVFormatContext* format = nullptr;
+        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
+            avformat_find_stream_info(format, nullptr) < 0) {
+            state.SkipWithError("open failed");
+            return;
+        }
+        int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
+        AVCodecContext* context = avcodec_alloc_context3(codec);
+        avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
+        context->thread_count = 1;
+        avcodec_open2(context, codec, nullptr);
+        AVPacket* packet = av_packet_alloc();
+        AVFrame* picture = av_frame_alloc();
+        SwsContext* scaler = nullptr;
+        while (av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0 &&
+                avcodec_receive_frame(context, picture) == 0) {
+                scaler = sws_getCachedContext(scaler, picture->width, picture->height,
+                                              AVPixelFormat(picture->format), width, height,
+                                              AV_PIX_FMT_ABGR, SWS_BICUBIC, nullptr, nullptr,
+                                              nullptr);
+                sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
+                av_frame_unref(picture);
+                ++frames;
+            }
+            av_packet_unref(packet);
+        }
+        sws_freeContext(scaler);
+        av_frame_free(&picture);
+        av_packet_free(&packet);
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+    state.SetItemsProcessed(frames);
+}
+
+BENCHMARK(BM_QtLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_QtOpenAndRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

@@ -1,0 +1,16 @@
+// Parameter lists from sample descriptions, and the codec names of the
+// format codes.
+#ifndef MOVIE_FORMATS_QUICKTIME_MVQTPARAMS_H
+#define MOVIE_FORMATS_QUICKTIME_MVQTPARAMS_H
+
+#include "movie/formats/quicktime/MVqtRecords.h"
+#include "platform/mediaparams/MediaParams.h"
+
+//! Image parameters of `desc`. 0, or -1 (2007 a raw depth not read, 2004).
+int __mvQT_SetImageParams(DMparams* params, const MVqtImageDesc& desc);
+//! Audio parameters of `desc`. 0, or -1 (2007 "Sound format", 2004).
+int __mvQT_SetAudioParams(DMparams* params, const MVqtSoundDesc& desc);
+//! Audio format of a sound format code: 401, 402, or -1 with 2007.
+int __mvQT_AudioFormat(uint32_t format);
+
+#endif

@@ -1,0 +1,19 @@
+// The atom writers of a QuickTime movie atom, shared by the files that
+// hold them. Each writes one whole atom at the write position.
+#ifndef MOVIE_FORMATS_QUICKTIME_MVQTWRITEATOMS_H
+#define MOVIE_FORMATS_QUICKTIME_MVQTWRITEATOMS_H
+
+#include "movie/formats/quicktime/MVqtWriteContext.h"
+
+struct MVmovie;
+struct MVtrack;
+
+void WriteMoovAtom(MVqtWriteContext& out, MVmovie* movie);
+void WriteStblAtom(MVqtWriteContext& out, MVtrack* track);
+void WriteEdtsAtom(MVqtWriteContext& out, MVtrack* track);
+//! Nine words from the library's matrix (the reader's conversion undone).
+void WriteMatrix(MVqtWriteContext& out, const float matrix[3][3]);
+//! `value` truncated, held within the signed 32-bit range.
+int32_t __mvQT_Truncate(double value);
+
+#endif

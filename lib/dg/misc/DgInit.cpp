@@ -35,6 +35,7 @@
 #include "lib/dg/misc/RCSId.h"
 #include "lib/dg/nodes/Dg2dCubeBar.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
+#include "lib/dg/nodes/DgArtificialPerspective.h"
 #include "lib/dg/nodes/DgArcBar.h"
 #include "lib/dg/nodes/DgBar.h"
 #include "lib/dg/nodes/DgBarChart.h"
@@ -103,6 +104,7 @@ const DgInitNodeClass nodeTable[] = {
     {"SoNodeKit", "", false, &nodeKitInit},
     {"DgGraphic", "Node", true, &DgGraphic::initClass},
     {"DgGraphBase", "DgGraphic", true, &DgGraphBase::initClass},
+    {"DgArtificialPerspective", "Scale", true, &DgArtificialPerspective::initClass},
     {"DgCell", "Node", true, &DgCell::initClass},
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},

@@ -55,6 +55,8 @@
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgNewHierarchy.h"
+#include "lib/dg/nodes/DgNewHierarchyPathEntry.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
 #include "lib/dg/nodes/DgScatterChart.h"
 #include "lib/dg/nodes/DgSphere.h"
@@ -109,6 +111,8 @@ const DgInitNodeClass nodeTable[] = {
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},
     {"DgGeography", "Node", true, &DgGeography::initClass},
+    {"DgNewHierarchy", "Node", true, &DgNewHierarchy::initClass},
+    {"DgNewHierarchyPathEntry", "Group", true, &DgNewHierarchyPathEntry::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
     {"DgLOD", "Node", true, &DgLOD::initClass},
     {"DgTable", "Node", true, &DgTable::initClass},

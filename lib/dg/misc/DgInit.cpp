@@ -51,6 +51,7 @@
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgGridBar.h"
+#include "lib/dg/nodes/DgHierarchySpotlight.h"
 #include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
@@ -61,6 +62,7 @@
 #include "lib/dg/nodes/DgScatterChart.h"
 #include "lib/dg/nodes/DgSphere.h"
 #include "lib/dg/nodes/DgSphereBar.h"
+#include "lib/dg/nodes/DgSpotlight.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dg/nodes/DgTextBar.h"
@@ -115,6 +117,8 @@ const DgInitNodeClass nodeTable[] = {
     {"DgNewHierarchyPathEntry", "Group", true, &DgNewHierarchyPathEntry::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
     {"DgLOD", "Node", true, &DgLOD::initClass},
+    {"DgSpotlight", "Group", true, &DgSpotlight::initClass},
+    {"DgHierarchySpotlight", "DgSpotlight", true, &DgHierarchySpotlight::initClass},
     {"DgTable", "Node", true, &DgTable::initClass},
     {"DgTableSummary", "Node", true, &DgTableSummary::initClass},
 };

@@ -51,9 +51,11 @@
 #include "lib/dg/nodes/DgGraphBase.h"
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgGridBar.h"
+#include "lib/dg/nodes/DgHierarchyMarkFlag.h"
 #include "lib/dg/nodes/DgHierarchySpotlight.h"
 #include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgLineBar.h"
+#include "lib/dg/nodes/DgMarkFlag.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
 #include "lib/dg/nodes/DgNewHierarchy.h"
@@ -119,6 +121,8 @@ const DgInitNodeClass nodeTable[] = {
     {"DgLOD", "Node", true, &DgLOD::initClass},
     {"DgSpotlight", "Group", true, &DgSpotlight::initClass},
     {"DgHierarchySpotlight", "DgSpotlight", true, &DgHierarchySpotlight::initClass},
+    {"DgMarkFlag", "Node", false, &DgMarkFlag::initClass},
+    {"DgHierarchyMarkFlag", "DgMarkFlag", false, &DgHierarchyMarkFlag::initClass},
     {"DgTable", "Node", true, &DgTable::initClass},
     {"DgTableSummary", "Node", true, &DgTableSummary::initClass},
 };

@@ -128,6 +128,8 @@ public:
     float getXpos(DvHierarchyTable* t, float d) const;
     //! Width of index i's subtree at the fractional cut depth d.
     float getFullWidth(unsigned i, float d) const;
+    //! The artificial perspective the last layout found above, or null.
+    DgArtificialPerspective* getArtificialPerspective() const { return _ap; }
     //! The visible depth of the traversal in progress (or the last one).
     float getVisibleDepth() const { return _visibleDepth; }
     //! Distance along z between levels, x scale and z of a level.

@@ -2,7 +2,6 @@
 // and colouring them from the summary row.
 #include "lib/dg/nodes/DgGraphBase.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/errors/SoDebugError.h>
 #include <Inventor/misc/SoChildList.h>
@@ -31,16 +30,6 @@ enum WarnCause : unsigned {
     WARN_POSITION = 8,
 };
 
-// A copy of the action's current path (hidden children included).
-SoPath* currentPath(SoAction* action)
-{
-    const SoPath* current = action->getCurPath();
-    SoPath* path = new SoPath(current->getHead());
-    const SoFullPath* full = static_cast<const SoFullPath*>(current);
-    for (int i = 1; i < dgFullLength(current); i++) path->append(full->getIndex(i));
-    return path;
-}
-
 }  // namespace
 
 void DgGraphBase::warnOnce(unsigned cause, const char* text)
@@ -62,7 +51,7 @@ SbBox3f DgGraphBase::measureGraph(SoAction* action)
     SoNode* child = usableGraph();
     if (!child) return SbBox3f(0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     _measuringGraph = true;
-    SoPath* path = currentPath(action);
+    SoPath* path = dgCopyFullPath(action->getCurPath());
     path->ref();
     if (path->getTail() != this) {
         // Applied elsewhere than along a traversal of this node.

@@ -2,7 +2,6 @@
 // conversions between scene paths and data paths (summary table, row).
 #include "lib/dg/nodes/DgGraphBase.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/misc/SoChildList.h>
@@ -24,10 +23,9 @@ namespace {
 // Index of node in path (hidden children included), or the path's length.
 int findInPath(const SoPath* path, const SoNode* node)
 {
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
     const int length = dgFullLength(path);
     for (int i = 0; i < length; i++) {
-        if (full->getNode(i) == node) return i;
+        if (dgFullNode(path, i) == node) return i;
     }
     return length;
 }
@@ -44,12 +42,11 @@ void DgGraphBase::rayPick(SoRayPickAction* action)
     const int length = dgFullLength(fp);
     const int i = findInPath(fp, this);
     if (i >= length - 1) return;
-    const SoFullPath* full = static_cast<const SoFullPath*>(fp);
-    const int childIndex = full->getIndex(i + 1);
+    const int childIndex = dgFullIndex(fp, i + 1);
     const Part part = (childIndex == 0 && (effectiveParts() & BASE)) ? BASE : GRAPH;
-    SoPath* below = new SoPath(full->getNode(i + 1));
+    SoPath* below = new SoPath(dgFullNode(fp, i + 1));
     below->ref();
-    for (int k = i + 2; k < length; k++) below->append(full->getIndex(k));
+    for (int k = i + 2; k < length; k++) below->append(dgFullIndex(fp, k));
     point->setDetail(new DgGraphBaseDetail(part, &_tableSummary, below), this);
     below->unref();
 }
@@ -68,7 +65,7 @@ void DgGraphBase::soPathToDvPath(DgSoPathToDvPathAction* action)
         if (i >= length) FATAL_ASSERT_TEXT("i < length");
         bool add = last;
         if (!last) {
-            const int next = static_cast<const SoFullPath*>(fp)->getIndex(i + 1);
+            const int next = dgFullIndex(fp, i + 1);
             add = next == 0 && (effectiveParts() & BASE);
         }
         if (add) {

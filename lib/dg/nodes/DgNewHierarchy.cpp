@@ -374,7 +374,11 @@ void DgNewHierarchy::freeHierarchyInfo()
             e->ref();
             e->setOwner(nullptr);
         }
-        _children->truncate(0);
+        // The toolkit's own truncation would cut every scene path through
+        // these children short (and so drop the entries it should keep):
+        // the children are let go by hand.
+        for (int i = 0; i < _children->getLength(); i++) (*_children)[i]->removeAuditor(this, SoNotRec::PARENT);
+        _children->SoNodeList::truncate(0);
     }
     _labelText3 = _backText3 = _lineText3 = nullptr;
     delete _tmpTableRow;

@@ -1,6 +1,5 @@
 #include "lib/dg/nodes/DgNewHierarchyPathEntry.h"
 
-#include <Inventor/SoFullPath.h>
 
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
 #include "lib/dg/misc/DgFullPath.h"

@@ -3,7 +3,6 @@
 // and the conversions between scene paths and data paths.
 #include "lib/dg/nodes/DgNewHierarchy.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/lists/SoPickedPointList.h>
@@ -33,9 +32,8 @@ constexpr float LINE_ZBUFFER_OFFSET = 0.02f;
 
 bool pathHolds(const SoPath* path, const SoNode* node)
 {
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
     for (int i = 0; i < dgFullLength(path); i++) {
-        if (full->getNode(i) == node) return true;
+        if (dgFullNode(path, i) == node) return true;
     }
     return false;
 }

@@ -4,7 +4,6 @@
 // its level. Only x changes; only the two cameras' z matter.
 #include "lib/dg/nodes/DgNewHierarchy.h"
 
-#include <Inventor/SoFullPath.h>
 
 #include <cmath>
 
@@ -73,11 +72,10 @@ SbVec3f DgNewHierarchy::translateCoordinatesInternal(const SbVec3f& p, float da,
         return p;
     DvHierarchyTable* t = nullptr;
     if (path) {
-        const SoFullPath* full = static_cast<const SoFullPath*>(path);
         for (int i = dgFullLength(path) - 1; i > 0; i--) {
-            SoNode* node = full->getNode(i);
+            SoNode* node = dgFullNode(path, i);
             if (node->getTypeId() != DgNewHierarchyPathEntry::getClassTypeId()) continue;
-            FATAL_ASSERT(full->getNode(i - 1) == this);
+            FATAL_ASSERT(dgFullNode(path, i - 1) == this);
             DvTable* table = static_cast<DgNewHierarchyPathEntry*>(node)->table.getValue();
             FATAL_ASSERT(table);
             FATAL_ASSERT(table->getTypeId() == DvHierarchyTable::getClassTypeId());

@@ -1,6 +1,5 @@
 #include "lib/dg/nodes/DgSpotlight.h"
 
-#include <Inventor/SoFullPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
@@ -95,12 +94,11 @@ void DgSpotlight::forceNotify()
 SoPath* DgSpotlight::copyFromThis(const SoPath* path) const
 {
     if (!path) return nullptr;
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
     const int length = dgFullLength(path);
     for (int i = 0; i < length; i++) {
-        if (full->getNode(i) != this) continue;
+        if (dgFullNode(path, i) != this) continue;
         SoPath* result = new SoPath(const_cast<DgSpotlight*>(this));
-        for (int k = i + 1; k < length; k++) result->append(full->getIndex(k));
+        for (int k = i + 1; k < length; k++) result->append(dgFullIndex(path, k));
         return result;
     }
     return nullptr;
@@ -200,11 +198,8 @@ SbVec3f DgSpotlight::findOrigin(SoAction* action)
         _origin = origin.getValue();
         return _origin;
     }
-    const SoPath* current = action->getCurPath();
-    SoPath* path = new SoPath(current->getHead());
+    SoPath* path = dgCopyFullPath(action->getCurPath());
     path->ref();
-    const SoFullPath* full = static_cast<const SoFullPath*>(current);
-    for (int i = 1; i < dgFullLength(current); i++) path->append(full->getIndex(i));
     SoGetBoundingBoxAction box(SbViewportRegion{});
     box.setResetPath(path, TRUE, SoGetBoundingBoxAction::ALL);
     box.apply(path);

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "lib/dg/misc/DgDvPathToSoPathAction.h"
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgNewHierarchyDetail.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/nodes/DgDummyNode.h"
@@ -290,7 +291,7 @@ TEST_F(DgLandscapePickTest, DataPathsConvertBothWaysAndEntriesOutliveTheLandscap
         toScene.apply(_scene.root());
         SoPath* found = toScene.getSoPath();
         ASSERT_NE(found, nullptr) << c.withTable;
-        SoNode* tail = static_cast<SoFullPath*>(found)->getTail();
+        SoNode* tail = dgFullTail(found);
         if (c.withTable) {
             ASSERT_EQ(tail->getTypeId(), DgNewHierarchyPathEntry::getClassTypeId());
             toEntry = found;
@@ -310,17 +311,34 @@ TEST_F(DgLandscapePickTest, DataPathsConvertBothWaysAndEntriesOutliveTheLandscap
     }
     ASSERT_NE(toEntry, nullptr);
     DgNewHierarchyPathEntry* entry =
-        static_cast<DgNewHierarchyPathEntry*>(static_cast<SoFullPath*>(toEntry)->getTail());
+        static_cast<DgNewHierarchyPathEntry*>(dgFullTail(toEntry));
     EXPECT_EQ(entry->getOwner(), _land);
     _land->leafLeafMargin = 3.0f;  // a regeneration lets the entry go
     bounds();
     EXPECT_EQ(entry->getOwner(), nullptr);
     EXPECT_EQ(entry->table.getValue(), leaf);
+    EXPECT_EQ(dgFullTail(toEntry), entry);  // the path still ends at it
+    toEntry->unref();
+
+    // A path headed at a new entry keeps it through the landscape's deletion.
+    DvPath* data = new DvPath(2);
+    data->addEntry(_h);
+    data->addEntry(leaf);
+    DgDvPathToSoPathAction toScene;
+    toScene.setDvPath(data);
+    toScene.apply(_scene.root());
+    ASSERT_NE(toScene.getSoPath(), nullptr);
+    entry = static_cast<DgNewHierarchyPathEntry*>(dgFullTail(toScene.getSoPath()));
+    SoPath* held = new SoPath(entry);
+    held->ref();
+    toScene.setDvPath(nullptr);  // lets the result go
     _scene.root()->removeChild(_land);
+    EXPECT_EQ(entry->getOwner(), _land);
     _land->unref();
     _land = nullptr;
+    EXPECT_EQ(entry->getOwner(), nullptr);
     EXPECT_EQ(entry->table.getValue(), leaf);
-    toEntry->unref();
+    held->unref();
 }
 
 TEST_F(DgLandscapeRenderTest, TranslationKeepsPointsOnTheirNodes)

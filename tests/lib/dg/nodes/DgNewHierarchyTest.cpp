@@ -132,8 +132,13 @@ TEST_F(DgLandscapeTest, KeyLabelsAreCopiedOnlyForNonTextKeys)
         const char* label = _land->getNodeInfo(leaf)->_label;
         ASSERT_NE(label, nullptr);
         EXPECT_STREQ(label, text ? "k1" : "1");
-        const char* stored = *static_cast<char**>(leaf->parent()->childKey(1));
-        EXPECT_EQ(label == stored, text);
+        // Text keys are shown as stored; other keys as copies.
+        const void* key = leaf->parent()->childKey(1);
+        if (text) {
+            EXPECT_EQ(label, *static_cast<char* const*>(key));
+        } else {
+            EXPECT_NE(static_cast<const void*>(label), key);
+        }
         EXPECT_EQ(_land->getNodeInfo(_h->getRoot())->_label, nullptr);  // no root label
     }
 }

@@ -9,6 +9,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include "lib/dg/misc/DgFullPath.h"
 #include "lib/dg/misc/DgSpotlightDetail.h"
 #include "lib/dg/nodes/DgHierarchySpotlight.h"
 #include "lib/dg/nodes/DgSpotlight.h"
@@ -172,7 +173,7 @@ TEST_F(DgSpotlightTest, BeamPickNamesTheStoredPath)
     ASSERT_NE(detail, nullptr);
     ASSERT_NE(detail->getPath(), nullptr);
     EXPECT_EQ(detail->getPath()->getHead(), _spot);
-    EXPECT_EQ(static_cast<SoFullPath*>(detail->getPath())->getLength(), 3);
+    EXPECT_EQ(dgFullLength(detail->getPath()), 3);
     _complexity->value = 0.1f;  // no beams to pick
     DgTestPick none(_scene.root(), SbViewportRegion(kSize, kSize), edge);
     EXPECT_EQ(none.count(), 0);

@@ -310,3 +310,41 @@ TEST_F(DgGraphBaseTest, SceneFileWithGeneratedChildrenReadsBack)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DgGraphBaseTest, BrokenLimitsFallBackToTheDefaults)
+{
+    struct Case {
+        const char* what;
+        void (*configure)(DgGraphBase*);
+        float height;
+        SbColor color;
+    };
+    const Case cases[] = {
+        {"another shape type", [](DgGraphBase* b) { b->shapes.set1Value(0, new SoSeparator); }, 2.0f,
+         SbColor(1, 0, 0)},
+        {"height column out of range", [](DgGraphBase* b) { b->heights = 7; }, 1.0f, SbColor(1, 0, 0)},
+        {"colour column out of range", [](DgGraphBase* b) { b->colors = 9; }, 2.0f, SbColor(0.4f, 0.4f, 0.4f)},
+        {"not a colour column", [](DgGraphBase* b) { b->colors = 0; }, 2.0f, SbColor(0.4f, 0.4f, 0.4f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        _base->shapes.set1Value(0, nullptr);
+        _base->heights = 0;
+        _base->colors = 1;
+        c.configure(_base);
+        bounds();
+        ASSERT_TRUE(block()->isOfType(DgCube::getClassTypeId()));
+        EXPECT_FLOAT_EQ(block()->height.getValue(), c.height);
+        EXPECT_EQ(SbColor(block()->_color), c.color);
+    }
+    // A graph without a position field stays where it is.
+    _base->colors = 1;
+    SoSeparator* plain = new SoSeparator;
+    _base->graph = plain;
+    bounds();
+    EXPECT_EQ((*_base->getChildren())[1], plain);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include "lib/dg/misc/DgNewHierarchyDetail.h"
 #include "lib/dg/misc/DgSoPathToDvPathAction.h"
 #include "lib/dg/nodes/DgDummyNode.h"
+#include "lib/dg/nodes/DgHierarchySpotlight.h"
 #include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgNewHierarchyPathEntry.h"
 #include "lib/dv/misc/DvPath.h"
@@ -367,6 +368,154 @@ TEST_F(DgLandscapeRenderTest, TranslationKeepsPointsOnTheirNodes)
     _land->maxDepth = 0;
     bounds();
     EXPECT_EQ(_land->translateCoordinates(p, far, near, nullptr), p);  // no perspective: ratio 1
+}
+
+}  // namespace
+
+namespace {
+
+// A one-node landscape labelled "abc", seen from dist along z under a
+// level of detail; what the label drew comes back through GL feedback.
+class DgLandscapeLabelTest : public DgLandscapeTest {
+protected:
+    void SetUp() override
+    {
+        DgLandscapeTest::SetUp();
+        if (IsSkipped()) return;
+        DgTestHierarchySpec one;
+        one.levels = 0;
+        show(one);
+        _h->setRootLabel("abc");
+        _land->minHeightHide = 1000.0f;  // nothing hides here
+        _camera = new SoPerspectiveCamera;
+        _camera->farDistance = 200.0f;
+        _root = new SoSeparator;
+        _root->ref();
+        _root->addChild(_camera);
+        _root->addChild(new DgLOD);
+        _root->addChild(_feedback.open());
+        _root->addChild(_land);
+        _root->addChild(_feedback.close());
+        _land->setCamera(_camera);
+    }
+    void TearDown() override
+    {
+        if (_root) _root->unref();
+        DgLandscapeTest::TearDown();
+    }
+    // Lines and polygons drawn with the camera dist in front of the node.
+    std::pair<int, int> drawnAt(float dist)
+    {
+        _camera->position.setValue(0.0f, 0.0f, dist);
+        DgTestImage image;
+        EXPECT_TRUE(DgTestOffscreen::render(_root, 100, 100, image));
+        return {_feedback.count(DgTestFeedbackPrimitive::LINE), _feedback.count(DgTestFeedbackPrimitive::POLYGON)};
+    }
+
+    SoPerspectiveCamera* _camera = nullptr;
+    SoSeparator* _root = nullptr;
+    DgTestFeedback _feedback;
+};
+
+TEST_F(DgLandscapeLabelTest, DistanceBandsChooseTextStrokesOrNothing)
+{
+    _land->labelLODThreshold = 1.0f;  // far for every case: the block alone
+    const int blockPolygons = drawnAt(50.0f).second;
+    ASSERT_GT(blockPolygons, 0);
+    struct Case {
+        std::vector<float> thresholds;
+        float dist;
+        const char* expected;  // "text", "strokes" or "none"
+    };
+    const Case cases[] = {
+        {{15}, 10, "text"}, {{15}, 20, "none"}, {{10, 40}, 5, "text"},
+        {{10, 40}, 20, "strokes"}, {{10, 40}, 50, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.thresholds.size()) + " limits at " + std::to_string(c.dist));
+        _land->labelLODThreshold.setValues(0, int(c.thresholds.size()), c.thresholds.data());
+        _land->labelLODThreshold.setNum(int(c.thresholds.size()));
+        const auto [lines, polygons] = drawnAt(c.dist);
+        const std::string kind = lines > 0 ? "strokes" : polygons > blockPolygons ? "text" : "none";
+        EXPECT_EQ(kind, c.expected) << lines << " lines, " << polygons << " polygons";
+    }
+}
+
+TEST_F(DgLandscapeLabelTest, WithoutALevelOfDetailLabelsAreText)
+{
+    _land->labelLODThreshold = 1.0f;
+    const int blockPolygons = drawnAt(50.0f).second;
+    _land->labelLODThreshold.setValues(0, 2, std::array<float, 2>{10, 40}.data());
+    _root->removeChild(1);  // the level of detail: every distance counts as 0
+    const auto [lines, polygons] = drawnAt(30.0f);
+    EXPECT_EQ(lines, 0);
+    EXPECT_GT(polygons, blockPolygons);
+}
+
+}  // namespace
+
+namespace {
+
+// Reads where the spotlight would draw a record.
+class SpotlightProbe : public DgHierarchySpotlight {
+public:
+    using DgHierarchySpotlight::xctr;
+};
+
+TEST_F(DgLandscapeRenderTest, HierarchySpotlightBeamFollowsItsBlock)
+{
+    DgTestHierarchySpec spec;
+    spec.levels = 2;
+    show(spec);
+    _template->margin = 2.0f;
+    _land->labelFontSize = 0.0f;
+    _land->maxDepth = 1;
+    SpotlightProbe* spot = new SpotlightProbe;
+    spot->addChild(_land);
+    spot->hierarchy = _land;
+    _scene.add(spot);
+    const float step = 3.0f;
+    _scene.camera()->position.setValue(0.0f, 50.0f, 0.0f);  // visible depth 2: fully expanded
+    bounds(_scene.root());
+    ASSERT_FLOAT_EQ(_land->getLevelStep(), step);
+    DvHierarchyTable* node = _h->getRoot()->child(1)->child(0);
+    DvPath* data = new DvPath(2);
+    data->addEntry(_h);
+    data->addEntry(node);
+    DgDvPathToSoPathAction toScene;
+    toScene.setDvPath(data);
+    toScene.apply(_scene.root());
+    ASSERT_NE(toScene.getSoPath(), nullptr);
+    spot->addPath(toScene.getSoPath());
+    ASSERT_EQ(spot->getNumPaths(), 1);
+    for (float z : {0.0f, 1.5f, 3.0f}) {
+        _scene.camera()->position.setValue(0.0f, 50.0f, z);
+        const float d = _land->getTreeDepth(-z);
+        EXPECT_NEAR(spot->xctr(spot->getRecord(0), 0), _land->getXpos(node, d), 1e-3f) << z;
+    }
+}
+
+TEST_F(DgLandscapeRenderTest, PointsBetweenNeighboursMoveProportionally)
+{
+    DgTestHierarchySpec spec;
+    spec.levels = 2;
+    show(spec);
+    _template->margin = 0.5f;
+    _land->labelFontSize = 0.0f;
+    _land->leafLeafMargin = 4.0f;
+    _land->maxDepth = 1;
+    bounds();
+    const float step = _land->getLevelStep();
+    const SbVec3f a(0, 0, 0.5f * step), b(0, 0, -2.0f * step);
+    const float da = _land->getTreeDepth(-a[2]), db = _land->getTreeDepth(-b[2]);
+    DvHierarchyTable* left = _h->getRoot()->child(0);
+    DvHierarchyTable* right = _h->getRoot()->child(1);
+    const float ol = _land->getXpos(left, da), orr = _land->getXpos(right, da);
+    const float fl = _land->getXpos(left, db), fr = _land->getXpos(right, db);
+    // Midway between the two, far from both blocks.
+    const SbVec3f p((ol + orr) / 2, 0.0f, _land->getZPosition(1) + step);
+    const SbVec3f q = _land->translateCoordinates(p, a, b, nullptr);
+    EXPECT_NEAR(q[0], (fl + fr) / 2, 1e-4f);
 }
 
 }  // namespace

@@ -254,3 +254,45 @@ TEST_F(DgLandscapeTest, NothingToShowWarnsAndKeepsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DgLandscapeTest, ViewAllWithoutALayoutOrCameraChangesNothing)
+{
+    EXPECT_EQ(_land->getViewAllPosition(1.0f), SbVec3f(0, 0, 0));  // no camera
+    SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+    camera->ref();
+    camera->position.setValue(1, 2, 3);
+    _land->setCamera(camera);
+    show({});
+    EXPECT_EQ(_land->getViewAllPosition(1.0f), SbVec3f(1, 2, 3));  // no layout yet
+    bounds();
+    EXPECT_EQ(_land->getViewAllPosition(1.0f), SbVec3f(1, 2, 3));  // no perspective above
+    EXPECT_EQ(camera->position.getValue(), SbVec3f(1, 2, 3));
+    _land->setCamera(nullptr);
+    camera->unref();
+}
+
+TEST_F(DgLandscapeTest, ViewAllFramesTheLandscapeFromItsPerspective)
+{
+    SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+    SoSeparator* root = new SoSeparator;
+    root->ref();
+    root->addChild(camera);
+    DgArtificialPerspective* perspective = new DgArtificialPerspective;
+    perspective->setCamera(camera);
+    root->addChild(perspective);
+    root->addChild(_land);
+    _land->setCamera(camera);
+    DgTestHierarchySpec spec;
+    spec.levels = 2;
+    show(spec);
+    bounds(root);
+    const SbVec3f at = _land->getViewAllPosition(1.0f);
+    EXPECT_EQ(camera->position.getValue(), at);
+    EXPECT_FLOAT_EQ(at[0], 0.0f);
+    EXPECT_GT(at[2], 0.0f);  // in front of the root
+    root->unref();
+}
+
+}  // namespace

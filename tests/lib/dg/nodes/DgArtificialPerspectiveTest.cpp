@@ -146,6 +146,8 @@ TEST_F(DgArtificialPerspectiveTest, NarrowedWidthSolvesTheDistance)
         EXPECT_NEAR(x * std::pow(2.0f, x / 10.0f), width / 2, 0.02f * width) << width;
         EXPECT_GT(x, 0.0f);
     }
+    // A first guess that solves it exactly (s * 2^1 = 20) is the answer.
+    EXPECT_FLOAT_EQ(_node->getViewSizeDistance(40, 0, 0, angle, 1.0f, 1.0f), 10.0f);
     // A tilted camera (c 0.5) stands x / c along its axis.
     const float straight = _node->getViewSizeDistance(40, 0, 0, angle, 1.0f, 1.0f);
     const float tilted = _node->getViewSizeDistance(80, 0, 0, angle, 1.0f, 0.5f);

@@ -110,7 +110,7 @@ TEST_F(DgLandscapeTest, ChildOrderUnderEqualAndBiggest)
     EXPECT_TRUE((*children)[1]->isOfType(SoGroup::getClassTypeId()));
 
     show({});  // root and two leaves, numbered 0, 1 and root 2
-    _land->rootSize = DgNewHierarchy::BIGGEST;
+    _land->rootSize = 7;  // outside the three sizes: as BIGGEST
     bounds();
     children = _land->getChildren();
     ASSERT_EQ(children->getLength(), 4);

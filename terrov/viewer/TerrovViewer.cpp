@@ -121,6 +121,7 @@ TerrovViewer::TerrovViewer(const char* name, AppHolder* holder)
 
 TerrovViewer::~TerrovViewer()
 {
+    if (_pendingDrill.id) XtRemoveTimeOut(_pendingDrill.id);
     // A hidden filter window would keep the process alive.
     delete _filterWindow;
     delete _heightLegend;

@@ -139,6 +139,8 @@ public:
     //! One level up (direction 0) or down from object, asking before a
     //! large scene; under the interface's error trap.
     void drill(const void* object, char direction);
+    //! drill, once the event loop is back (one move at a time).
+    void scheduleDrill(const void* object, char direction);
     //! Runs the command on object in the background; 1 when one ran.
     int executeSelection(const void* object);
     //! Fills the overlay message for the picked region; 1 when paths were added.
@@ -270,6 +272,16 @@ private:
     double _rounded[2];                      //!< rint of each, of the snapshot table
 
     // Selection.
+    //! A move of a button press, waiting for the event loop.
+    struct PendingDrill {
+        XtIntervalId id = 0;                 //!< its time-out, 0 when none
+        GeoRef<DvTable> table;               //!< holds the object's cell
+        const void* object = nullptr;
+        char direction = 0;
+    };
+    PendingDrill _pendingDrill;
+    static void pendingDrillCB(XtPointer clientData, XtIntervalId* id);
+
     const void* _selectedObject;             //!< or null
     GeoRef<DvTable> _selectedObjectTable;    //!< holds the selected object's cell
     DvTable* _selectedGfxTable;              //!< or null

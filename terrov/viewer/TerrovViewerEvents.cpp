@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include <Vk/VkApp.h>
 #include <Vk/VkQuestionDialog.h>
 
 #include "lib/dv/exps/DvMessage.h"
@@ -67,15 +68,36 @@ void TerrovViewer::event(SoEventCallback* node)
         break;
     }
     case SoMouseButtonEvent::BUTTON2:
-        if (!_displayXYcoordinates) drill(object, 0);
+        if (!_displayXYcoordinates) scheduleDrill(object, 0);
         break;
     case SoMouseButtonEvent::BUTTON3:
-        if (!_displayXYcoordinates) drill(object, 1);
+        if (!_displayXYcoordinates) scheduleDrill(object, 1);
         break;
     default:
         break;
     }
     node->setHandled();
+}
+
+// The move waits until the scene's event handling has ended: it replaces
+// the map, and its question runs a nested event loop that redraws.
+void TerrovViewer::scheduleDrill(const void* object, char direction)
+{
+    if (_pendingDrill.id) return;
+    _pendingDrill.table = _unfilteredDataTable;
+    _pendingDrill.object = object;
+    _pendingDrill.direction = direction;
+    _pendingDrill.id = XtAppAddTimeOut(theApplication->appContext(), 0, pendingDrillCB, this);
+}
+
+void TerrovViewer::pendingDrillCB(XtPointer clientData, XtIntervalId*)
+{
+    TerrovViewer* viewer = static_cast<TerrovViewer*>(clientData);
+    PendingDrill pending = viewer->_pendingDrill;
+    viewer->_pendingDrill = PendingDrill();
+    // A map rebuilt meanwhile no longer shows the object.
+    if (pending.table.get() != viewer->_unfilteredDataTable.get()) return;
+    viewer->drill(pending.object, pending.direction);
 }
 
 void TerrovViewer::drill(const void* object, char direction)

@@ -1,7 +1,7 @@
 // The region under the pointer and the selection: from a picked path to
 // the region's object, the highlight text in the overlay, and the labels
 // of the selection view.
-#include <Inventor/SoFullPath.h>
+#include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/lists/SoPathList.h>
 #include <Inventor/nodes/SoText2.h>
@@ -69,17 +69,15 @@ int TerrovViewer::unhighlightCB(void* userData, const SoPath*, const SoPathList&
 const void* TerrovViewer::searchPathToGfxObject(const SoPath* path, int* pathIndex) const
 {
     if (!path || !_geography || !_unfilteredDataTable) return nullptr;
-    // The map's children are hidden ones: only the full path holds them.
-    const SoFullPath* full = static_cast<const SoFullPath*>(path);
-    const int length = full->getLength();
-    for (int i = 0; i + 1 < length; i++) {
-        if (full->getNode(i) != _geography) continue;
-        // Child i of the map was made from row i of the unfiltered table.
-        const int row = full->getIndex(i + 1);
-        FATAL_ASSERT(row >= 0 && unsigned(row) < _unfilteredDataTable->nRows());
-        if (pathIndex) *pathIndex = i + 1;
-        return _unfilteredDataTable->column(_gfxObjectsColumnIndex)->datap(unsigned(row));
-    }
+    const int at = path->findNode(_geography);
+    if (at < 0) return nullptr;
+    // A pick below the map passes one of its children (hidden ones, beyond
+    // the path's visible length). Child i was made from row i of the
+    // unfiltered table.
+    const int row = path->getIndex(at + 1);
+    FATAL_ASSERT(row >= 0 && unsigned(row) < _unfilteredDataTable->nRows());
+    if (pathIndex) *pathIndex = at + 1;
+    return _unfilteredDataTable->column(_gfxObjectsColumnIndex)->datap(unsigned(row));
     return nullptr;
 }
 

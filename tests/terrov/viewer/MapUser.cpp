@@ -48,12 +48,16 @@ bool MapUser::regionPoint(int i, int* x, int* y) const
     path->unref();
     const SbBox3f box = bounds.getBoundingBox();
     if (box.isEmpty()) return false;
-    // The middle of the region's floor: the blocks stand on z = 0 before
-    // the tilt, whose rotation the box already holds.
-    SbVec3f centre = box.getCenter();
+    const SbVec3f centre = box.getCenter();
+    return screenPoint(centre[0], centre[1], centre[2], x, y);
+}
+
+bool MapUser::screenPoint(float px, float py, float pz, int* x, int* y) const
+{
+    const SbViewportRegion& viewport = ex()->getViewportRegion();
     const SbViewVolume volume = ex()->getCamera()->getViewVolume(viewport.getViewportAspectRatio());
     SbVec3f screen;
-    volume.projectToScreen(centre, screen);
+    volume.projectToScreen(SbVec3f(px, py, pz), screen);
     const SbVec2s size = viewport.getWindowSize();
     *x = int(screen[0] * size[0]);
     *y = int((1 - screen[1]) * size[1]);

@@ -24,6 +24,8 @@ public:
     //! Where region (child) i of the map shows, in pixels of the drawing
     //! area; false when it lies off the view.
     bool regionPoint(int i, int* x, int* y) const;
+    //! Where the scene point p shows, in pixels of the drawing area.
+    bool screenPoint(float px, float py, float pz, int* x, int* y) const;
     //! Moves the pointer to region i and waits until the overlay names
     //! prefix+name (empty: any text); false on time-out.
     bool pointAt(int i, const std::string& expectLine0 = "");

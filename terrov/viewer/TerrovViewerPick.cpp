@@ -95,11 +95,13 @@ int TerrovViewer::displayHighlightText(const SoPickedPoint* pickedPoint, SoPathL
     SoPath* region = picked->copy(0, index + 1);
     region->ref();
     DvTable* gfx = nullptr;
-    const unsigned gfxRow = findGfxRow(_activeGfxTableList.get(), _gfxKeywordsColumnIndex, object, &gfx);
+    const unsigned gfxRow =
+        findGfxRow(_activeGfxTableList.get(), _gfxKeywordsColumnIndex, object, &gfx);
     FATAL_ASSERT(gfxRow != DV_SEARCH_NO_MATCH);
     SoMFString& lines = _messageText->string;
     lines.setNum(0);
-    lines.set1Value(0, (_pointerIsOverStr + cellString(gfx, _gfxFullNameColumnIndex, gfxRow)).c_str());
+    const std::string name = cellString(gfx, _gfxFullNameColumnIndex, gfxRow);
+    lines.set1Value(0, (_pointerIsOverStr + name).c_str());
     // Only rows of the viewed table can be picked, so the snapshot has it.
     const unsigned row = objectRow(_snapshotDataTable.get(), _gfxObjectsColumnIndex, object);
     FATAL_ASSERT(row != DV_SEARCH_NO_MATCH);
@@ -151,6 +153,7 @@ void TerrovViewer::updateSelectionLabel()
     std::string message = _settings.getMessage()->getMessage(_snapshotDataTable.get(), row);
     for (char& c : message)
         if (c == '\n') c = ' ';
-    const std::string fullName = cellString(_selectedGfxTable, _gfxFullNameColumnIndex, _selectedRow);
+    const std::string fullName =
+        cellString(_selectedGfxTable, _gfxFullNameColumnIndex, _selectedRow);
     view->setLabels(fullName.c_str(), message.c_str());
 }

@@ -132,8 +132,8 @@ void TerrovViewer::updateSliderLabel()
         FATAL_ASSERT(column->type()->supportsStringValue());
         const unsigned row = unsigned(std::rint(_position[d]));
         FATAL_ASSERT(row < keyTable->nRows());
-        const char* text =
-            column->type()->stringValue(column->datap(row), DV_STRING_READABLE, keys[d]->getFormat());
+        const char* text = column->type()->stringValue(column->datap(row), DV_STRING_READABLE,
+                                                       keys[d]->getFormat());
         sliders->setDimensionValue(d + 1, std::string(text ? text : "").c_str());
     }
 }

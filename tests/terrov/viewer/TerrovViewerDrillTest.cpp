@@ -21,7 +21,8 @@ std::vector<bool> mapCover(SoXtExaminerViewer* viewer)
 {
     std::vector<bool> cover;
     for (double fx = 0.05; fx < 0.96; fx += 0.05)
-        for (double fy = 0.05; fy < 0.96; fy += 0.05) cover.push_back(mapPixel(viewer, fx, fy) != 0);
+        for (double fy = 0.05; fy < 0.96; fy += 0.05)
+            cover.push_back(mapPixel(viewer, fx, fy) != 0);
     return cover;
 }
 

@@ -115,7 +115,8 @@ TEST_F(PickTest, DataReachTheCommandVerbatimAndWhole)
     expected.replace(expected.find("\\n"), 2, "\n");
     EXPECT_TRUE(ovktest::runUntil([&] { return contents(path("marker")) == expected; }, 20000))
         << contents(path("marker"));
-    for (const char* name : {"pwned1", "pwned2", "pwned3"}) EXPECT_FALSE(exists(path(name))) << name;
+    for (const char* name : {"pwned1", "pwned2", "pwned3"})
+        EXPECT_FALSE(exists(path(name))) << name;
 
     ASSERT_TRUE(_user->pointAt(1));
     _user->click(1, 2);

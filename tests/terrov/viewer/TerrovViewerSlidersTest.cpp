@@ -177,13 +177,14 @@ TEST_F(SliderTest, SummaryGridSumsEachSnapshot)
         std::vector<std::string> rows;
         std::vector<double> sums;
     };
+    const std::vector<std::string> linear = {"1\t2\t3\t100\t200\t0\t0\t0\t0\t0\t0",
+                                             "10\t20\t30\t1000\t2000\t0\t0\t0\t0\t0\t0"};
     const Case cases[] = {
         // nA = 3, nB = 2.
-        {"{1, 2}", "a", {"1\t2\t3\t100\t200\t0\t0\t0\t0\t0\t0", "10\t20\t30\t1000\t2000\t0\t0\t0\t0\t0\t0"},
-         {11, 11, 22, 22, 33, 33}},
-        {"{1, 2}", "b", {"1\t2\t3\t100\t200\t0\t0\t0\t0\t0\t0", "10\t20\t30\t1000\t2000\t0\t0\t0\t0\t0\t0"},
-         {1100, 2200, 1100, 2200, 1100, 2200}},
-        {"{1, 2}", "ab", {"0\t0\t0\t0\t0\t1\t2\t3\t4\t5\t6", "0\t0\t0\t0\t0\t10\t20\t30\t40\t50\t60"},
+        {"{1, 2}", "a", linear, {11, 11, 22, 22, 33, 33}},
+        {"{1, 2}", "b", linear, {1100, 2200, 1100, 2200, 1100, 2200}},
+        {"{1, 2}", "ab", {"0\t0\t0\t0\t0\t1\t2\t3\t4\t5\t6",
+                          "0\t0\t0\t0\t0\t10\t20\t30\t40\t50\t60"},
          {11, 22, 33, 44, 55, 66}},
         // nA = nB = 3: the list that holds the variable says which.
         {"{1, 2, 3}", "b", {"1\t2\t3\t100\t200\t300\t0\t0\t0\t0\t0\t0\t0\t0\t0",
@@ -197,10 +198,11 @@ TEST_F(SliderTest, SummaryGridSumsEachSnapshot)
         SCOPED_TRACE(std::string(c.height) + " with B " + c.keyB);
         delete _holder;
         _holder = nullptr;
-        ASSERT_TRUE(openSliders(std::string("    key int A {1, 2, 3};\n    key int B ") + c.keyB +
-                                    ";\n    string name;\n    double a[A];\n    double b[B];\n"
-                                    "    double ab[A][B];",
-                                c.rows, std::string("slider A;\nslider B;\nheight ") + c.height + ";"));
+        const std::string input = std::string("    key int A {1, 2, 3};\n    key int B ") +
+                                  c.keyB + ";\n    string name;\n    double a[A];\n" +
+                                  "    double b[B];\n    double ab[A][B];";
+        ASSERT_TRUE(openSliders(input, c.rows,
+                                std::string("slider A;\nslider B;\nheight ") + c.height + ";"));
         EXPECT_EQ(_viewer->summArray(), c.sums);
         EXPECT_STREQ(_viewer->summTitle(), "Sum Heights:");
     }

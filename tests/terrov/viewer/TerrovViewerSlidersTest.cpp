@@ -9,6 +9,7 @@
 
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/tables/DvTable.h"
+#include "lib/ovk/transport/AvTransport.h"
 #include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
 #include "terrov/viewer/TerrovViewerForm.h"
 #include "tests/terrov/viewer/PickTestFixture.h"
@@ -206,4 +207,31 @@ TEST_F(SliderTest, SummaryGridSumsEachSnapshot)
         EXPECT_EQ(_viewer->summArray(), c.sums);
         EXPECT_STREQ(_viewer->summTitle(), "Sum Heights:");
     }
+}
+
+TEST_F(SliderTest, PathPlayedOnTheTransportMovesTheMap)
+{
+    ASSERT_TRUE(openMonths("slider M;\nheight hm;"));
+    const int before = mapArea();
+    // A path drawn with button 1 along the strip, from the first month to
+    // the last.
+    Widget grid = sliders()->glWidget();
+    Dimension width = 0, height = 0;
+    XtVaGetValues(grid, XmNwidth, &width, XmNheight, &height, nullptr);
+    for (int x : {1, int(width) / 2, int(width) - 2}) {
+        ovktest::pointerTo(grid, x, height / 2);
+        ovktest::runFor(30);
+        if (x == 1) ovktest::pointerButton(1, true);
+        ovktest::runFor(30);
+    }
+    ovktest::pointerButton(1, false);
+    ASSERT_TRUE(ovktest::runUntil([&] { return sliders()->path().numPoints() > 1; }));
+
+    AvTransport* transport = sliders()->transport();
+    ovktest::clickWidget(transport->buttonWidget(AvTransport::PlayForward));
+    ASSERT_TRUE(ovktest::runUntil([&] { return _viewer->positionA() > 3; }, 20000));
+    ASSERT_TRUE(waitForNextFrame(ex()));
+    EXPECT_NE(mapArea(), before);
+    ovktest::clickWidget(transport->buttonWidget(AvTransport::Stop));
+    EXPECT_TRUE(ovktest::runUntil([&] { return !sliders()->path().isRunning(); }));
 }

@@ -132,13 +132,14 @@ void pointerTo(Widget w, int x, int y)
     Position rx = 0, ry = 0;
     XtTranslateCoords(holder, static_cast<Position>(ox + x), static_cast<Position>(oy + y), &rx, &ry);
     XTestFakeMotionEvent(display(), -1, rx, ry, CurrentTime);
-    XFlush(display());
+    // Whatever the machine's load, the move has been handled on return.
+    settle();
 }
 
 void pointerButton(unsigned button, bool press)
 {
     XTestFakeButtonEvent(display(), button, press ? True : False, CurrentTime);
-    XFlush(display());
+    settle();
 }
 
 void clickWidget(Widget w, unsigned button)

@@ -46,9 +46,11 @@ private:
 
 //! Whether w is realized and mapped on the screen.
 bool isViewable(Widget w);
-//! Moves the pointer to (x, y) of w (the middle when x or y is -1).
+//! Moves the pointer to (x, y) of w (the middle when x or y is -1); the
+//! move has been handled when this returns.
 void pointerTo(Widget w, int x = -1, int y = -1);
-//! Presses or releases a pointer button where the pointer is.
+//! Presses or releases a pointer button where the pointer is, handled on
+//! return.
 void pointerButton(unsigned button, bool press);
 //! Moves to the middle of w and clicks.
 void clickWidget(Widget w, unsigned button = 1);

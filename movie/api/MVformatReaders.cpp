@@ -5,6 +5,7 @@
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmakerOld.h"
 #include "movie/internal/MVmovie.h"
+#include "movie/internal/MVomfi.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
@@ -25,6 +26,11 @@ int readMaker3(MVstorage* storage, int16_t*, int, MVmovie** movie)
     return __mvReadVrl3(storage, movie);
 }
 
+int readOmf(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadOMFI(storage, movie);
+}
+
 int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
 {
     return __mvReadQT(storage, resourceId, movie);
@@ -36,7 +42,7 @@ MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
     readMaker2,  // maker's version 2
     readMaker3,  // maker's version 3
     readQuickTime,  // QuickTime
-    nullptr,     // OMF Interchange
+    readOmf,     // OMF Interchange
     nullptr,     // AVI
     nullptr,     // MPEG-1
 };

@@ -6,6 +6,7 @@
 #include "movie/formats/omfi/MVomfJpeg.h"
 #include "movie/formats/omfi/MVomfToolkit.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVimageLayout.h"
 #include "movie/internal/MVomfi.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/mediaparams/ImageParams.h"
@@ -30,12 +31,28 @@ int writeSample(MVomfToolkit* t, const unsigned char* data, size_t bytes)
     return __mvOMFI_Check(t);
 }
 
-// RGB pixels lose their first byte in a copy; the caller's frame stays.
+// The image medium hands over 4-byte pixels, bottom row first; the file
+// holds the track's packing top row first. Packed in a copy: the caller's
+// frame stays as it was.
 int writeUncompressed(MVomfToolkit* t, const unsigned char* in, int count)
 {
-    if (t->desc.pixelFormat != OMF_PIXEL_RGB) return writeSample(t, in, size_t(count));
-    std::vector<unsigned char> packed(size_t(count / 4) * 3);
-    for (int i = 0; i < count / 4; ++i) std::memcpy(&packed[size_t(i) * 3], in + 4 * i + 1, 3);
+    int width = t->desc.width;
+    int rows = width > 0 ? count / 4 / width : 0;
+    if (rows <= 0 || count != width * rows * 4)
+        return __mvOMFI_SetError(MV_OMFI_ERROR, "Frame size does not match the video media\n");
+    size_t row = size_t(width) * 4;
+    if (t->desc.pixelFormat == OMF_PIXEL_YUV422) {
+        std::vector<unsigned char> yuv(size_t(width) * size_t(rows) * 2);
+        __mvIT_ConvertPixels(width, rows, DM_PACKING_RGBX, in, DM_PACKING_CbYCrY, yuv.data());
+        __mvIT_FlipRows16(yuv.data(), width, rows);
+        return writeSample(t, yuv.data(), yuv.size());
+    }
+    std::vector<unsigned char> packed(size_t(width) * size_t(rows) * 3);
+    unsigned char* out = packed.data();
+    for (int r = rows - 1; r >= 0; --r) {
+        const unsigned char* pixel = in + size_t(r) * row;
+        for (int x = 0; x < width; ++x, pixel += 4, out += 3) std::memcpy(out, pixel + 1, 3);
+    }
     return writeSample(t, packed.data(), packed.size());
 }
 

@@ -251,7 +251,8 @@ int __mvS_Write(MVstorage* storage, const void* buffer, int count)
     if (storage->_kind == MV_STORAGE_OMFI) {
         if (count < 2) return 0;
         int result = __mvOMFI_WriteFrame(storage, storage->_framePos, buffer, count);
-        ++storage->_framePos;
+        // A refused frame leaves no gap among the samples.
+        if (result == 0) ++storage->_framePos;
         return result;
     }
     if (storage->_rfork) {

@@ -104,10 +104,11 @@ int readJpeg(MVomfToolkit* t, int32_t frame, int size, unsigned char* out)
     if (!info.offsets || frame < 0 || frame >= info.numSamples) return toolkitError(layoutText(layout));
     int64_t s = info.offsets[frame + 1] - info.offsets[frame];
     int h = t->headerLength;
-    // The largest each layout can lay out, fill included.
-    int64_t needed = layout == OMF_LAYOUT_TWO_FIELDS ? 2 * int64_t(h) + s + 12
-                     : layout == OMF_LAYOUT_ONE_FIELD ? 2 * (int64_t(h) + s + 9)
-                                                      : int64_t(h) + s + 9;
+    // What each layout lays out, fill included (two fields: at most).
+    int64_t field = int64_t(h) + s + (s + 2) % 4 + 6;
+    int64_t needed = layout == OMF_LAYOUT_TWO_FIELDS ? 2 * int64_t(h) + s + 8
+                     : layout == OMF_LAYOUT_ONE_FIELD ? 2 * field
+                                                      : field;
     if (s < 0 || needed > size) return toolkitError(layoutText(layout));
     if (layout == OMF_LAYOUT_TWO_FIELDS) {
         info.endOfData = info.offsets[info.numSamples] + 8;

@@ -14,9 +14,10 @@ struct MVomfToolkit;
 int __mvOMFI_Verify_Create(MVomfToolkit** toolkit, int mode, const char* name);
 //! Ends the session and frees the binding.
 void __mvOMFI_Release(void* binding);
-//! Reads frame `frame` of an OMF storage into the `size`-byte buffer. 0 or
-//! -1.
-int __mvOMFI_ReadFrame(MVstorage* storage, int32_t frame, int size, void* buffer);
+//! Reads the frame at `position` of an OMF storage (a read track's
+//! directory offset: media number and sample) into the `size`-byte buffer.
+//! 0 or -1.
+int __mvOMFI_ReadFrame(MVstorage* storage, int32_t position, int size, void* buffer);
 //! Writes the buffer as frame `frame` of an OMF storage. 0 or -1.
 int __mvOMFI_WriteFrame(MVstorage* storage, int32_t frame, const void* buffer, int count);
 //! 1 when the storage works through the toolkit and it accepts the file.

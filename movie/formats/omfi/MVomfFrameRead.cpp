@@ -2,6 +2,7 @@
 // 4-byte pixels, JPEG fields with the reading header put back in front.
 // Offsets from the toolkit are checked against the caller's buffer first.
 #include <cstring>
+#include <vector>
 
 #include "movie/formats/omfi/MVomfJpeg.h"
 #include "movie/formats/omfi/MVomfToolkit.h"
@@ -122,12 +123,27 @@ int readJpeg(MVomfToolkit* t, int32_t frame, int size, unsigned char* out)
                                                                                                : 0;
 }
 
+// The track's media, from the offset's upper bits (none: the last media
+// described), with its reading header.
+void selectMedia(MVomfToolkit* t, int32_t media)
+{
+    if (media == 0 || media == t->videoMedia) return;
+    t->videoMedia = media;
+    if (size_t(media) < t->headers.size() && !t->headers[size_t(media)].empty()) {
+        const std::vector<unsigned char>& h = t->headers[size_t(media)];
+        std::memcpy(t->header, h.data(), h.size());
+        t->headerLength = int(h.size());
+    }
+}
+
 }  // namespace
 
-int __mvOMFI_ReadFrame(MVstorage* storage, int32_t frame, int size, void* buffer)
+int __mvOMFI_ReadFrame(MVstorage* storage, int32_t position, int size, void* buffer)
 {
     MVomfToolkit* t = static_cast<MVomfToolkit*>(storage->_userData);
     if (!t || !t->file) return toolkitError("No OMF file\n");
+    selectMedia(t, position >> kOmfMediaShift);
+    int32_t frame = position & (kOmfMostSamples - 1);
     int32_t kind = t->api.omfmGetNthMediaDesc(t->file, t->videoMedia, &t->desc);
     if (__mvOMFI_Check(t) != 0) return -1;
     if (kind == OMF_MEDIA_NONE) return toolkitError("No video media\n");

@@ -76,7 +76,8 @@ int addDirectory(MVomfToolkit* t, MVtrack* track, int32_t samples)
         int64_t size = sampleSize(t, info, j);
         if (size < 0 || size > INT32_MAX)
             return __mvOMFI_SetError(MV_OMFI_ERROR, "Sample size out of range\n");
-        if (__mvT_InitDirEntry(track, j, uint32_t(size)) != 0) return -1;
+        int64_t offset = int64_t(t->videoMedia) << kOmfMediaShift | j;
+        if (__mvT_InitDirEntry(track, offset, uint32_t(size)) != 0) return -1;
     }
     return __mvT_UpdateLength(track);
 }
@@ -94,6 +95,8 @@ int addVideo(MVomfToolkit* t, MVmovie* movie, int32_t media)
         if (__mvOMFI_Check(t) != 0) return -1;
         t->headerLength =
             __mvOMFI_BuildReadingHeader(luminance, chrominance, d.width, d.height, t->header);
+        if (t->headers.size() <= size_t(media)) t->headers.resize(size_t(media) + 1);
+        t->headers[size_t(media)].assign(t->header, t->header + t->headerLength);
     }
     int32_t samples = t->api.omfmGetNumSamples(t->file, media);
     if (__mvOMFI_Check(t) != 0) return -1;
@@ -101,7 +104,8 @@ int addVideo(MVomfToolkit* t, MVmovie* movie, int32_t media)
                   : d.pixelFormat == OMF_PIXEL_YUV422 ? DM_PACKING_CbYCrY
                                                       : 0;
     if (!packing) return unsupported("OMF only supports YUV422/RGB data\n");
-    if (d.width <= 0 || d.height <= 0 || d.editRate.denominator == 0 || samples < 0)
+    if (d.width <= 0 || d.height <= 0 || d.editRate.denominator == 0 || samples < 0 ||
+        samples > kOmfMostSamples || media > kOmfMostMedia)
         return unsupported("Video media description out of range\n");
     MVtrack* track = nullptr;
     if (addTrack(movie, d, packing, &track) != 0) return -1;

@@ -5,6 +5,7 @@
 #define MOVIE_FORMATS_OMFI_MVOMFTOOLKIT_H
 
 #include <string>
+#include <vector>
 
 #include "platform/omfi/OmfInterface.h"
 
@@ -48,25 +49,25 @@ struct MVomfToolkit {
     int videoMedia = 0;  //!< 1-based
     int audioMedia = 0;
     OMFmediaDesc desc{};
-    unsigned char header[kOmfHeaderRoom];  //!< the reading header
+    unsigned char header[kOmfHeaderRoom];  //!< the reading header of videoMedia
     int headerLength = 0;
+    std::vector<std::vector<unsigned char>> headers;  //!< reading headers by media number
     bool tablesKept = false;  //!< the first written frame's tables are below
     unsigned char luminance[64];
     unsigned char chrominance[64];
     MVomfEntries api{};
 };
 
-//! The directory the plug-in is looked for in, and its file name.
-extern const char* const kOmfPluginDirectory;
-extern const char* const kOmfPluginName;
+//! A read track's directory offsets carry its media number above the
+//! sample number, so tracks of one file each read their own media.
+constexpr int kOmfMediaShift = 24;
+constexpr int32_t kOmfMostSamples = 1 << kOmfMediaShift;
+constexpr int32_t kOmfMostMedia = 127;
 
 //! Sets error `code` with `text` in the detail; -1.
 int __mvOMFI_SetError(int code, const char* text);
 //! -1 with the toolkit's text when its last call failed, else 0.
 int __mvOMFI_Check(MVomfToolkit* toolkit);
-//! Makes a binding of `name` (mode 2 creates it); 0, or -1 and null when
-//! the plug-in, a name, a session or the file is missing (no error set).
-int __mvOMFI_Verify_Create(MVomfToolkit** toolkit, int mode, const char* name);
 //! Releases the file and the session and frees the binding; the session's
 //! end.
 int __mvOMFI_Destroy(MVomfToolkit* toolkit);

@@ -185,6 +185,13 @@ TEST_F(OmfMovies, AudioMediaArePassedOverAndEachVideoMediaIsATrack)
         ASSERT_EQ(mvFindTrackByIndex(movie, i, &t), DM_SUCCESS);
         EXPECT_EQ(mvGetTrackMedium(t), DM_IMAGE);
         EXPECT_EQ(mvGetTrackLength(t), 2 + i);
+        // Each track reads its own media, whichever was read last.
+        for (int pass = 0; pass < 2; ++pass) {
+            Bytes frame(8 * 4 * 4);
+            ASSERT_EQ(mvReadFrames(t, 1, 1, uint32_t(frame.size()), frame.data()), DM_SUCCESS)
+                << mvGetErrorStr(mvGetErrno());
+            EXPECT_EQ(frame[1], 10 * i + 1);
+        }
     }
     mvClose(movie);
 }

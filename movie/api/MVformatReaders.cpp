@@ -3,15 +3,32 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmaker3.h"
+#include "movie/internal/MVmakerOld.h"
 #include "movie/internal/MVmovie.h"
+#include "movie/internal/MVomfi.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {
 
+int readMaker1(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadVrl1(storage, movie);
+}
+
+int readMaker2(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadVrl2(storage, movie);
+}
+
 int readMaker3(MVstorage* storage, int16_t*, int, MVmovie** movie)
 {
     return __mvReadVrl3(storage, movie);
+}
+
+int readOmf(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadOMFI(storage, movie);
 }
 
 int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
@@ -21,11 +38,11 @@ int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
 
 // A format that is recognised but has no reader yet opens as no movie.
 MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
-    nullptr,     // maker's version 1
-    nullptr,     // maker's version 2
+    readMaker1,  // maker's version 1
+    readMaker2,  // maker's version 2
     readMaker3,  // maker's version 3
     readQuickTime,  // QuickTime
-    nullptr,     // OMF Interchange
+    readOmf,     // OMF Interchange
     nullptr,     // AVI
     nullptr,     // MPEG-1
 };

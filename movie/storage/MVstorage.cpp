@@ -84,8 +84,8 @@ int __mvS_CreateWithFile(const char* name, int flags, MVstorage** storage)
         return -1;
     }
     s->_rfork = __mvopenrs(name, flags & ~O_CREAT, s);
-    void* binding = nullptr;
-    if (__mvOMFI_Verify_Create(s, name, 0, &binding) == 0) {
+    MVomfToolkit* binding = nullptr;
+    if (__mvOMFI_Verify_Create(&binding, 0, name) == 0) {
         s->_kind = MV_STORAGE_OMFI;
         s->_mode = 0;
         s->_userData = binding;
@@ -179,10 +179,13 @@ int __mvS_CreateWithOMFI(const char* name, int mode, MVstorage** storage)
         __mvSetErrno(MV_NOMEM);
         return -1;
     }
-    if (__mvOMFI_Verify_Create(s, name, mode, &s->_userData) != 0) {
+    MVomfToolkit* binding = nullptr;
+    if (__mvOMFI_Verify_Create(&binding, mode, name) != 0) {
+        __mvSetError(MV_DSO_ERROR, "OMF Interchange toolkit is not available");
         discard(s);
         return -1;
     }
+    s->_userData = binding;
     return finish(s, storage);
 }
 
@@ -235,7 +238,7 @@ int __mvS_Seek(MVstorage* storage, int64_t offset, int whence, int64_t* result)
 int __mvS_Read(MVstorage* storage, void* buffer, int count)
 {
     if (storage->_kind == MV_STORAGE_OMFI)
-        return __mvOMFI_ReadFrame(storage, storage->_framePos, buffer);
+        return __mvOMFI_ReadFrame(storage, storage->_framePos, count, buffer);
     int n = storage->_read(storage->_methodHandle, buffer, count);
     if (n == count) return 0;
     // A short count that the method did not report is a file that ended early.
@@ -248,7 +251,8 @@ int __mvS_Write(MVstorage* storage, const void* buffer, int count)
     if (storage->_kind == MV_STORAGE_OMFI) {
         if (count < 2) return 0;
         int result = __mvOMFI_WriteFrame(storage, storage->_framePos, buffer, count);
-        ++storage->_framePos;
+        // A refused frame leaves no gap among the samples.
+        if (result == 0) ++storage->_framePos;
         return result;
     }
     if (storage->_rfork) {

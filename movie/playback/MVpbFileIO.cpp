@@ -41,10 +41,7 @@ bool takeChanges()
     eventfd_t value;
     eventfd_read(control.fd, &value);
     std::lock_guard<std::mutex> lock(control.lock);
-    for (MVplayback* p : control.toAdd) {
-        uspsema(p->requestSem);
-        served.push_back(p);
-    }
+    served.insert(served.end(), control.toAdd.begin(), control.toAdd.end());
     control.toAdd.clear();
     if (control.toRemove) {
         served.erase(std::remove(served.begin(), served.end(), control.toRemove), served.end());

@@ -67,7 +67,9 @@ void handleFrameReady(MVplayback* p)
     drain(p->readySem);
     __mvPBmain_RequestNextFrame(p);
     if (p->playing && p->everyFrame && __mvPBaud_NextFrame(p, 1) != 0) {
+        // The frame play ends on is still shown; the stop follows it.
         p->stopAtEnd = 0;
+        __mvPBmain_RequestNextFrame(p);
         __mvPBmain_HaltTimer(p);
     }
 }
@@ -135,6 +137,8 @@ int __mvPBmain_AddPlayback(MVplayback* p)
 {
     drain(p->tickSem);
     if (__mvPBio_PrepareVideo(p) != 0) return -1;
+    // Both armed here, before any request can be posted.
+    uspsema(p->requestSem);
     uspsema(p->readySem);
     watched.push_back(p);
     __mvPB_AddToFileIO(p);

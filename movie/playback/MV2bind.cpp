@@ -1,5 +1,6 @@
 // Binding a movie for preview: choosing the engine, unbinding, following a
 // window's new size, and starting play with the rewind rule.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +115,9 @@ void mv2Play(MV2player* p)
     double speed = software ? mvGetPlaySpeed(p->movie) : double(p->engineSpeed);
     int current = software ? mvGetCurrentFrame(p->movie) : int(std::trunc(p->position));
     int start = software ? mvGetStartFrame(p->movie) : int(p->startFrame);
-    int end = software ? mvGetEndFrame(p->movie) : int(p->endFrame);
+    // The software engine's end frame stands open (past the last frame)
+    // until set: the track's last frame bounds it.
+    int end = software ? std::min(mvGetEndFrame(p->movie), int(p->endFrame)) : int(p->endFrame);
     int seek = -1;
     if (speed < 0) {
         if (!(start < current && current <= end)) seek = end;

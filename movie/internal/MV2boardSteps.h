@@ -33,9 +33,9 @@ void __mv2Nimbra_FramePairDrain(MV2player* p, uint64_t imageCount);
 int __mv2Nimbra_QueuedBytes(MV2player* p);
 
 // Timing (MV2boardSync.cpp).
-//! The system time at which field number `fieldCount` (of the field
-//! counter) comes out; false while the board cannot tell yet.
-bool __mv2Nimbra_VideoUST(MV2player* p, uint64_t fieldCount, int64_t* ust);
+//! Once the board has output `atLeast` images: the system time at which
+//! the next field queued will come out. False until then.
+bool __mv2Nimbra_VideoUST(MV2player* p, uint64_t atLeast, int64_t* ust);
 int64_t __mv2Nimbra_AudioUST(MV2player* p);
 int __mv2Nimbra_StartSynch(MV2player* p);
 //! The restart window after an underflow, ns, for the speed.

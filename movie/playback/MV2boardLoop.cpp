@@ -94,7 +94,7 @@ bool checkSync(MV2player* p)
     }
     p->syncCounter = 1;
     int64_t videoTime = 0;
-    if (!p->audioOn || !__mv2Nimbra_VideoUST(p, p->fieldCounter, &videoTime)) {
+    if (!p->audioOn || !__mv2Nimbra_VideoUST(p, 1, &videoTime)) {
         p->skew = 0;
         return true;
     }

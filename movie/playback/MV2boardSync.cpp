@@ -21,14 +21,15 @@ int64_t now()
 
 }  // namespace
 
-bool __mv2Nimbra_VideoUST(MV2player* p, uint64_t fieldCount, int64_t* ust)
+bool __mv2Nimbra_VideoUST(MV2player* p, uint64_t atLeast, int64_t* ust)
 {
     BoardDecompressor::ImageInfo info;
     int code;
     while ((code = p->clSetup.decompressor->nextImageInfo(&info)) == BOARD_BAD_DATA)
         __mv2Nimbra_SendError(p, 2022, p->shownFrame);
-    if (code != 0) return false;
-    *ust = info.ust + int64_t((double(fieldCount) - double(info.imageCount)) * p->nsPerField);
+    if (code != 0 || info.imageCount < atLeast) return false;
+    double ahead = double(p->fieldCounter) - double(info.imageCount);
+    *ust = info.ust + int64_t(ahead * p->nsPerField);
     return true;
 }
 

@@ -85,8 +85,9 @@ int __mv2Nimbra_StartSynch(MV2player* p)
     }
     __mv2_Message(4, "...Sent videoStartSynch\n");
     int64_t videoTime = 0;
+    // A command waiting for its reply ends the wait: the start is retried.
     while (!__mv2Nimbra_VideoUST(p, first, &videoTime))
-        if (!AbortableWait::sleepMs(p->abortFd, 1)) return -1;
+        if (ustestsema(p->commandSem) > 0 || !AbortableWait::sleepMs(p->abortFd, 1)) return -1;
     if (!p->audioOn) return 0;
     int64_t audioTime = __mv2Nimbra_AudioUST(p);
     int e = int(std::trunc(double(videoTime - audioTime) * p->audioRate / 1e9));

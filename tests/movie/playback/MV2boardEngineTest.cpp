@@ -124,6 +124,13 @@ TEST_F(MV2boardEngine, LoopLimitStopsAndSwingReverses)
 
 TEST_F(MV2boardEngine, ViewSizeZoomsBandsCoverTheRestAndTheScreenShowsTheFrame)
 {
+    // The bands go to the top of the window's parent: give the window a
+    // parent of its size, away from where other tests of the shared server
+    // put their windows.
+    Window parent = XCreateSimpleWindow(display(), DefaultRootWindow(display()), 900, 500, 200,
+                                        100, 0, 0, 0);
+    XMapWindow(display(), parent);
+    XReparentWindow(display(), window, parent, 0, 0);
     XResizeWindow(display(), window, 200, 100);
     XSetWindowBackground(display(), window, 0x808080);
     XClearWindow(display(), window);
@@ -159,6 +166,10 @@ TEST_F(MV2boardEngine, ViewSizeZoomsBandsCoverTheRestAndTheScreenShowsTheFrame)
     EXPECT_TRUE(near(xPixel(100, 5), black, 0));   // top band
     EXPECT_TRUE(near(xPixel(100, 95), black, 0));  // bottom band
     EXPECT_TRUE(near(xPixel(10, 50), grey, 0));    // beside the video: the window
+    forget(p);
+    EXPECT_EQ(mv2Unbind(p), 0);
+    XReparentWindow(display(), window, DefaultRootWindow(display()), 0, 0);
+    XDestroyWindow(display(), parent);
 }
 
 TEST_F(MV2boardEngine, UnderflowRestartRule)
@@ -212,28 +223,31 @@ TEST_F(MV2boardEngine, DecodeErrorsAreReportedAndPlayGoesOn)
         return e.kind == MV_EVENT_ERROR && e.error == 2022;
     }));
     EXPECT_GT(errors, 1);
-    EXPECT_EQ(frames(events).back(), 6);
+    // Play went on to the end of the range.
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, MV_EVENT_STOP);
+    EXPECT_EQ(events.back().frame, 6);
 }
 
 TEST_F(MV2boardEngine, CloseEndsTheEngineFromEveryState)
 {
-    enum Setting { Idle, Playing, Stalled };
-    for (Setting s : {Idle, Playing, Stalled}) {
+    // Playing and stopping with a stalled output: the engine waits for ring
+    // space or for an output that never drains, and close still ends it.
+    for (int state : {MV2_IDLE, MV2_PLAYING, MV2_STOPPING}) {
         MVid m = jpegMovie(40, 64, 32, 30);
         MV2player* p = bindPlayer(m);
-        if (s == Stalled) BoardSwitches::setOutputStall(true);
-        if (s != Idle) {
+        if (state != MV2_IDLE) {
             mv2SetPlayLoopMode(p, 1);
             mv2Play(p);
+            ASSERT_TRUE(waitFor([&] { return p->state.load() == MV2_PLAYING; }));
         }
-        if (s == Stalled) {
-            // Stop waits for an output that never drains: the engine stays
-            // in its stopping state, and close still ends it.
-            mv2Stop(p);
+        if (state == MV2_STOPPING) mv2Stop(p);
+        if (state != MV2_IDLE) BoardSwitches::setOutputStall(true);
+        if (state == MV2_STOPPING) {
             EXPECT_EQ(p->state.load(), MV2_STOPPING);
         }
         forget(p);
-        EXPECT_EQ(mv2Unbind(p), 0) << s;
+        EXPECT_EQ(mv2Unbind(p), 0) << state;
         BoardSwitches::setOutputStall(false);
     }
 }

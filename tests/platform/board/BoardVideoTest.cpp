@@ -26,8 +26,10 @@ protected:
         BoardSwitches::setInstalled(true);
         _display = XOpenDisplay(nullptr);
         ASSERT_NE(_display, nullptr);
-        _window = XCreateSimpleWindow(_display, DefaultRootWindow(_display), 0, 0, 300, 200, 0,
-                                      0, 0);
+        // Away from the corner where other tests of the shared server put
+        // their windows: the pixels read back must be ours.
+        _window = XCreateSimpleWindow(_display, DefaultRootWindow(_display), 900, 40, 300, 200,
+                                      0, 0, 0);
         XMapWindow(_display, _window);
         XSync(_display, False);
     }

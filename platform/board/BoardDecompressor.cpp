@@ -8,12 +8,12 @@
 #include "platform/board/BoardFieldDecoder.h"
 #include "platform/board/BoardSwitches.h"
 #include "platform/board/BoardVideoOutput.h"
-#include "platform/mediaparams/MediaStatus.h"
 
 namespace {
 
 std::atomic<bool> decompressorOpen{false};
 
+// The media clock (dmGetUST) reads the same monotonic clock.
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
@@ -111,7 +111,8 @@ void BoardDecompressor::outputLoop()
         }
         if (!BoardSwitches::outputStall()) {
             hold.unlock();
-            outputField();
+            outputField(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            next.time_since_epoch()).count());
             hold.lock();
         }
         next += period;
@@ -120,7 +121,7 @@ void BoardDecompressor::outputLoop()
     }
 }
 
-void BoardDecompressor::outputField()
+void BoardDecompressor::outputField(int64_t fieldTime)
 {
     static thread_local BoardFieldDecoder decoder;
     static thread_local std::vector<unsigned char> image, pixels;
@@ -140,5 +141,5 @@ void BoardDecompressor::outputField()
         ++_badFields;
     }
     ++_latest.imageCount;
-    dmGetUST(&_latest.ust);
+    _latest.ust = fieldTime;
 }

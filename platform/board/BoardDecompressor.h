@@ -19,7 +19,7 @@ class BoardDecompressor {
 public:
     //! The latest image output.
     struct ImageInfo {
-        int64_t ust = 0;          //!< dmGetUST time it came out, ns
+        int64_t ust = 0;          //!< dmGetUST time of its field period, ns
         uint64_t imageCount = 0;  //!< images output since the start
     };
 
@@ -43,8 +43,9 @@ private:
     BoardDecompressor() = default;
     ~BoardDecompressor();
     void outputLoop();
-    //! One field period's work: take, decode and show a field, if any.
-    void outputField();
+    //! One field period's work: take, decode and show a field, if any,
+    //! stamped with the period's time (ns of the media clock).
+    void outputField(int64_t fieldTime);
 
     int _fieldWidth = 0, _fieldHeight = 0;
     int _outputWidth = 0, _outputHeight = 0;

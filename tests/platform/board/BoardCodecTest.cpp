@@ -176,7 +176,7 @@ TEST_F(BoardCodecTest, OutputCountsStampsAndPacesFieldsByTiming)
             [&] { return board->nextImageInfo(&info) == 0 && info.imageCount == 12; }));
         // The output keeps to its field rate on the clock: on average it
         // never runs ahead (it may fall behind on a loaded machine).
-        EXPECT_GT(double(info.ust - secondStamp) / 10, 0.95 * c.period) << "timing " << c.timing;
+        EXPECT_GT(double(info.ust - secondStamp) / 10, 0.99 * c.period) << "timing " << c.timing;
 
         // Nothing more in the ring: the count stands still while the
         // output keeps its pace.

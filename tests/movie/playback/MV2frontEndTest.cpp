@@ -76,6 +76,7 @@ TEST_F(MV2frontEnd, RewindRuleOnTheSoftwareEngine)
     MVid m = movie(10);
     MV2player* p = nullptr;
     ASSERT_EQ(mv2BindSw(&p, m, display(), window, context), 0);
+    mv2SetPlayEveryFrame(p, 1);  // no frame dropped on a loaded machine
     struct Case {
         double speed;
         int current;

@@ -136,7 +136,7 @@ void BoardDecompressor::outputField(int64_t fieldTime)
     if (decoded) {
         int repeat = _outputHeight >= 2 * height ? 2 : 1;
         BoardVideoOutput::instance().presentField(pixels, width, height,
-                                                  int(_latest.imageCount % 2), repeat);
+                                                  int(_latest.imageCount % 2), repeat, fieldTime);
     } else {
         ++_badFields;
     }

@@ -47,10 +47,28 @@ double BoardVideoOutput::fieldPeriod()
     return _timing == PAL ? 1e9 / 50.0 : 1e9 * 1001.0 / 60000.0;
 }
 
-void BoardVideoOutput::presentField(const std::vector<unsigned char>& pixels, int width,
-                                    int height, int parity, int repeat)
+void BoardVideoOutput::setRecording(bool on)
 {
     std::lock_guard<std::mutex> hold(_lock);
+    _recording = on;
+    _record.clear();
+}
+
+std::vector<BoardVideoOutput::Shown> BoardVideoOutput::recorded()
+{
+    std::lock_guard<std::mutex> hold(_lock);
+    return _record;
+}
+
+void BoardVideoOutput::presentField(const std::vector<unsigned char>& pixels, int width,
+                                    int height, int parity, int repeat, int64_t time)
+{
+    std::lock_guard<std::mutex> hold(_lock);
+    if (_recording && width > 0 && height > 0) {
+        uint32_t centre = 0;
+        std::memcpy(&centre, pixels.data() + (std::size_t(height / 2) * width + width / 2) * 4, 4);
+        _record.push_back(Shown{time, centre});
+    }
     int frameHeight = height * repeat * 2;
     if (width != _width || frameHeight != _height) {
         _width = width;

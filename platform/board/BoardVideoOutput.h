@@ -31,10 +31,21 @@ public:
     //! Nanoseconds between fields of the current timing.
     double fieldPeriod();
 
-    //! Shows one field of BGRX pixels: `parity` 0 the frame's even lines, 1
-    //! the odd ones; each field line is repeated `repeat` times.
+    //! What came out when: a field's time (ns of the media clock) and the
+    //! pixel (B, G, R, X) at the centre of the field.
+    struct Shown {
+        int64_t time;
+        uint32_t centre;
+    };
+
+    //! Shows one field of BGRX pixels at `time`: `parity` 0 the frame's
+    //! even lines, 1 the odd ones; each field line is repeated `repeat` times.
     void presentField(const std::vector<unsigned char>& pixels, int width, int height,
-                      int parity, int repeat);
+                      int parity, int repeat, int64_t time);
+    //! Records every field shown from now on (false: stops and forgets).
+    void setRecording(bool on);
+    //! The fields shown since recording began, oldest first.
+    std::vector<Shown> recorded();
     //! A field period passed without a new field: the output shows its
     //! frame again (the screen drain redraws it once per frame time).
     void repeatField();
@@ -63,7 +74,9 @@ private:
     std::vector<unsigned char> _frame;
     int _width = 0, _height = 0;
     uint64_t _shown = 0;
-    uint64_t _repeats = 0;  //!< fields shown again; a redraw every second one
+    uint64_t _repeats = 0;
+    bool _recording = false;
+    std::vector<Shown> _record;  //!< fields shown again; a redraw every second one
     uint64_t _drawn = 0;
     Screen _screen;
     bool _drawing = false;

@@ -3,6 +3,11 @@
 // frame-time calls and close with the sink stalled.
 #include "tests/movie/playback/MV2fixture.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/board/BoardVideoOutput.h"
+
 namespace {
 
 class MV2boardSync : public MV2fixture {
@@ -92,6 +97,78 @@ TEST_F(MV2boardSync, CloseEndsTheEngineWithTheSinkAndOutputStalled)
     BoardSwitches::setOutputStall(true);
     forget(p);
     EXPECT_EQ(mv2Unbind(p), 0);
+}
+
+// White at the start of every second, dark grey otherwise.
+void beaconColour(int frame, uint8_t rgb[3])
+{
+    uint8_t level = frame % 30 == 0 ? 255 : 40;
+    rgb[0] = rgb[1] = rgb[2] = level;
+}
+
+// Times (ns) at which runs of non-zero samples begin after at least `gap`
+// silent samples.
+std::vector<int64_t> beepStarts(const std::vector<int16_t>& samples,
+                                const std::vector<int64_t>& times, int gap)
+{
+    std::vector<int64_t> starts;
+    int quiet = gap;
+    for (std::size_t i = 0; i < samples.size() && i < times.size(); ++i) {
+        if (samples[i] != 0 && quiet >= gap) starts.push_back(times[i]);
+        quiet = samples[i] == 0 ? quiet + 1 : 0;
+    }
+    return starts;
+}
+
+TEST_F(MV2boardSync, WhiteFramesComeOutWithTheirBeeps)
+{
+    // A white frame and a beep at every second; the board's output times
+    // against the sink's play times.
+    constexpr int seconds = 5, rate = 8000;
+    MVid m = jpegMovie(seconds * 30 + 10, 64, 32, 30, true, "JPEG", beaconColour);
+    DMparams* params = nullptr;
+    dmParamsCreate(&params);
+    dmSetAudioDefaults(params, 16, rate, 1);
+    MVid track = 0;
+    ASSERT_EQ(mvAddTrack(m, DM_AUDIO, params, nullptr, &track), 0);
+    dmParamsDestroy(params);
+    Bytes sound;
+    for (int i = 0; i < (seconds * 30 + 10) * rate / 30; ++i) {
+        int16_t v = i % rate < rate / 30 ? int16_t(i % 2 ? 10000 : -10000) : 0;
+        sound.push_back(uint8_t(uint16_t(v) >> 8));
+        sound.push_back(uint8_t(v));
+    }
+    ASSERT_EQ(mvInsertFrames(track, 0, int(sound.size() / 2), uint32_t(sound.size()),
+                             sound.data()), 0);
+
+    MV2player* p = bindPlayer(m);
+    BoardVideoOutput::instance().setRecording(true);
+    mv2Play(p);
+    eventsUntilStop(m, 60);
+    std::vector<BoardVideoOutput::Shown> shown = BoardVideoOutput::instance().recorded();
+    BoardVideoOutput::instance().setRecording(false);
+
+    // The white runs that follow dark ones: seconds 1, 2, ... of the movie
+    // (second 0 is white from the still frame on).
+    std::vector<int64_t> white;
+    bool wasWhite = true;
+    for (const auto& field : shown) {
+        bool isWhite = (field.centre & 0xff) > 200;
+        if (isWhite && !wasWhite) white.push_back(field.time);
+        wasWhite = isWhite;
+    }
+    std::vector<int64_t> beeps = beepStarts(MemoryAudio::output(), MemoryAudio::playTimes(), 100);
+    ASSERT_GE(beeps.size(), std::size_t(seconds));
+    ASSERT_GE(white.size(), std::size_t(seconds - 1));
+    std::vector<double> offsets;
+    for (int s = 1; s < seconds; ++s)
+        offsets.push_back(double(white[std::size_t(s - 1)] - beeps[std::size_t(s)]) / 1e6);
+    std::vector<double> sorted = offsets;
+    std::sort(sorted.begin(), sorted.end());
+    double frameMs = 1000.0 / 30;
+    EXPECT_LT(std::fabs(sorted[sorted.size() / 2]), frameMs);
+    EXPECT_LT(std::fabs(offsets.back() - offsets.front()), frameMs);
+    for (double o : offsets) std::printf("white - beep: %.1f ms\n", o);
 }
 
 }  // namespace

@@ -39,9 +39,10 @@ protected:
     }
 
     //! A movie with a JPEG track of `frames` frames of `width` x `height` at
-    //! `rate`, fields interlaced when `interlaced`; frame i all frameColour(i).
+    //! `rate`, fields interlaced when `interlaced`; frame i all colourOf(i).
     MVid jpegMovie(int frames, int width, int height, double rate, bool interlaced = true,
-                   const char* compression = "JPEG")
+                   const char* compression = "JPEG",
+                   void (*colourOf)(int, uint8_t[3]) = frameColour)
     {
         MVid m = create("j" + std::to_string(_jpegs++) + ".mv");
         DMparams* params = nullptr;
@@ -57,7 +58,7 @@ protected:
         Bytes data(std::size_t(width) * height * 4);
         for (int i = 0; i < frames; ++i) {
             uint8_t rgb[3];
-            frameColour(i, rgb);
+            colourOf(i, rgb);
             for (std::size_t k = 0; k < data.size(); k += 4) {
                 data[k] = 0;
                 data[k + 1] = rgb[2];

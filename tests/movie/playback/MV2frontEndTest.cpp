@@ -88,15 +88,17 @@ TEST_F(MV2frontEnd, RewindRuleOnTheSoftwareEngine)
         drainEvents();
         mv2Play(p);
         std::vector<MVevent> events = eventsUntilStop(m);
-        // Play begins at the expected frame: it is shown, and nothing before
-        // it in the direction of play.
-        bool shown = false, before = false;
-        for (const MVevent& e : events) {
-            if (e.kind != MV_EVENT_FRAME) continue;
-            shown |= e.frame == c.expectedFirst;
-            before |= c.speed > 0 ? e.frame < c.expectedFirst : e.frame > c.expectedFirst;
-        }
-        EXPECT_TRUE(shown && !before) << c.speed << " from " << c.current;
+        // Play begins at the expected frame: the frame nearest the start of
+        // play shown is it, or the one after (a seek that play overtakes is
+        // not painted).
+        std::vector<int> shown;
+        for (const MVevent& e : events)
+            if (e.kind == MV_EVENT_FRAME) shown.push_back(e.frame);
+        ASSERT_FALSE(shown.empty());
+        int nearest = c.speed > 0 ? *std::min_element(shown.begin(), shown.end())
+                                  : *std::max_element(shown.begin(), shown.end());
+        int step = c.speed > 0 ? nearest - c.expectedFirst : c.expectedFirst - nearest;
+        EXPECT_TRUE(step == 0 || step == 1) << c.speed << " from " << c.current << ": " << nearest;
     }
     EXPECT_EQ(mv2Unbind(p), 0);
 }

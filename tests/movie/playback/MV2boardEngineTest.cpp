@@ -252,4 +252,41 @@ TEST_F(MV2boardEngine, CloseEndsTheEngineFromEveryState)
     }
 }
 
+TEST_F(MV2boardEngine, OneFieldFramesAndFramesLargerThanTheRingAreSurvived)
+{
+    MVid m = jpegMovie(3, 64, 32, 30);
+    MVid track = 0;
+    ASSERT_EQ(mvFindTrackByMedium(m, DM_IMAGE, &track), 0);
+    Bytes frame(std::size_t(mvGetCompressedImageSize(track, 0)));
+    ASSERT_EQ(mvReadCompressedImage(track, 0, uint32_t(frame.size()), frame.data()), 0);
+    int second = __mv2Nimbra_SecondFieldOffset(frame.data(), int(frame.size()));
+    ASSERT_GT(second, 0);
+    // Frame 3 holds the first field only; frame 4 more than the ring holds.
+    ASSERT_EQ(mvInsertCompressedImage(track, 3, uint32_t(second), frame.data()), 0);
+    Bytes huge(0x100000 + 4096, 0x55);
+    huge[0] = 0xFF;
+    huge[1] = 0xD8;
+    ASSERT_EQ(mvInsertCompressedImage(track, 4, uint32_t(huge.size()), huge.data()), 0);
+    EXPECT_EQ(__mv2Nimbra_SecondFieldOffset(frame.data(), second), 0);
+
+    MV2player* p = bindPlayer(m);
+    ASSERT_EQ(p->engine, MV2_BOARD);
+    drainEvents();
+    mv2SetCurrentFrame(p, 4);
+    ASSERT_TRUE(waitFor([&] { return mvPendingEvents() > 0; }));
+    std::vector<MVevent> errors = take(MV_EVENT_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].error, 2022);
+
+    // No still frame can be made of frame 3: the start fails and is
+    // retried until a stop; the engine then idles again.
+    mv2SetCurrentFrame(p, 3);
+    mv2Play(p);
+    EXPECT_EQ(p->state.load(), MV2_STARTING);
+    mv2Stop(p);
+    ASSERT_TRUE(waitFor([&] { return p->state.load() == MV2_IDLE; }));
+    mv2SetCurrentFrame(p, 0);
+    ASSERT_TRUE(waitFor([&] { return mv2GetCurrentFrame(p) == 0; }));
+}
+
 }  // namespace

@@ -273,8 +273,11 @@ TEST_F(MV2boardEngine, OneFieldFramesAndFramesLargerThanTheRingAreSurvived)
     ASSERT_EQ(p->engine, MV2_BOARD);
     drainEvents();
     mv2SetCurrentFrame(p, 4);
-    ASSERT_TRUE(waitFor([&] { return mvPendingEvents() > 0; }));
-    std::vector<MVevent> errors = take(MV_EVENT_ERROR);
+    std::vector<MVevent> errors;
+    ASSERT_TRUE(waitFor([&] {
+        for (const MVevent& e : take(MV_EVENT_ERROR)) errors.push_back(e);
+        return !errors.empty();
+    }));
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].error, 2022);
 

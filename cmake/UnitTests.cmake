@@ -1,5 +1,5 @@
 # add_unit_test(<name> SOURCES <src...> [LIBS <lib...>] [DISPLAY] [POINTER]
-#               [TIMEOUT <seconds>])
+#               [REAL_TIME] [NO_LEAK_CHECK] [TIMEOUT <seconds>])
 #
 # Builds one GoogleTest executable and registers each of its test cases with
 # CTest (listed when the tests run, so building never starts a test binary).
@@ -10,6 +10,8 @@
 # as string macros.
 #  POINTER  the tests move the pointer or the keyboard focus of that server:
 #           they run one at a time.
+#  REAL_TIME  the tests measure what happens against the clock (sound and
+#           picture in step): they run alone, never beside other tests.
 #  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
 #           (for a binary whose exit the leak checker's own thread tracer
 #           crashes on, with no leak reported).
@@ -17,7 +19,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(add_unit_test name)
-  cmake_parse_arguments(T "DISPLAY;POINTER;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;POINTER;REAL_TIME;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Where the sources and the committed fixtures are, for tests that read
@@ -44,6 +46,9 @@ function(add_unit_test name)
   endif()
   if(T_POINTER)
     list(APPEND props RESOURCE_LOCK xvfb_pointer)
+  endif()
+  if(T_REAL_TIME)
+    list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(T_NO_LEAK_CHECK)
     list(APPEND props ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)

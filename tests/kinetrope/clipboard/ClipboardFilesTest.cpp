@@ -157,6 +157,15 @@ TEST_F(ClipboardFilesTest, SoundRendersASecondAtATime)
     ASSERT_TRUE(writeAudioFile(movie, "WAVE_FILE", &name));
     EXPECT_EQ(passes, (std::vector<int>{22050, 22050, 11025}));
     EXPECT_TRUE(decoded(name, true, temp.file("t.pcm")) == audioSamples(movie));
+    // A frame save that fails (no picture) delivers nothing and leaves no file.
+    std::string image;
+    EXPECT_FALSE(writeImageFile(movie, "TIFF_FILE", &image));
+    EXPECT_TRUE(image.empty());
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(temp.path()))
+        files += entry.path().filename().string().rfind("mvapp_", 0) == 0 &&
+                 entry.path().filename().string().rfind("mvapp_priv_", 0) != 0;
+    EXPECT_EQ(files, 1);  // the WAVE file only
     mvDestroyMovie(movie);
 }
 

@@ -336,7 +336,7 @@ TEST(MovieCopyHelpersTest, TypedTimesInEachUnit)
         {TIME_UNIT_FRAMES, 3000, 30.0, "45", 4500},
         {TIME_UNIT_TIMECODE, 600, 30.0, "00:00:02:15", 1500},
         {TIME_UNIT_TIMECODE, 600, 30.0, "not a timecode", 0},
-        {static_cast<TimeUnitType>(7), 600, 30.0, "12", 0},
+        {static_cast<TimeUnitType>(3), 600, 30.0, "12", 0},  // an unknown unit
     };
     for (const auto& c : cases) {
         VkPrefText field("time");

@@ -1,4 +1,5 @@
 #include "Vr/VrEnhancedFileSelection.h"
+#include "Vr/VrTypedFileSearch.h"
 
 #include <Xm/Form.h>
 #include <Xm/Label.h>
@@ -199,6 +200,7 @@ Widget VrCreateEnhancedFileSelectionDialog(Widget parent, const char* name, ArgL
     XtOverrideTranslations(XmFileSelectionBoxGetChild(fsb, XmDIALOG_TEXT),
                            XtParseTranslationTable("<Key>Tab: AttemptCompletion()"));
     XtVaSetValues(fsb, XmNfileFilterStyle, XmFILTER_NONE, nullptr);
+    VrInstallTypedFileSearch(fsb);
     return fsb;
 }
 

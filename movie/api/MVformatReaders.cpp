@@ -1,5 +1,6 @@
 // The reader of each format code, and the common steps of opening and
 // creating a movie on a storage.
+#include "movie/internal/MVavi.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmaker3.h"
@@ -14,6 +15,11 @@ int readMaker3(MVstorage* storage, int16_t*, int, MVmovie** movie)
     return __mvReadVrl3(storage, movie);
 }
 
+int readAvi(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadAvi(storage, movie);
+}
+
 int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
 {
     return __mvReadQT(storage, resourceId, movie);
@@ -26,7 +32,7 @@ MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
     readMaker3,  // maker's version 3
     readQuickTime,  // QuickTime
     nullptr,     // OMF Interchange
-    nullptr,     // AVI
+    readAvi,     // AVI
     nullptr,     // MPEG-1
 };
 

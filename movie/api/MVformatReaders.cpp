@@ -5,6 +5,7 @@
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmovie.h"
+#include "movie/internal/MVmpeg1.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
@@ -20,6 +21,11 @@ int readAvi(MVstorage* storage, int16_t*, int, MVmovie** movie)
     return __mvReadAvi(storage, movie);
 }
 
+int readMpeg1(MVstorage* storage, int16_t*, int mode, MVmovie** movie)
+{
+    return __mvReadMPEG1(storage, mode, movie);
+}
+
 int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
 {
     return __mvReadQT(storage, resourceId, movie);
@@ -33,7 +39,7 @@ MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
     readQuickTime,  // QuickTime
     nullptr,     // OMF Interchange
     readAvi,     // AVI
-    nullptr,     // MPEG-1
+    readMpeg1,   // MPEG-1
 };
 
 bool known(int format)

@@ -13,4 +13,8 @@ struct MVstorage;
 //! read, 2004, or the error of a failing movie or track call).
 int __mvReadMPEG1(MVstorage* storage, int mode, MVmovie** movie);
 
+//! The audio decoder's bandwidth code of the open mode's bandwidth bits
+//! (0x60000 gives 0, 0x40000 gives 1, the others 2).
+int __mvMPEG1_BandwidthCode(int bits);
+
 #endif

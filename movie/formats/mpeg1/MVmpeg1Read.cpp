@@ -126,18 +126,6 @@ Kinds probeKinds(MVstorage* storage)
     return kinds;
 }
 
-int bandwidthOf(int mode)
-{
-    switch (mode & MV_MPEG1_AUDIO_BANDWIDTH_MASK) {
-    case 0x60000:
-        return 0;
-    case 0x40000:
-        return 1;
-    default:
-        return 2;
-    }
-}
-
 MVmovie* makeMovie(MVstorage* storage, int mode)
 {
     Params p = newParams();
@@ -145,7 +133,7 @@ MVmovie* makeMovie(MVstorage* storage, int mode)
     MVmovie* movie = nullptr;
     check(__mvMV_Create(storage, p.get(), nullptr, &movie));
     if (__mvMV_SetPrescan(movie, (mode & MV_MPEG1_NO_PRESCAN) ? 0 : 1) != 0 ||
-        __mvMV_SetAudioBandwidth(movie, bandwidthOf(mode)) != 0 || __mvMV_SetReadOnly(movie) != 0) {
+        __mvMV_SetAudioBandwidth(movie, mode & MV_MPEG1_AUDIO_BANDWIDTH_MASK) != 0 || __mvMV_SetReadOnly(movie) != 0) {
         int error = __mvGetErrno();
         __mvS_IncrStorageRefCnt(storage);
         __mvMV_Destroy(movie);
@@ -178,7 +166,8 @@ void addAudioTrack(MVmovie* movie, MVstorage* storage)
 {
     Probe audio(CL_SCHEME_MPEG1_AUDIO, false);
     audio.readHeader(storage, CL_SCHEME_MPEG1_AUDIO);
-    clSetParam(audio.handle(), CL_PARAM_MPEG_BANDWIDTH, __mvMV_GetAudioBandwidth(movie));
+    clSetParam(audio.handle(), CL_PARAM_MPEG_BANDWIDTH,
+               __mvMPEG1_BandwidthCode(__mvMV_GetAudioBandwidth(movie)));
     int pairs[] = {CL_PARAM_MPEG_CHANNELS, 0, CL_PARAM_MPEG_SAMPLE_WIDTH, 0, CL_PARAM_MPEG_RATE, 0};
     check(__mvCD_Checked([&] { return clGetParams(audio.handle(), pairs, 6); }));
     audio.close();
@@ -199,6 +188,18 @@ void finish(MVmovie* movie)
 }
 
 }  // namespace
+
+int __mvMPEG1_BandwidthCode(int bits)
+{
+    switch (bits & MV_MPEG1_AUDIO_BANDWIDTH_MASK) {
+    case 0x60000:
+        return 0;
+    case 0x40000:
+        return 1;
+    default:
+        return 2;
+    }
+}
 
 int __mvReadMPEG1(MVstorage* storage, int mode, MVmovie** result)
 {

@@ -38,4 +38,12 @@ int __mvIT_MPEG1_ReadFrames(MVtrack* track, int first, int count, uint32_t buffe
 int __mvIT_MPEG1_RenderToGL(MVtrack* track, int64_t time, int32_t scale);
 int __mvIT_MPEG1_RenderToGLPlay(MVtrack* track, int64_t time, int32_t scale);
 
+//! The frame to show during playback, decoded into the decode buffer: the
+//! exact frame when not playing or playing every frame; in reverse the
+//! nearest I picture before `frame`; forward, the first frame from `frame`
+//! on whose decode-time estimate fits its share of frame budgets, never
+//! going back. `end` becomes 1 at the stream's end. 0 or -1.
+int __mvIT_MPEG1_ReadPlayFrame(MVtrack* track, int frame, int* end, bool playing,
+                               bool everyFrame, double speed);
+
 #endif

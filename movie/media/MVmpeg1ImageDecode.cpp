@@ -1,6 +1,7 @@
 // Decoding an MPEG-1 image track's frames: the decoder names the stream
 // bytes it wants, the track reads them into its ring (in two pieces when
 // the free room wraps), and the run ends with the frame or the stream's end.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -126,4 +127,85 @@ int __mvIT_MPEG1_RenderToGLPlay(MVtrack* track, int64_t time, int32_t scale)
     int length = dmParamsGetInt(track->_params, MV_TRACK_LENGTH);
     if (length != -1 && frameAt(track, time, scale) > length) return fail(MV_NO_DATA_RENDERED);
     return draw(track);
+}
+
+int __mvIT_MPEG1_ReadPlayFrame(MVtrack* track, int n, int* end, bool playing, bool everyFrame,
+                               double speed)
+{
+    MVmpeg1ImageData* d = __mvIT_MPEG1_Data(track);
+    MVcodec* codec = d->_image._codec;
+    if (__mvIT_GrowBuffer(uint32_t(d->_image._frameSize), &d->_decode) != 0) return -1;
+    if (n < 0) {
+        *end = 1;
+        return 0;
+    }
+    *end = 0;
+    void* buffer = d->_decode._data;
+    MVmpeg1Decoded r;
+    int budget = d->_frameBudget;
+    // In the playback path the decoder's own answers are not tested: a
+    // failed decode shows what the buffer holds.
+    if (!playing || everyFrame) {
+        __mvIT_MPEG1_DecodeFrame(track, n, 0, buffer, &r);
+        d->_lastDecoded = n;
+        *end = r.end;
+    } else if (speed < 0) {
+        // Reverse play shows pictures that need no other.
+        int k = n - 1;
+        for (; k >= 0; --k) {
+            __mvCD_MPEG1Video_SetMode(codec, 2);
+            __mvCD_MPEG1Video_SetFrame(codec, k);
+            if (__mvCD_MPEG1Video_GetFrameType(codec) == 1) break;
+        }
+        if (k < 0) k = 0;
+        if (k == d->_lastDecoded) return 0;
+        __mvIT_MPEG1_DecodeFrame(track, k, 0, buffer, &r);
+        d->_lastDecoded = k;
+        return 0;
+    } else {
+        int scanned = dmParamsGetInt(track->_params, MV_SCANNED_LENGTH);
+        int target = -1;
+        auto estimate = [&](int f) {
+            __mvCD_MPEG1Video_SetMode(codec, 2);
+            __mvCD_MPEG1Video_SetFrame(codec, f);
+            return __mvCD_MPEG1Video_GetTimeEstimate(codec);
+        };
+        // Forward play never goes back.
+        if (n <= d->_lastDecoded) target = d->_lastDecoded + 1;
+        for (int f = n; target < 0 && f < scanned - 1; ++f)
+            if (estimate(f) <= (f - n + 5) * budget) target = f;
+        if (target < 0 && scanned < n) {
+            for (int i = 0; i < n - scanned; ++i) {
+                __mvIT_MPEG1_DecodeFrame(track, n, 1, buffer, &r);
+                if (r.end) {
+                    *end = 1;
+                    target = r.extent - 1;
+                    break;
+                }
+            }
+        }
+        for (int f = std::max(scanned, n); target < 0; ++f) {
+            __mvIT_MPEG1_DecodeFrame(track, f, 1, buffer, &r);
+            if (r.end) {
+                *end = 1;
+                target = r.extent - 1;
+                break;
+            }
+            int e = estimate(f);
+            if (e < 1)
+                std::fprintf(stderr, "Estimate for frame %d was %d stream extent %d\n", f, e,
+                             r.extent);
+            if (e <= (f - n + 5) * budget) target = f;
+        }
+        __mvIT_MPEG1_DecodeFrame(track, target, 0, buffer, &r);
+        if (r.end == 0) {
+            d->_lastDecoded = target;
+        } else {
+            *end = r.end;
+            d->_lastDecoded = -1;
+        }
+    }
+    if (__mvIT_MPEG1_SetScannedLength(track, r.extent) != 0) return -1;
+    if (*end && __mvIT_MPEG1_SetTrackLength(track, r.extent) != 0) return -1;
+    return 0;
 }

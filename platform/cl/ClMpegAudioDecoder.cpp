@@ -8,6 +8,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 }
 
+#include "platform/cl/ClAvDecoder.h"
 #include "platform/cl/ClMpegProbe.h"
 #include "platform/cl/ClMpegSystem.h"
 #include "platform/cl/ClRingBuffer.h"
@@ -24,6 +25,12 @@ const char* decoderName(int layer)
 }
 
 }  // namespace
+
+ClMpegAudioDecoder::ClMpegAudioDecoder(const ClScheme& scheme)
+    : ClCodec(scheme, Role::Decompressor)
+{
+    clQuietAvLog();
+}
 
 ClMpegAudioDecoder::~ClMpegAudioDecoder()
 {

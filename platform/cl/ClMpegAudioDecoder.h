@@ -21,7 +21,7 @@ struct AVPacket;
 
 class ClMpegAudioDecoder : public ClCodec {
 public:
-    explicit ClMpegAudioDecoder(const ClScheme& scheme) : ClCodec(scheme, Role::Decompressor) {}
+    explicit ClMpegAudioDecoder(const ClScheme& scheme);
     ~ClMpegAudioDecoder() override;
 
     int setParam(int param, int value) override;

@@ -10,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/cl/ClAvDecoder.h"
 #include "platform/cl/ClMpegProbe.h"
 #include "platform/cl/ClMpegSystem.h"
 #include "platform/cl/ClRingBuffer.h"
@@ -35,6 +36,7 @@ bool endsUnit(int code)
 ClMpegVideoDecoder::ClMpegVideoDecoder(const ClScheme& scheme)
     : ClCodec(scheme, Role::Decompressor)
 {
+    clQuietAvLog();
 }
 
 ClMpegVideoDecoder::~ClMpegVideoDecoder()
@@ -174,7 +176,9 @@ int ClMpegVideoDecoder::estimate(int frame)
 {
     int c = _index.codingOf(frame);
     int pictures = 1;
-    if (c < 0) {
+    if (frame == _lastOut) {
+        pictures = 0;  // given again without decoding
+    } else if (c < 0) {
         pictures = std::max(1, frame - std::max(_lastShown, 0));
     } else {
         int s = _index.restartFor(c);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kRingSize = 64 * 1024;
 constexpr int kChunk = 16 * 1024;
+constexpr std::size_t kBacklog = 4096;
 constexpr int kSilentBandwidth = 3;
 
 const char* decoderName(int layer)
@@ -54,7 +55,9 @@ int ClMpegAudioDecoder::getParam(int param, int* value)
         return 0;
     case CL_PARAM_MPEG_WANTED: {
         std::size_t room = ring() ? ring()->size() - 1 - ring()->filled() : 0;
-        _asked = !_header || _done || _end ? 0 : int(std::min<std::size_t>(kChunk, room));
+        // A backlog this long holds a whole frame.
+        bool idle = !_header || _done || _end || _feed->bytes().size() >= kBacklog;
+        _asked = idle ? 0 : int(std::min<std::size_t>(kChunk, room));
         *value = _asked;
         return 0;
     }

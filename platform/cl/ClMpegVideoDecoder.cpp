@@ -64,7 +64,9 @@ int ClMpegVideoDecoder::getParam(int param, int* value)
         *value = _header ? int(uint32_t(_feed->cursor())) : 0;
         return 0;
     case CL_PARAM_MPEG_WANTED: {
-        bool idle = !_header || _done || _end || _repeat || _mode == 2;
+        // Bytes not searched yet may already hold the pictures wanted.
+        bool idle = !_header || _done || _end || _repeat || _mode == 2 ||
+                    _feed->bytes().size() > _scan + 8;
         std::size_t room = ring() ? ring()->size() - 1 - ring()->filled() : 0;
         _asked = idle ? 0 : int(std::min<std::size_t>(kChunk, room));
         *value = _asked;

@@ -4,6 +4,7 @@
 #include "movie/api/MVparams.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVmovie.h"
+#include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "tests/movie/formats/mpeg1/Mpeg1Fixture.h"
 
@@ -108,6 +109,12 @@ TEST_F(Mpeg1Read, AWritableMpeg1MovieGetsNoTracks)
     EXPECT_NE(__mvMV_AddTrack(movie, DM_IMAGE, p, nullptr, &track), 0);
     EXPECT_EQ(mvGetErrno(), MV_MPEG1_UNSUPPORTED);
     EXPECT_STREQ(__mvErrorDetail(), "cannot create a writable image track");
+    Params sound;
+    dmSetAudioDefaults(sound, 16, 44100, 2);
+    dmParamsSetString(sound, DM_AUDIO_COMPRESSION, "MPEG-1 Audio");
+    EXPECT_NE(__mvMV_AddTrack(movie, DM_AUDIO, sound, nullptr, &track), 0);
+    EXPECT_EQ(mvGetErrno(), MV_MPEG1_UNSUPPORTED);
+    EXPECT_STREQ(__mvErrorDetail(), "cannot create a writable audio track");
 }
 
 }  // namespace

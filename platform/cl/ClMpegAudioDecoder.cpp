@@ -144,12 +144,13 @@ int ClMpegAudioDecoder::decompress(int, int, const void*, void* destination)
     if (!_header) return fail(CL_ERROR_BAD_PARAM, "No MPEG-1 stream header was read");
     if (_runFresh) startRun();
     if (_done || _end) return 0;
-    std::vector<unsigned char> bytes(ring() ? ring()->filled() : 0);
-    if (!bytes.empty()) ring()->take(bytes.data(), bytes.size());
+    std::size_t arrived = ring() ? ring()->filled() : 0;
+    if (_incoming.size() < arrived) _incoming.resize(arrived);
+    if (arrived > 0) ring()->take(_incoming.data(), arrived);
     std::string error;
-    if (!_feed->push(bytes.data(), bytes.size(), &error))
+    if (!_feed->push(_incoming.data(), arrived, &error))
         return fail(CL_ERROR_BAD_DATA, "%s", error.c_str());
-    bool eof = (_asked > 0 && bytes.empty()) || _feed->ended();
+    bool eof = (_asked > 0 && arrived == 0) || _feed->ended();
     _asked = 0;
     auto* out = static_cast<unsigned char*>(destination);
     if (_fromCache) {

@@ -58,6 +58,7 @@ private:
     std::vector<unsigned char> _cache;  //!< that frame's samples, big-endian
     int _cacheFrame = -1;
     int _asked = 0;
+    std::vector<unsigned char> _incoming;  //!< bytes taken from the ring
 };
 
 #endif

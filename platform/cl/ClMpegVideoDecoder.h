@@ -76,6 +76,7 @@ private:
     Unit _unit;                //!< the picture being gathered
     bool _unitHasPicture = false;
     int _asked = 0;
+    std::vector<unsigned char> _incoming;  //!< bytes taken from the ring
     double _decodeMs = 0;
     int _decoded = 0;
 };

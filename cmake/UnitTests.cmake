@@ -8,8 +8,8 @@
 #           (the others get "unit").
 # Test sources see ORELANE_SOURCE_DIR and ORELANE_FIXTURES (tests/fixtures)
 # as string macros.
-#  POINTER  the tests move the pointer or the keyboard focus of that server:
-#           they run one at a time.
+#  POINTER  the tests move the pointer or the keyboard focus: they run one
+#           at a time, on a server of their own (fixture "xvfb_pointer").
 #  REAL_TIME  the tests measure what happens against the clock (sound and
 #           picture in step): they run alone, never beside other tests.
 #  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
@@ -27,7 +27,10 @@ function(add_unit_test name)
   target_compile_definitions(${name} PRIVATE
     ORELANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     ORELANE_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  if(T_DISPLAY)
+  if(T_POINTER)
+    target_link_libraries(${name} PRIVATE test_pointer_main)
+    set(label display)
+  elseif(T_DISPLAY)
     target_link_libraries(${name} PRIVATE test_display_main)
     set(label display)
   else()
@@ -41,11 +44,10 @@ function(add_unit_test name)
   # value (one label; settings are compiled in rather than set through
   # ENVIRONMENT).
   set(props LABELS ${label} TIMEOUT ${T_TIMEOUT})
-  if(T_DISPLAY)
-    list(APPEND props FIXTURES_REQUIRED xvfb)
-  endif()
   if(T_POINTER)
-    list(APPEND props RESOURCE_LOCK xvfb_pointer)
+    list(APPEND props FIXTURES_REQUIRED xvfb_pointer RESOURCE_LOCK xvfb_pointer)
+  elseif(T_DISPLAY)
+    list(APPEND props FIXTURES_REQUIRED xvfb)
   endif()
   if(T_REAL_TIME)
     list(APPEND props RUN_SERIAL TRUE)

@@ -1,11 +1,13 @@
 // The reader of each format code, and the common steps of opening and
 // creating a movie on a storage.
+#include "movie/internal/MVavi.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmakerOld.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVomfi.h"
+#include "movie/internal/MVmpeg1.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 
@@ -31,20 +33,30 @@ int readOmf(MVstorage* storage, int16_t*, int, MVmovie** movie)
     return __mvReadOMFI(storage, movie);
 }
 
+int readAvi(MVstorage* storage, int16_t*, int, MVmovie** movie)
+{
+    return __mvReadAvi(storage, movie);
+}
+
+int readMpeg1(MVstorage* storage, int16_t*, int mode, MVmovie** movie)
+{
+    return __mvReadMPEG1(storage, mode, movie);
+}
+
 int readQuickTime(MVstorage* storage, int16_t* resourceId, int, MVmovie** movie)
 {
     return __mvReadQT(storage, resourceId, movie);
 }
 
-// A format that is recognised but has no reader yet opens as no movie.
+// The reader of each format code (a null one opens as no movie).
 MVmovieReader readers[MV_FORMAT_MPEG1 + 1] = {
     readMaker1,  // maker's version 1
     readMaker2,  // maker's version 2
     readMaker3,  // maker's version 3
     readQuickTime,  // QuickTime
     readOmf,     // OMF Interchange
-    nullptr,     // AVI
-    nullptr,     // MPEG-1
+    readAvi,     // AVI
+    readMpeg1,   // MPEG-1
 };
 
 bool known(int format)

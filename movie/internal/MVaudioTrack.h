@@ -19,6 +19,9 @@ int __mvAT_SetParams(MVtrack* track, DMparams* params, DMparams* returnList);
 //! 0 when the rate equals that of data entry 0, else 2055.
 int __mvAT_CheckRateParam(MVtrack* track, DMparams* params);
 int __mvAT_IsMPEG1(const MVtrack* track);
+//! The track's stored samples are little-endian words (the library's are
+//! big-endian); they are swapped as each chunk is read.
+void __mvAT_SetLittleEndian(MVtrack* track);
 //! Bytes per sample frame; -1 for a null track.
 int __mvAT_GetFrameSize(const MVtrack* track);
 int64_t __mvAT_FrameNumToDirTime(MVtrack* track, int frame);

@@ -53,6 +53,9 @@ int __mvIT_PrepareVideo(MVtrack* track, int64_t time, int32_t scale, int* orient
 int __mvIT_RenderToGL(MVtrack* track, int64_t time, int32_t scale);
 //! The window rectangle {x0, y0, x1, y1} the track's frame covers.
 int __mvIT_GetScreenCoord(MVtrack* track, int32_t rect[4]);
+//! Draws `pixels` (packing 1001, `w` x `h`, rows in `orientation`) through
+//! the track's matrix into its screen rectangle. 0 or -1.
+int __mvIT_DrawFrame(MVtrack* track, int w, int h, int orientation, const void* pixels);
 //! The frame at the time into `buffer` in the layout of `params` (its
 //! width x height frame, rows "MV_IMAGE_STRIDE" pixels longer when set);
 //! outside the track's data a zero frame.

@@ -182,6 +182,12 @@ int __mvAT_CheckRateParam(MVtrack* track, DMparams* params)
     return fail(MV_AUDIO_RATE_MISMATCH);
 }
 
+void __mvAT_SetLittleEndian(MVtrack* track)
+{
+    // Only a track of this medium has the flag.
+    if (track->_methods.Destroy == destroy) __mvAT_Data(track)->_littleEndian = true;
+}
+
 int __mvAT_IsMPEG1(const MVtrack* track)
 {
     return __mvMV_IsMPEG1(track->_movie);

@@ -152,8 +152,12 @@ int __mvIT_RenderToGL(MVtrack* track, int64_t time, int32_t scale)
         return -1;
     DMparams* q = entryAt(track, time, scale);
     if (!q) return -1;
-    int w = dmParamsGetInt(q, DM_IMAGE_WIDTH);
-    int h = dmParamsGetInt(q, DM_IMAGE_HEIGHT);
+    return __mvIT_DrawFrame(track, dmParamsGetInt(q, DM_IMAGE_WIDTH),
+                            dmParamsGetInt(q, DM_IMAGE_HEIGHT), orientation, d->_frame._data);
+}
+
+int __mvIT_DrawFrame(MVtrack* track, int w, int h, int orientation, const void* pixels)
+{
     glPushMatrix();
     glTranslatef(track->_matrix[0][2], track->_matrix[1][2], 0.0f);
     glScalef(track->_matrix[0][0], track->_matrix[1][1], 1.0f);
@@ -171,7 +175,7 @@ int __mvIT_RenderToGL(MVtrack* track, int64_t time, int32_t scale)
         glRasterPos2f(0.0f, float(track->_displayHeight));
         glPixelZoom(zx, -zy);
     }
-    glDrawPixels(w, h, hasAbgr() ? GL_ABGR_EXT : GL_RGBA, GL_UNSIGNED_BYTE, d->_frame._data);
+    glDrawPixels(w, h, hasAbgr() ? GL_ABGR_EXT : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     glPopMatrix();
     return 0;
 }

@@ -2,6 +2,7 @@
 // the size to restore.
 #include <cstdio>
 
+#include "movie/internal/MVavi.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
 #include "movie/internal/MVmaker3.h"
@@ -21,7 +22,7 @@ MVmovieWriter writers[MV_FORMAT_MPEG1 + 1] = {
     __mvWriteVrl3,  // maker's version 3
     __mvWriteQT,  // QuickTime
     nullptr,  // OMF Interchange: frames go out as they are inserted
-    nullptr,  // AVI: read only
+    __mvWriteAvi,  // AVI: read only
     nullptr,  // MPEG-1: read only
 };
 

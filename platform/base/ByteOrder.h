@@ -1,4 +1,4 @@
-// Big-endian reads and writes, for buffers and for stdio streams. Every file
+// Big- and little-endian reads and writes, for buffers and for stdio streams. Every file
 // and wire format of the system goes through these; structs are never cast
 // onto file bytes.
 #ifndef PLATFORM_BASE_BYTEORDER_H
@@ -42,6 +42,18 @@ inline double readBEDouble(const void* p)
     double d;
     std::memcpy(&d, &bits, sizeof d);
     return d;
+}
+
+inline uint16_t readLE16(const void* p)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+inline uint32_t readLE32(const void* p)
+{
+    const unsigned char* b = static_cast<const unsigned char*>(p);
+    return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
 inline void writeBE16(void* p, uint16_t v)

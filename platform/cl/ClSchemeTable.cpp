@@ -11,6 +11,9 @@ extern "C" {
 #include "platform/cl/ClAvEncoder.h"
 #include "platform/cl/ClJpegDecoder.h"
 #include "platform/cl/ClJpegEncoder.h"
+#include "platform/cl/ClMpegAudioDecoder.h"
+#include "platform/cl/ClMpegProbe.h"
+#include "platform/cl/ClMpegVideoDecoder.h"
 #include "platform/cl/ClRpzaEncoder.h"
 #include "platform/cl/ClRunLength.h"
 #include "platform/cl/ClScheme.h"
@@ -69,6 +72,12 @@ std::unique_ptr<ClCodec> runLength(const ClScheme& s)
     return std::make_unique<ClRunLength>(s, role, unit);
 }
 
+template <typename Codec>
+std::unique_ptr<ClCodec> make(const ClScheme& s)
+{
+    return std::make_unique<Codec>(s);
+}
+
 constexpr ClCodec::Role C = ClCodec::Role::Compressor;
 constexpr ClCodec::Role D = ClCodec::Role::Decompressor;
 
@@ -88,6 +97,12 @@ const ClScheme builtins[] = {
     {"RLE24", schemeRle24, CL_CLASS_VIDEO, runLength<C, 3>, runLength<D, 3>, nullptr, 0},
     {"MVC1", schemeMvc1, CL_CLASS_VIDEO, nullptr, nullptr, nullptr, 0},
     {"MVC2", schemeMvc2, CL_CLASS_VIDEO, nullptr, nullptr, nullptr, 0},
+    {"MPEG-1 Systems", CL_SCHEME_DEMUX, CL_CLASS_VIDEO, nullptr, nullptr, make<ClMpegProbe>,
+     CL_MPEG_HEADER_SIZE},
+    {"MPEG-1 Video", CL_SCHEME_MPEG1_VIDEO, CL_CLASS_VIDEO, nullptr, make<ClMpegVideoDecoder>,
+     nullptr, CL_MPEG_HEADER_SIZE},
+    {"MPEG-1 Audio", CL_SCHEME_MPEG1_AUDIO, CL_CLASS_AUDIO, nullptr, make<ClMpegAudioDecoder>,
+     nullptr, CL_MPEG_HEADER_SIZE},
 };
 
 std::mutex addedLock;

@@ -57,6 +57,28 @@ constexpr int CL_PARAM_JPEG_QUALITY = int(0x80000000u);  //!< "JPEG": 1 to 100
 constexpr int CL_PARAM_ANIMATION_DEPTH = 0x1001;
 #define CL_NAME_ANIMATION_DEPTH "MV_IMAGE_CSIZE"
 
+//! Parameters of the MPEG-1 stream schemes (demultiplexer, video and audio
+//! decoders). Values marked float carry the bits of a 32-bit float.
+constexpr int CL_PARAM_MPEG_CHANNELS = 4;       //!< audio: channels
+constexpr int CL_PARAM_MPEG_SAMPLE_WIDTH = 5;   //!< audio: bits per sample
+constexpr int CL_PARAM_MPEG_RATE = 6;           //!< float: frames or samples per second
+constexpr int CL_PARAM_MPEG_PIXEL_ASPECT = 27;  //!< float: pixel width over height
+constexpr int CL_PARAM_MPEG_END = int(0x80000000u);          //!< 1 once the stream ended
+constexpr int CL_PARAM_MPEG_STREAM_KIND = int(0x80000001u);  //!< 0 audio, 1 video, 2 both
+constexpr int CL_PARAM_MPEG_FIRST_FRAME = int(0x80000002u);  //!< the frame to decode
+constexpr int CL_PARAM_MPEG_LAST_FRAME = int(0x80000003u);   //!< audio: end of the run
+constexpr int CL_PARAM_MPEG_OFFSET = int(0x80000005u);       //!< file offset wanted next
+constexpr int CL_PARAM_MPEG_WANTED = int(0x80000006u);       //!< bytes wanted next
+constexpr int CL_PARAM_MPEG_DONE = int(0x80000007u);         //!< 1 once the run is complete
+//! Demultiplexer: audio streams found; audio decoder: the bandwidth code.
+constexpr int CL_PARAM_MPEG_AUDIO_STREAMS = int(0x80000018u);
+constexpr int CL_PARAM_MPEG_BANDWIDTH = int(0x80000018u);
+constexpr int CL_PARAM_MPEG_VIDEO_STREAMS = int(0x80000019u);
+constexpr int CL_PARAM_MPEG_MODE = int(0x8000001bu);      //!< 0 exact, 1 scan, 2 query
+constexpr int CL_PARAM_MPEG_ESTIMATE = int(0x8000001cu);  //!< ms to reach the frame
+//! Bytes of stream start the MPEG-1 schemes read as their header.
+constexpr int CL_MPEG_HEADER_SIZE = 1 << 20;
+
 //! CL_PARAM_FORMAT values.
 enum CLformat {
     CL_FORMAT_XBGR = 1,  //!< 32-bit pixels: bytes X, B, G, R

@@ -1,0 +1,200 @@
+// Reading ffmpeg-made AVI and MPEG-1 files through the library against
+// libavformat demuxing with libavcodec decoding on one thread (and
+// sws_scale to ABGR for pictures): an AVI of 640x480, 30 frames/s, 20 s of
+// mjpeg tagged 'JPEG' at -q:v 3, opened and read frame by frame; an MPEG-1
+// system stream of 640x480, 25 frames/s, 20 s (4 Mbit/s, two B pictures
+// between anchors, layer II sound) opened without prescan, every frame read
+// in order, and its sound rendered 0.1 s per call against the "mp2"
+// decoder. The files are made before timing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "movie/api/MVedits.h"
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVrender.h"
+#include "movie/api/MVtracks.h"
+#include "platform/mediaparams/AudioParams.h"
+#include "platform/mediaparams/ImageParams.h"
+#include "tests/movie/support/AvReference.h"
+#include "tests/support/ExternalTool.h"
+
+namespace {
+
+constexpr int width = 640;
+constexpr int height = 480;
+
+struct Files {
+    std::string dir, avi, mpeg;
+
+    Files()
+    {
+        char pattern[] = "/tmp/mvavimpegXXXXXX";
+        if (!mkdtemp(pattern)) return;
+        dir = pattern;
+        avi = dir + "/anchor.avi";
+        mpeg = dir + "/anchor.mpg";
+        if (!runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=30", "-t", "20", "-c:v",
+                        "mjpeg", "-vtag", "JPEG", "-q:v", "3", "-f", "avi", avi}))
+            avi.clear();
+        if (!runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=44100", "-t", "20", "-c:v", "mpeg1video",
+                        "-b:v", "4M", "-bf", "2", "-c:a", "mp2", "-f", "mpeg", mpeg}))
+            mpeg.clear();
+    }
+    ~Files()
+    {
+        std::remove(avi.c_str());
+        std::remove(mpeg.c_str());
+        if (!dir.empty()) rmdir(dir.c_str());
+    }
+};
+
+const Files& files()
+{
+    static Files f;
+    return f;
+}
+
+// Every picture of the file's video, or every sound frame, decoded.
+int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
+    avformat_find_stream_info(format, nullptr);
+    int stream = av_find_best_stream(format, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1,
+                                     -1, nullptr, 0);
+    const AVCodec* codec = video ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id)
+                                 : avcodec_find_decoder_by_name("mp2");
+    AVCodecContext* context = avcodec_alloc_context3(codec);
+    avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
+    context->thread_count = 1;
+    avcodec_open2(context, codec, nullptr);
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* picture = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    uint8_t* planes[4] = {frame.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {width * 4, 0, 0, 0};
+    int64_t count = 0;
+    auto drain = [&] {
+        while (avcodec_receive_frame(context, picture) == 0) {
+            if (video) {
+                scaler = sws_getCachedContext(scaler, picture->width, picture->height,
+                                              AVPixelFormat(picture->format), width, height,
+                                              AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr,
+                                              nullptr);
+                sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
+            }
+            av_frame_unref(picture);
+            ++count;
+        }
+    };
+    while (av_read_frame(format, packet) >= 0) {
+        if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0) drain();
+        av_packet_unref(packet);
+    }
+    avcodec_send_packet(context, nullptr);
+    drain();
+    sws_freeContext(scaler);
+    av_frame_free(&picture);
+    av_packet_free(&packet);
+    avcodec_free_context(&context);
+    avformat_close_input(&format);
+    return count;
+}
+
+void libavPictures(benchmark::State& state, const std::string& path)
+{
+    if (path.empty()) return state.SkipWithError("ffmpeg made no file");
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    int64_t frames = 0;
+    for (auto _ : state) frames += libavDecode(path, true, frame);
+    state.SetItemsProcessed(frames);
+}
+
+void ourPictures(benchmark::State& state, const std::string& path, int mode)
+{
+    if (path.empty()) return state.SkipWithError("ffmpeg made no file");
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        MVid movie = 0, image = 0;
+        if (mvOpenFile(path.c_str(), O_RDONLY | mode, &movie) != DM_SUCCESS ||
+            mvFindTrackByMedium(movie, DM_IMAGE, &image) != DM_SUCCESS)
+            return state.SkipWithError("open failed");
+        for (int i = 0;; ++i, ++frames) {
+            int length = mvGetTrackLength(image);
+            if (length >= 0 && i >= length) break;
+            if (mvReadFrames(image, i, 1, uint32_t(frame.size()), frame.data()) != DM_SUCCESS) break;
+        }
+        mvClose(movie);
+    }
+    state.SetItemsProcessed(frames);
+}
+
+void BM_AviLibav(benchmark::State& state)
+{
+    libavPictures(state, files().avi);
+}
+
+void BM_AviOpenAndRead(benchmark::State& state)
+{
+    ourPictures(state, files().avi, 0);
+}
+
+void BM_Mpeg1Libav(benchmark::State& state)
+{
+    libavPictures(state, files().mpeg);
+}
+
+void BM_Mpeg1EveryFrame(benchmark::State& state)
+{
+    ourPictures(state, files().mpeg, MV_MPEG1_NO_PRESCAN);
+}
+
+void BM_Mpeg1SoundLibav(benchmark::State& state)
+{
+    if (files().mpeg.empty()) return state.SkipWithError("ffmpeg made no file");
+    std::vector<unsigned char> unused;
+    int64_t frames = 0;
+    for (auto _ : state) frames += libavDecode(files().mpeg, false, unused);
+    state.SetItemsProcessed(frames);
+}
+
+void BM_Mpeg1SoundRender(benchmark::State& state)
+{
+    if (files().mpeg.empty()) return state.SkipWithError("ffmpeg made no file");
+    constexpr int tenth = 4410;
+    std::vector<unsigned char> buffer(tenth * 2 * 2);
+    DMparams* params = nullptr;
+    dmParamsCreate(&params);
+    dmSetAudioDefaults(params, 16, 44100, 1);
+    int64_t calls = 0;
+    for (auto _ : state) {
+        MVid movie = 0;
+        if (mvOpenFile(files().mpeg.c_str(), O_RDONLY | MV_MPEG1_NO_PRESCAN, &movie) != DM_SUCCESS)
+            return state.SkipWithError("open failed");
+        uint32_t bytes = 0;
+        int frames = 0;
+        for (int64_t at = 0; at + tenth <= 20 * 44100; at += tenth, ++calls)
+            mvRenderMovieToAudioBuffer(movie, at, tenth, 44100, 0, uint32_t(buffer.size()), &bytes,
+                                       &frames, buffer.data(), params);
+        mvClose(movie);
+    }
+    dmParamsDestroy(params);
+    state.SetItemsProcessed(calls);
+}
+
+BENCHMARK(BM_AviLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_AviOpenAndRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Mpeg1Libav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Mpeg1EveryFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Mpeg1SoundLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Mpeg1SoundRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

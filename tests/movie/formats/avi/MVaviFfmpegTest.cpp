@@ -1,0 +1,163 @@
+// AVI files ffmpeg writes open with the library's own media: their frames
+// and samples agree with what ffmpeg decodes from them.
+#include <cmath>
+
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVtracks.h"
+#include "tests/movie/formats/avi/AviFixture.h"
+#include "tests/support/ExternalTool.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+namespace {
+
+constexpr int kWidth = 160;
+constexpr int kHeight = 120;
+constexpr int kFrameBytes = kWidth * kHeight * 4;
+constexpr int kFrame = 10;
+
+struct Source {
+    const char* what;
+    std::vector<std::string> video;  //!< ffmpeg options of the video stream
+    const char* audioCodec;
+    int bytesPerSample;
+    bool exact;  //!< frames equal ffmpeg's decode in B, G, R
+};
+
+const Source sources[] = {
+    {"cinepak with 8-bit sound", {"-c:v", "cinepak"}, "pcm_u8", 1, true},
+    {"JPEG with 16-bit sound", {"-c:v", "mjpeg", "-vtag", "JPEG", "-q:v", "3"}, "pcm_s16le", 2, false},
+};
+
+double psnr(const Bytes& a, const Bytes& b)
+{
+    double sum = 0;
+    size_t n = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
+    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
+}
+
+Bytes bottomRowFirst(const Bytes& frame)
+{
+    Bytes out(frame.size());
+    size_t row = kWidth * 4;
+    for (int r = 0; r < kHeight; ++r)
+        std::copy(frame.begin() + long(r * row), frame.begin() + long((r + 1) * row),
+                  out.begin() + long((kHeight - 1 - r) * row));
+    return out;
+}
+
+// B, G, R of every pixel (the first byte of each is padding).
+Bytes colours(const Bytes& frame)
+{
+    Bytes out;
+    for (size_t i = 0; i + 3 < frame.size(); i += 4)
+        out.insert(out.end(), {frame[i + 1], frame[i + 2], frame[i + 3]});
+    return out;
+}
+
+struct AviFfmpeg : AviFixture {
+    //! A second of 30 frames with mono 22050 Hz sound.
+    std::string make(const std::vector<std::string>& video, const char* audioCodec)
+    {
+        std::string path = temp.file("made" + std::to_string(++_made) + ".avi");
+        std::vector<std::string> args = {
+            "-f", "lavfi", "-i", "testsrc=size=160x120:rate=30", "-f", "lavfi",
+            "-i", "sine=frequency=440:sample_rate=22050", "-t", "1"};
+        args.insert(args.end(), video.begin(), video.end());
+        for (const char* a : {"-c:a", audioCodec, "-f", "avi"}) args.push_back(a);
+        args.push_back(path);
+        EXPECT_TRUE(runFfmpeg(args));
+        return path;
+    }
+
+    Bytes decoded(const std::string& path, const char* map, std::vector<std::string> format)
+    {
+        std::string out = temp.file("decoded.raw");
+        std::vector<std::string> args = {"-i", path, "-map", map};
+        args.insert(args.end(), format.begin(), format.end());
+        args.push_back(out);
+        EXPECT_TRUE(runFfmpeg(args));
+        return ::readBytes(out);
+    }
+};
+
+TEST_F(AviFfmpeg, FilesOpenWithTheirFramesAndSamples)
+{
+    for (const Source& s : sources) {
+        SCOPED_TRACE(s.what);
+        std::string path = make(s.video, s.audioCodec);
+        MVid movie = 0;
+        ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_TRUE(mvIsReadOnly(movie));
+        MVid image = 0, sound = 0;
+        ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+        ASSERT_EQ(mvFindTrackByMedium(movie, DM_AUDIO, &sound), DM_SUCCESS);
+        EXPECT_EQ(mvGetTrackLength(image), 30);
+
+        Bytes run(size_t(kFrameBytes) * (kFrame + 1));
+        ASSERT_EQ(mvReadFrames(image, 0, kFrame + 1, uint32_t(run.size()), run.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        Bytes frame(run.end() - kFrameBytes, run.end());
+        Bytes all = decoded(path, "0:v", {"-f", "rawvideo", "-pix_fmt", "abgr"});
+        ASSERT_GE(all.size(), size_t(kFrameBytes) * (kFrame + 1));
+        Bytes expected = bottomRowFirst(Bytes(all.begin() + long(kFrameBytes) * kFrame,
+                                              all.begin() + long(kFrameBytes) * (kFrame + 1)));
+        if (s.exact)
+            EXPECT_EQ(colours(frame), colours(expected));
+        else
+            EXPECT_GE(psnr(frame, expected), 40.0);
+
+        Bytes samples = decoded(path, "0:a", {"-f", s.bytesPerSample == 1 ? "u8" : "s16be"});
+        int count = int(samples.size()) / s.bytesPerSample;
+        ASSERT_GT(count, 0);
+        EXPECT_EQ(mvGetTrackLength(sound), count);
+        Bytes ours(samples.size());
+        ASSERT_EQ(mvReadFrames(sound, 0, count, uint32_t(ours.size()), ours.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        // Reads answer two's complement; ffmpeg's 8-bit samples are unsigned.
+        if (s.bytesPerSample == 1)
+            for (unsigned char& b : samples) b ^= 0x80;
+        EXPECT_EQ(ours, samples);
+        mvClose(movie);
+    }
+}
+
+TEST_F(AviFfmpeg, EachSoundIndexEntryIsOneChunk)
+{
+    std::string path = make(sources[0].video, "pcm_u8");
+    MVstorage* storage = nullptr;
+    ASSERT_EQ(__mvS_CreateWithFile(path.c_str(), O_RDONLY, &storage), 0);
+    MVmovie* movie = nullptr;
+    ASSERT_EQ(__mvReadAvi(storage, &movie), 0) << __mvErrorDetail();
+    _read.push_back(movie);
+    // ffmpeg's own count of the sound packets.
+    AVFormatContext* format = nullptr;
+    ASSERT_GE(avformat_open_input(&format, path.c_str(), nullptr, nullptr), 0);
+    int packets = 0;
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(format, packet) >= 0) {
+        if (format->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO)
+            ++packets;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    EXPECT_EQ(entries(track(movie, DM_AUDIO)), packets);
+    EXPECT_EQ(entries(track(movie, DM_IMAGE)), 30);
+}
+
+TEST_F(AviFfmpeg, PlainMotionJpegIsRefusedByName)
+{
+    std::string path = make({"-c:v", "mjpeg"}, "pcm_s16le");
+    MVid movie = 0;
+    EXPECT_NE(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS);
+    EXPECT_EQ(mvGetErrno(), MV_AVI_UNSUPPORTED);
+    EXPECT_STREQ(__mvErrorDetail(), "Unsupported compression type: MJPG");
+}
+
+}  // namespace

@@ -182,6 +182,7 @@ void __mvPBmain_HaltTimer(MVplayback* p)
             // has stopped; playing cleared meanwhile needs no wait.
             p->gate.open = false;
             p->haltRequest = 1;
+            p->gate.changed.notify_all();
             __mvPB_WakePacing(p);
             p->gate.changed.wait(lock, [p] { return !p->playing || !p->pacingThread.joinable(); });
             p->haltRequest = 0;
@@ -203,6 +204,7 @@ void __mvPBapi_FreezeTimer(MVplayback* p)
     if (!p->everyFrame || !p->playing) return;
     p->gate.open = false;
     p->freezeRequest = 1;
+    p->gate.changed.notify_all();
     __mvPB_WakePacing(p);
     p->gate.changed.wait(lock, [p] { return !p->freezeRequest || !p->playing; });
 }

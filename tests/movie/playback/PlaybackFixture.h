@@ -9,6 +9,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -43,7 +45,10 @@ protected:
         XSetWindowAttributes wa{};
         wa.colormap = XCreateColormap(_display, root, visual->visual, AllocNone);
         wa.event_mask = StructureNotifyMask;
-        window = XCreateWindow(_display, root, 0, 0, 64, 32, 0, visual->depth, InputOutput,
+        // Away from the corner where other tests' windows open, so that its
+        // pixels stay visible to XGetImage.
+        int spot = int(getpid() % 150);
+        window = XCreateWindow(_display, root, 200 + spot % 15 * 66, 300 + spot / 15 * 36, 64, 32, 0, visual->depth, InputOutput,
                                visual->visual, CWColormap | CWEventMask, &wa);
         context = glXCreateContext(_display, visual, nullptr, True);
         XFree(visual);

@@ -10,6 +10,9 @@
 # as string macros.
 #  POINTER  the tests move the pointer or the keyboard focus of that server:
 #           they run one at a time.
+#  PULSE    the tests play through ALSA "default": they run against the
+#           private sound server of the "pulse" fixture, whose socket's path
+#           is in the file ORELANE_PULSE_SOCKET_FILE (not with DISPLAY).
 #  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
 #           (for a binary whose exit the leak checker's own thread tracer
 #           crashes on, with no leak reported).
@@ -17,7 +20,7 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(add_unit_test name)
-  cmake_parse_arguments(T "DISPLAY;POINTER;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;POINTER;PULSE;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Where the sources and the committed fixtures are, for tests that read
@@ -44,6 +47,11 @@ function(add_unit_test name)
   endif()
   if(T_POINTER)
     list(APPEND props RESOURCE_LOCK xvfb_pointer)
+  endif()
+  if(T_PULSE)
+    list(APPEND props FIXTURES_REQUIRED pulse)
+    target_compile_definitions(${name} PRIVATE
+      ORELANE_PULSE_SOCKET_FILE="${ORELANE_PULSE_DIR}/socket")
   endif()
   if(T_NO_LEAK_CHECK)
     list(APPEND props ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)

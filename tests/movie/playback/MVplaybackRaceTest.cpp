@@ -44,13 +44,22 @@ TEST_F(PlaybackRace, RandomCallsFromTwoThreadsAllReturnPromptly)
         while (!done) {
             MVid m = movies[size_t(pick(3))];
             Clock::time_point t = Clock::now();
-            switch (pick(7)) {
+            switch (pick(8)) {
             case 0: mvPlay(m); break;
             case 1: mvStop(m); break;
             case 2: mvSetPlaySpeed(m, (pick(2) ? 1 : -1) * (0.2 + pick(30) / 10.0)); break;
             case 3: mvSetPlayEveryFrame(m, pick(2)); break;
             case 4: mvSetCurrentFrame(m, pick(14) - 2); break;
             case 5: mvUnbindOpenGLWindow(m); break;
+            case 6: {
+                // An edit while the threads read the movie.
+                MVid track = 0;
+                if (mvFindTrackByMedium(m, DM_IMAGE, &track) != DM_SUCCESS) break;
+                std::vector<unsigned char> frame(W * H * 4, 0x33);
+                if (mvInsertFrames(track, 1, 1, uint32_t(frame.size()), frame.data()) == DM_SUCCESS)
+                    mvDeleteFrames(track, 1, 1);
+                break;
+            }
             default:
                 if (!instance(m)) mvBindOpenGLWindow(m, display(), window, context);
                 mvSetPlayLoopLimit(m, 1);

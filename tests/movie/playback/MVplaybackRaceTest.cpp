@@ -91,14 +91,26 @@ TEST_F(PlaybackRace, AStoppedBoundMovieCostsAlmostNothing)
 {
     MVid m = movie(10, 30);
     audio(m, 3000, 8000);
+    // Measurements over a span, not waits for a condition: what the process
+    // uses at rest without the movie bound (sanitizer and driver threads),
+    // then with it.
+    auto usedOver5s = [] {
+        double before = cpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        return cpuSeconds() - before;
+    };
+    double unbound = usedOver5s();
     bind(m);
-    double before = cpuSeconds();
-    Clock::time_point start = Clock::now();
-    // A measurement over a span, not a wait for a condition.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    double used = cpuSeconds() - before;
-    EXPECT_LT(used, 0.010) << "over " << std::chrono::duration<double>(Clock::now() - start).count()
-                           << " s";
+    // Once the frame is painted (the first paint compiles the driver's code).
+    drainEvents();
+    ASSERT_EQ(mvSetCurrentFrame(m, 4), 0);
+    MVevent shown{};
+    ASSERT_TRUE(waitFor([&] { return mvPendingEvents() > 0; }));
+    mvNextEvent(&shown);
+    EXPECT_EQ(shown.kind, MV_EVENT_FRAME);
+    EXPECT_EQ(shown.frame, 4);
+    double bound = usedOver5s();
+    EXPECT_LT(bound - unbound, 0.010) << "bound " << bound << " s, at rest " << unbound << " s";
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ struct PlaybackRace : PlaybackFixture {};
 
 using Clock = std::chrono::steady_clock;
 
+// A call may wait for the other thread's call (a bind opens a connection
+// and a context); sanitizers slow that several times over.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr double promptCall = 6.0;
+#else
+constexpr double promptCall = 2.0;
+#endif
+
 double cpuSeconds()
 {
     struct rusage usage;
@@ -36,6 +44,7 @@ TEST_F(PlaybackRace, RandomCallsFromTwoThreadsAllReturnPromptly)
         ASSERT_EQ(mvSetPlayLoopLimit(m, 1), 0);
     }
     std::atomic<double> slowest{0};
+    std::atomic<int> slowestCall{-1};
     std::atomic<int> calls{0};
     std::atomic<bool> done{false};
     auto steer = [&](unsigned seed) {
@@ -44,7 +53,8 @@ TEST_F(PlaybackRace, RandomCallsFromTwoThreadsAllReturnPromptly)
         while (!done) {
             MVid m = movies[size_t(pick(3))];
             Clock::time_point t = Clock::now();
-            switch (pick(8)) {
+            int call = pick(8);
+            switch (call) {
             case 0: mvPlay(m); break;
             case 1: mvStop(m); break;
             case 2: mvSetPlaySpeed(m, (pick(2) ? 1 : -1) * (0.2 + pick(30) / 10.0)); break;
@@ -68,6 +78,7 @@ TEST_F(PlaybackRace, RandomCallsFromTwoThreadsAllReturnPromptly)
             double took = std::chrono::duration<double>(Clock::now() - t).count();
             double seen = slowest;
             while (took > seen && !slowest.compare_exchange_weak(seen, took)) {}
+            if (took >= seen) slowestCall = call;
             calls++;
             // Application events are read now and then, as a player does.
             MVevent e;
@@ -81,7 +92,7 @@ TEST_F(PlaybackRace, RandomCallsFromTwoThreadsAllReturnPromptly)
     done = true;
     a.join();
     b.join();
-    EXPECT_LT(slowest.load(), 2.0) << "the slowest of " << calls << " calls";
+    EXPECT_LT(slowest.load(), promptCall) << "the slowest of " << calls << " calls, kind " << slowestCall;
     EXPECT_GT(calls.load(), 100);
     for (MVid m : movies)
         while (instance(m)) ASSERT_EQ(mvUnbindOpenGLWindow(m), 0);

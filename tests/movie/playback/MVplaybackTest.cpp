@@ -33,9 +33,7 @@ TEST_F(Playback, PlayOnceShowsFramesInOrderThenStopsOnce)
     for (double speed : {1.0, -1.0}) {
         MVid m = movie(12, 30);
         bind(m);
-        if (speed < 0) {
-            ASSERT_EQ(mvSetCurrentFrame(m, 11), 0);
-        }
+        if (speed < 0) showFrame(m, 11);
         ASSERT_EQ(mvSetPlaySpeed(m, speed), 0);
         drainEvents();
         ASSERT_EQ(mvPlay(m), 0);
@@ -132,9 +130,7 @@ TEST_F(Playback, LoopModesAndLimits)
         ASSERT_EQ(mvSetPlayLoopMode(m, c.mode), 0);
         ASSERT_EQ(mvSetPlayLoopLimit(m, c.limit), 0);
         ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
-        if (c.speed < 0) {
-            ASSERT_EQ(mvSetCurrentFrame(m, 5), 0);
-        }
+        if (c.speed < 0) showFrame(m, 5);
         ASSERT_EQ(mvSetPlaySpeed(m, c.speed), 0);
         drainEvents();
         ASSERT_EQ(mvPlay(m), 0);
@@ -158,7 +154,7 @@ TEST_F(Playback, EveryFrameModePaintsEveryFrameThenHalts)
 {
     MVid m = movie(20, 30);
     bind(m);
-    ASSERT_EQ(mvSetCurrentFrame(m, 3), 0);
+    showFrame(m, 3);
     ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
     EXPECT_EQ(mvGetPlayEveryFrame(m), 1);
     drainEvents();

@@ -129,6 +129,22 @@ protected:
         return p;
     }
 
+    //! Shows frame `f` and waits for its frame event; the queue is empty after.
+    static void showFrame(MVid m, int f)
+    {
+        drainEvents();
+        // At rest on that frame already, nothing is painted.
+        bool shown = instance(m)->displayedFrame == f;
+        ASSERT_EQ(mvSetCurrentFrame(m, f), 0);
+        if (shown) return;
+        ASSERT_TRUE(waitFor([&] {
+            MVevent e{};
+            if (mvPendingEvents() > 0) mvNextEvent(&e);
+            return e.kind == MV_EVENT_FRAME && e.movie == m && e.frame == f;
+        }));
+        drainEvents();
+    }
+
     static void drainEvents()
     {
         MVevent e;

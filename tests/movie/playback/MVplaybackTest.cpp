@@ -252,4 +252,20 @@ TEST_F(Playback, ResizeSetsTheProjectionAndEveryInstanceRecordsIt)
     EXPECT_EQ(y, 20);
 }
 
+TEST_F(Playback, AWindowGoneEndsThePaintWithAnError)
+{
+    MVid m = movie(3, 15);
+    bind(m);
+    Window gone = window;
+    XSetWindowAttributes wa{};
+    window = XCreateWindow(display(), RootWindow(display(), DefaultScreen(display())), 0, 0, 8, 8,
+                           0, CopyFromParent, InputOutput, CopyFromParent, 0, &wa);
+    XDestroyWindow(display(), gone);
+    XSync(display(), False);
+    mvClearErrno();
+    EXPECT_EQ(mvShowCurrentFrame(m), 0);
+    EXPECT_EQ(mvGetErrno(), MV_GL_ERROR);
+    EXPECT_EQ(mvUnbindOpenGLWindow(m), 0);
+}
+
 }  // namespace

@@ -42,14 +42,15 @@ void drain(usema_t* sema)
 
 void handleTick(MVplayback* p)
 {
+    // Drained first: a tick posted while this one is handled (the one that
+    // ends play) stays to be seen.
+    drain(p->tickSem);
     // The last frame of a play that ended by itself is still fetched.
     if (p->playing || p->stopAtEnd) __mvPBmain_RequestNextFrame(p);
-    if (p->stopAtEnd) {
-        p->stopAtEnd = 0;
+    if (p->stopAtEnd.exchange(0)) {
         if (!p->frameRequested) __mvPBmain_SendStopEvent(p);
         else p->stopPending = 1;
     }
-    drain(p->tickSem);
     if (p->playing && p->everyFrame && !p->frameRequested) {
         usvsema(p->requestSem);
         p->frameRequested = 1;

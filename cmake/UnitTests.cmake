@@ -1,5 +1,5 @@
 # add_unit_test(<name> SOURCES <src...> [LIBS <lib...>] [DISPLAY] [POINTER]
-#               [REAL_TIME] [NO_LEAK_CHECK] [TIMEOUT <seconds>])
+#               [REAL_TIME] [PULSE] [NO_LEAK_CHECK] [TIMEOUT <seconds>])
 #
 # Builds one GoogleTest executable and registers each of its test cases with
 # CTest (listed when the tests run, so building never starts a test binary).
@@ -12,6 +12,9 @@
 #           at a time, on a server of their own (fixture "xvfb_pointer").
 #  REAL_TIME  the tests measure what happens against the clock (sound and
 #           picture in step): they run alone, never beside other tests.
+#  PULSE    the tests play through ALSA "default": they run against the
+#           private sound server of the "pulse" fixture, whose socket's path
+#           is in the file ORELANE_PULSE_SOCKET_FILE (not with DISPLAY).
 #  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
 #           (for a binary whose exit the leak checker's own thread tracer
 #           crashes on, with no leak reported).
@@ -19,7 +22,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 function(add_unit_test name)
-  cmake_parse_arguments(T "DISPLAY;POINTER;REAL_TIME;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;POINTER;REAL_TIME;PULSE;NO_LEAK_CHECK" "TIMEOUT" "SOURCES;LIBS"
+                        ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   # Where the sources and the committed fixtures are, for tests that read
@@ -51,6 +55,11 @@ function(add_unit_test name)
   endif()
   if(T_REAL_TIME)
     list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  if(T_PULSE)
+    list(APPEND props FIXTURES_REQUIRED pulse)
+    target_compile_definitions(${name} PRIVATE
+      ORELANE_PULSE_SOCKET_FILE="${ORELANE_PULSE_DIR}/socket")
   endif()
   if(T_NO_LEAK_CHECK)
     list(APPEND props ENVIRONMENT ASAN_OPTIONS=detect_leaks=0)

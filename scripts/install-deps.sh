@@ -26,6 +26,8 @@ packages=(
   libjpeg-dev libsndfile1-dev libasound2-dev libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev
   # image files of exported frames
   libtiff-dev libgif-dev
+  # a private sound server, so that ALSA "default" plays at a real pace in tests
+  pulseaudio libasound2-plugins
 )
 
 missing=()

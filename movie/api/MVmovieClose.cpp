@@ -6,19 +6,25 @@
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
+#include "movie/internal/MVmovieLock.h"
 #include "movie/internal/MVplaybackHooks.h"
 
 DMstatus mvWrite(MVid movie)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
-    return __mvMV_Write(reinterpret_cast<MVmovie*>(movie));
+    MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    MVmovieGuard guard(__mvMV_Lock(m));
+    return __mvMV_Write(m);
 }
 
 DMstatus mvClose(MVid movie)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
     MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    // Playback's threads are stopped first, without the movie's lock,
+    // which they take themselves.
     if (__mvPB_CloseHackForPublicAPI(m) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(m));
     // A movie that cannot be saved stays open for another try.
     if (__mvMV_Write(m) != 0) return DM_FAILURE;
     return __mvMV_Destroy(m);
@@ -29,6 +35,7 @@ DMstatus mvDestroyMovie(MVid movie)
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
     MVmovie* m = reinterpret_cast<MVmovie*>(movie);
     if (__mvPB_CloseHackForPublicAPI(m) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(m));
     return __mvMV_Destroy(m);
 }
 

@@ -6,10 +6,12 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmodel.h"
+#include "movie/internal/MVmovieLock.h"
 
 DMstatus mvAddTrack(MVid movie, int medium, DMparams* params, DMparams* returnList, MVid* track)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(movie)));
     MVtrack* made = nullptr;
     if (__mvMV_AddTrack(reinterpret_cast<MVmovie*>(movie), medium, params, returnList, &made) !=
         0)
@@ -35,12 +37,14 @@ DMstatus mvAddTrack(MVid movie, int medium, DMparams* params, DMparams* returnLi
 int mvGetNumTracks(MVid movie)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return -1;
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(movie)));
     return __mvMV_GetNumTracks(reinterpret_cast<MVmovie*>(movie));
 }
 
 DMstatus mvFindTrackByMedium(MVid movie, int medium, MVid* track)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(movie)));
     MVtrack* found = nullptr;
     if (__mvMV_FindTrackByMedium(reinterpret_cast<MVmovie*>(movie), medium, &found) != 0)
         return DM_FAILURE;
@@ -51,6 +55,7 @@ DMstatus mvFindTrackByMedium(MVid movie, int medium, MVid* track)
 DMstatus mvFindTrackByIndex(MVid movie, int index, MVid* track)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(movie)));
     MVtrack* found = nullptr;
     if (__mvMV_FindTrackByIndex(reinterpret_cast<MVmovie*>(movie), index, &found) != 0)
         return DM_FAILURE;
@@ -61,6 +66,7 @@ DMstatus mvFindTrackByIndex(MVid movie, int index, MVid* track)
 DMstatus mvRemoveTrack(MVid movie, MVid track)
 {
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(movie)));
     MVmovie* m = reinterpret_cast<MVmovie*>(movie);
     if (__mvMV_IsReadOnly(m)) {
         __mvSetErrno(MV_READONLY);

@@ -200,6 +200,9 @@ int __mvPBio_PrepareVideo(MVplayback* p);
 // Painting (MVpbPaint.cpp).
 int __mvPB_InitGLLock();
 void __mvPB_DestroyGLLock();
+//! Marks a connection as an instance's own (its X errors end a paint) or
+//! no longer.
+void __mvPB_OwnConnection(Display* display, bool owned);
 void __mvPBmain_Paint(MVplayback* p);
 void __mvPBmain_PaintFrame(MVplayback* p);
 void __mvPBmain_PaintBackground(MVplayback* p);

@@ -72,7 +72,7 @@ int __mvPB_UpdateAudioParams(MVplayback* p)
         p->reopenPort = 1;
     } else if (p->audioPort) {
         int channels = dmParamsGetInt(track, DM_AUDIO_CHANNELS);
-        int width = dmParamsGetInt(track, DM_AUDIO_WIDTH);
+        int width = channels ? dmAudioFrameSize(track) / channels : 0;
         if (channels != p->portChannels) p->reopenPort = 1;
         else if (width != p->portWidth && ALsetportwidth(p->audioPort, width) == 0)
             p->portWidth = width;

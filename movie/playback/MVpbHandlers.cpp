@@ -71,6 +71,8 @@ void play(MVplayback* p)
     p->stopPending = 0;
     p->haltRequest = 0;
     p->pendingError = 0;
+    // The buffer may hold another speed's or direction's sound.
+    p->audioFrame = -1;
     __mvPB_InitInstrument(p, clockTicks(), sysconf(_SC_CLK_TCK));
     if (p->audioOn) {
         std::unique_lock<std::mutex> port = __mvPB_TakePort(p);

@@ -135,6 +135,7 @@ int __mvPB_Init(MVplayback* p, MVid movie, Display* display, Window window, GLXC
                      DisplayString(display));
         return -1;
     }
+    __mvPB_OwnConnection(p->display, true);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(p->display, window, &attributes)) {
         __mvSetError(MV_NO_VISUAL, "cannot read the attributes of window 0x%lx", window);
@@ -279,7 +280,10 @@ int __mvPB_Destroy(MVplayback* p)
         if (last == p) last = p->previous;
     }
     if (p->context && p->display) glXDestroyContext(p->display, p->context);
-    if (p->display) XCloseDisplay(p->display);
+    if (p->display) {
+        XCloseDisplay(p->display);
+        __mvPB_OwnConnection(p->display, false);
+    }
     delete p;
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVeventQueue.h"
+#include "movie/internal/MVmovie.h"
 #include "movie/internal/MVplayback.h"
 #include "movie/internal/MVplaybackCommand.h"
 
@@ -52,6 +53,14 @@ void destroyCommandSemaphores()
     if (mailbox.replySem) usfreesema(mailbox.replySem, arena);
     mailbox.commandSem = mailbox.replySem = nullptr;
     mailbox.commandFd = -1;
+}
+
+// A structural change of a bound movie: its instance follows, in the
+// editing thread (which holds the movie's lock).
+void refresh(MVmovie* movie)
+{
+    MVplayback* p = nullptr;
+    if (__mvPB_FindByMovieID(MVid(movie), &p) == 0) __mvPB_UpdateMovieData(p);
 }
 
 void atExit()
@@ -136,6 +145,7 @@ int __mvPB_InitOpenGLPlaybackGlobals()
         exitHandler = true;
     }
     if (initCommandSemaphores() != 0 || __mvPB_InitGLLock() != 0) return -1;
+    __mvMV_SetPlaybackRefresh(refresh);
     if (__mvPB_InitPlaybackThread() != 0 || __mvPB_InitFileIOThread() != 0) return -1;
     initialised = 1;
     return 0;

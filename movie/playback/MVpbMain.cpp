@@ -42,14 +42,15 @@ void drain(usema_t* sema)
 
 void handleTick(MVplayback* p)
 {
+    // Drained first: a tick posted while this one is handled (the one that
+    // ends play) stays to be seen.
+    drain(p->tickSem);
     // The last frame of a play that ended by itself is still fetched.
     if (p->playing || p->stopAtEnd) __mvPBmain_RequestNextFrame(p);
-    if (p->stopAtEnd) {
-        p->stopAtEnd = 0;
+    if (p->stopAtEnd.exchange(0)) {
         if (!p->frameRequested) __mvPBmain_SendStopEvent(p);
         else p->stopPending = 1;
     }
-    drain(p->tickSem);
     if (p->playing && p->everyFrame && !p->frameRequested) {
         usvsema(p->requestSem);
         p->frameRequested = 1;
@@ -182,6 +183,7 @@ void __mvPBmain_HaltTimer(MVplayback* p)
             // has stopped; playing cleared meanwhile needs no wait.
             p->gate.open = false;
             p->haltRequest = 1;
+            p->gate.changed.notify_all();
             __mvPB_WakePacing(p);
             p->gate.changed.wait(lock, [p] { return !p->playing || !p->pacingThread.joinable(); });
             p->haltRequest = 0;
@@ -203,6 +205,7 @@ void __mvPBapi_FreezeTimer(MVplayback* p)
     if (!p->everyFrame || !p->playing) return;
     p->gate.open = false;
     p->freezeRequest = 1;
+    p->gate.changed.notify_all();
     __mvPB_WakePacing(p);
     p->gate.changed.wait(lock, [p] { return !p->freezeRequest || !p->playing; });
 }

@@ -54,18 +54,23 @@ void endPlay(MVplayback* p)
 bool passGate(MVplayback* p, int* remainder, int64_t* lastWake)
 {
     std::unique_lock<std::mutex> lock(p->gate.mutex);
-    if (p->haltRequest) {
-        p->haltRequest = 0;
-        p->playing = 0;
-        p->gate.changed.notify_all();
-    }
-    if (p->freezeRequest) {
-        usvsema(p->tickSem);
-        p->freezeRequest = 0;
-        p->gate.changed.notify_all();
-    }
-    if (!p->gate.open) {
-        p->gate.changed.wait(lock, [p] { return p->gate.open || p->pacingQuit; });
+    for (;;) {
+        if (p->haltRequest) {
+            p->haltRequest = 0;
+            p->playing = 0;
+            p->gate.changed.notify_all();
+        }
+        if (p->freezeRequest) {
+            usvsema(p->tickSem);
+            p->freezeRequest = 0;
+            p->gate.changed.notify_all();
+        }
+        if (p->gate.open || p->pacingQuit) break;
+        // A play may open the gate and a halt close it again before this
+        // thread wakes: the halt's request must still be seen.
+        p->gate.changed.wait(lock, [p] {
+            return p->gate.open || p->pacingQuit || p->haltRequest || p->freezeRequest;
+        });
         *remainder = 0;
         *lastWake = nowMicros();
     }

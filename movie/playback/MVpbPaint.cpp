@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <set>
 
 #include "movie/api/MVerrors.h"
 #include "movie/api/MVplayback.h"
@@ -25,17 +26,21 @@ std::mutex glLockMaking;
 std::atomic<int> frameDisplay{1};
 std::atomic<MVid> primaryAudio{MV_NO_PRIMARY_AUDIO};
 
-// X errors on our own connections end the paint (2036) instead of reaching
-// the default handler, which would exit the process.
+// X errors on the instances' own connections (a window gone) end the paint
+// (2036) instead of reaching the default handler, which would exit the
+// process; errors on other connections go on to the handler before ours.
 std::atomic<Display*> paintingOn{nullptr};
 std::atomic<bool> paintFailed{false};
 XErrorHandler previousHandler = nullptr;
+std::mutex ownLock;
+std::set<Display*> own;
 
 int onXError(Display* display, XErrorEvent* event)
 {
-    if (display == paintingOn.load()) {
-        paintFailed = true;
-        return 0;
+    if (display == paintingOn.load()) paintFailed = true;
+    {
+        std::lock_guard<std::mutex> lock(ownLock);
+        if (own.count(display)) return 0;
     }
     return previousHandler ? previousHandler(display, event) : 0;
 }
@@ -104,8 +109,17 @@ int __mvPB_InitGLLock()
         __mvSetErrno(errno);
         return -1;
     }
-    previousHandler = XSetErrorHandler(onXError);
+    static bool handling = false;
+    if (!handling) previousHandler = XSetErrorHandler(onXError);
+    handling = true;
     return 0;
+}
+
+void __mvPB_OwnConnection(Display* display, bool owned)
+{
+    std::lock_guard<std::mutex> lock(ownLock);
+    if (owned) own.insert(display);
+    else own.erase(display);
 }
 
 void __mvPB_DestroyGLLock()

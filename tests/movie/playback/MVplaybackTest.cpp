@@ -33,9 +33,7 @@ TEST_F(Playback, PlayOnceShowsFramesInOrderThenStopsOnce)
     for (double speed : {1.0, -1.0}) {
         MVid m = movie(12, 30);
         bind(m);
-        if (speed < 0) {
-            ASSERT_EQ(mvSetCurrentFrame(m, 11), 0);
-        }
+        if (speed < 0) showFrame(m, 11);
         ASSERT_EQ(mvSetPlaySpeed(m, speed), 0);
         drainEvents();
         ASSERT_EQ(mvPlay(m), 0);
@@ -132,9 +130,7 @@ TEST_F(Playback, LoopModesAndLimits)
         ASSERT_EQ(mvSetPlayLoopMode(m, c.mode), 0);
         ASSERT_EQ(mvSetPlayLoopLimit(m, c.limit), 0);
         ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
-        if (c.speed < 0) {
-            ASSERT_EQ(mvSetCurrentFrame(m, 5), 0);
-        }
+        if (c.speed < 0) showFrame(m, 5);
         ASSERT_EQ(mvSetPlaySpeed(m, c.speed), 0);
         drainEvents();
         ASSERT_EQ(mvPlay(m), 0);
@@ -158,7 +154,7 @@ TEST_F(Playback, EveryFrameModePaintsEveryFrameThenHalts)
 {
     MVid m = movie(20, 30);
     bind(m);
-    ASSERT_EQ(mvSetCurrentFrame(m, 3), 0);
+    showFrame(m, 3);
     ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
     EXPECT_EQ(mvGetPlayEveryFrame(m), 1);
     drainEvents();
@@ -254,6 +250,22 @@ TEST_F(Playback, ResizeSetsTheProjectionAndEveryInstanceRecordsIt)
     ASSERT_EQ(mvGetViewOffset(a, &x, &y, 0), 0);
     EXPECT_EQ(x, 10);
     EXPECT_EQ(y, 20);
+}
+
+TEST_F(Playback, AWindowGoneEndsThePaintWithAnError)
+{
+    MVid m = movie(3, 15);
+    bind(m);
+    Window gone = window;
+    XSetWindowAttributes wa{};
+    window = XCreateWindow(display(), RootWindow(display(), DefaultScreen(display())), 0, 0, 8, 8,
+                           0, CopyFromParent, InputOutput, CopyFromParent, 0, &wa);
+    XDestroyWindow(display(), gone);
+    XSync(display(), False);
+    mvClearErrno();
+    EXPECT_EQ(mvShowCurrentFrame(m), 0);
+    EXPECT_EQ(mvGetErrno(), MV_GL_ERROR);
+    EXPECT_EQ(mvUnbindOpenGLWindow(m), 0);
 }
 
 }  // namespace

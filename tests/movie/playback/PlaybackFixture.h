@@ -9,6 +9,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -43,7 +45,10 @@ protected:
         XSetWindowAttributes wa{};
         wa.colormap = XCreateColormap(_display, root, visual->visual, AllocNone);
         wa.event_mask = StructureNotifyMask;
-        window = XCreateWindow(_display, root, 0, 0, 64, 32, 0, visual->depth, InputOutput,
+        // Away from the corner where other tests' windows open, so that its
+        // pixels stay visible to XGetImage.
+        int spot = int(getpid() % 150);
+        window = XCreateWindow(_display, root, 200 + spot % 15 * 66, 300 + spot / 15 * 36, 64, 32, 0, visual->depth, InputOutput,
                                visual->visual, CWColormap | CWEventMask, &wa);
         context = glXCreateContext(_display, visual, nullptr, True);
         XFree(visual);
@@ -122,6 +127,22 @@ protected:
         MVplayback* p = nullptr;
         __mvPB_FindByMovieID(m, &p);
         return p;
+    }
+
+    //! Shows frame `f` and waits for its frame event; the queue is empty after.
+    static void showFrame(MVid m, int f)
+    {
+        drainEvents();
+        // At rest on that frame already, nothing is painted.
+        bool shown = instance(m)->displayedFrame == f;
+        ASSERT_EQ(mvSetCurrentFrame(m, f), 0);
+        if (shown) return;
+        ASSERT_TRUE(waitFor([&] {
+            MVevent e{};
+            if (mvPendingEvents() > 0) mvNextEvent(&e);
+            return e.kind == MV_EVENT_FRAME && e.movie == m && e.frame == f;
+        }));
+        drainEvents();
     }
 
     static void drainEvents()

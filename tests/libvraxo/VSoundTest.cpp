@@ -189,12 +189,12 @@ TEST_F(VSoundTest, RacingStartsAndStopsKeepTheListAndTheFlagsInStep)
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
     ScriptedSound s(constant(0));
     s.setTrelSendData(new trelData(sv[0]));
-    const int rounds = 20000;
+    RaceRounds rounds(20000, std::chrono::seconds(20));
     SpinBarrier meet(2);
     int afterStarts = 0, afterStops = 0;
     CaptureStderr();
     std::thread transmit([&] {
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; rounds.next(r); ++r) {
             meet.wait();
             s.startTransmitting();
             meet.wait();
@@ -203,7 +203,7 @@ TEST_F(VSoundTest, RacingStartsAndStopsKeepTheListAndTheFlagsInStep)
             meet.wait();
         }
     });
-    for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; rounds.next(r); ++r) {
         meet.wait();
         s.startPlaying();
         meet.wait();

@@ -40,6 +40,12 @@ static void pinGLDriver()
 
 int main(int argc, char** argv)
 {
+#ifdef __SANITIZE_ADDRESS__
+    // The leak checker stops every thread at exit; now and then it crashes
+    // on one of the software rasteriser's worker threads going away. Drawing
+    // in the calling thread leaves it none.
+    setenv("LP_NUM_THREADS", "0", 0);
+#endif
     testing::InitGoogleTest(&argc, argv);
 #ifdef ORELANE_DISPLAY_FILE
     pinGLDriver();

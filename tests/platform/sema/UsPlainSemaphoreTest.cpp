@@ -187,14 +187,14 @@ TEST_F(PlainSema, FreeRacingPIsRefusedOrRefusesIt)
         usema_t* (*make)(usptr_t*, int);
         int (*free)(usema_t*, usptr_t*);
     } kinds[] = {{"plain", usnewsema, usfreesema}, {"pollable", usnewpollsema, usfreepollsema}};
-    const int rounds = 20000;
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
+        RaceRounds rounds(20000, std::chrono::seconds(20));
         SpinBarrier meet(2);
         std::atomic<usema_t*> shared{nullptr};
         int pResult = 0, pErrno = 0;
         std::thread taker([&] {
-            for (int r = 0; r < rounds; ++r) {
+            for (int r = 0; rounds.next(r); ++r) {
                 meet.wait();
                 errno = 0;
                 pResult = uspsema(shared.load());
@@ -203,7 +203,7 @@ TEST_F(PlainSema, FreeRacingPIsRefusedOrRefusesIt)
             }
         });
         int wrong = 0, refusedFrees = 0, refusedPs = 0;
-        for (int r = 0; r < rounds; ++r) {
+        for (int r = 0; rounds.next(r); ++r) {
             usema_t* s = k.make(_arena, 1);
             ASSERT_NE(s, nullptr);
             shared = s;

@@ -30,6 +30,9 @@ public:
     virtual long filled() = 0;
     //! Told of every fill point set on the port.
     virtual void noteFillPoint(long) {}
+    //! A recently played frame's number (counted from the opening) and its
+    //! dmGetUST time; false when the device cannot tell.
+    virtual bool playedFrame(int64_t& /*frame*/, int64_t& /*ust*/) { return false; }
 
     //! The backend for a device name (see AudioSettings::device).
     static std::unique_ptr<AudioBackend> create(const std::string& device);

@@ -2,6 +2,20 @@
 
 #include "platform/audio/AbortableWait.h"
 #include "platform/audio/MemoryAudio.h"
+#include "platform/mediaparams/MediaStatus.h"
+
+#include <algorithm>
+
+namespace {
+
+int64_t now()
+{
+    int64_t t = 0;
+    dmGetUST(&t);
+    return t;
+}
+
+}  // namespace
 
 AudioBackendMemory::~AudioBackendMemory()
 {
@@ -22,7 +36,10 @@ long AudioBackendMemory::write(const int16_t* samples, long frames, int abortFd)
     while (MemoryAudio::stallWrites()) {
         if (!AbortableWait::sleepMs(abortFd, 20)) return -1;
     }
+    if (MemoryAudio::clockPace() && _format.output && _format.rate > 0)
+        return writeByClock(samples, frames, abortFd);
     MemoryAudio::append(samples, frames, _format.channels);
+    _framesTotal += frames;
     if (MemoryAudio::realTimePace() && _format.rate > 0) {
         if (!AbortableWait::sleepMs(abortFd, static_cast<int>(frames * 1000L / _format.rate)))
             return -1;
@@ -41,9 +58,43 @@ long AudioBackendMemory::read(int16_t* samples, long frames, int abortFd)
     return frames;
 }
 
+long AudioBackendMemory::queuedAt(int64_t t) const
+{
+    if (_nextPlay <= t || _format.rate <= 0) return 0;
+    return static_cast<long>((_nextPlay - t) * _format.rate / 1000000000);
+}
+
+long AudioBackendMemory::writeByClock(const int16_t* samples, long frames, int abortFd)
+{
+    const double step = 1e9 / _format.rate;
+    long room = std::max<long>(1, _format.queueSamples / std::max(1, _format.channels));
+    for (;;) {
+        long queued = queuedAt(now());
+        // A write larger than the queue goes in once the queue is empty.
+        if (queued == 0 || queued + frames <= room) break;
+        long wait = queued + frames - room;
+        int ms = static_cast<int>(std::max<long>(1, wait * 1000 / _format.rate));
+        if (!AbortableWait::sleepMs(abortFd, std::min(ms, 20))) return -1;
+    }
+    int64_t first = std::max(now(), _nextPlay);
+    MemoryAudio::append(samples, frames, _format.channels, first, step);
+    _nextPlay = first + static_cast<int64_t>(frames * step);
+    _framesTotal += frames;
+    return frames;
+}
+
+bool AudioBackendMemory::playedFrame(int64_t& frame, int64_t& ust)
+{
+    if (!MemoryAudio::clockPace() || _format.rate <= 0) return false;
+    ust = now();
+    frame = _framesTotal - queuedAt(ust);
+    return true;
+}
+
 long AudioBackendMemory::filled()
 {
-    return _format.output ? 0 : MemoryAudio::inputAvailable();
+    if (!_format.output) return MemoryAudio::inputAvailable();
+    return queuedAt(now()) * _format.channels;
 }
 
 void AudioBackendMemory::noteFillPoint(long samples)

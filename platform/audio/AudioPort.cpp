@@ -1,4 +1,5 @@
 #include "platform/audio/AudioPort.h"
+#include "platform/audio/AudioPortImpl.h"
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioBackendAlsa.h"
@@ -15,19 +16,6 @@
 #include <cstring>
 #include <string>
 
-struct ALconfigImpl {
-    long queueSamples = 100000;
-    int channels = 2;
-};
-
-struct ALportImpl {
-    std::unique_ptr<AudioBackend> backend;
-    AudioFormat format;
-    long fillPoint = 0;
-    int readyFd = -1;  //!< returned by ALgetfd
-    int abortFd = -1;
-};
-
 namespace {
 
 void defaultHandler(long code, const char* format, ...)
@@ -41,24 +29,33 @@ void defaultHandler(long code, const char* format, ...)
 }
 
 std::atomic<ALerrfunc> errorHandler{&defaultHandler};
+std::atomic<long> openOutputs{0};
+std::atomic<long> openInputs{0};
 
-enum { AL_BAD_CONFIG = 1, AL_BAD_PORT = 2, AL_BAD_DEVICE = 3, AL_BAD_VALUE = 4 };
+// Counts the device knows without a setting.
+bool portCount(long param, long& value)
+{
+    if (param == AL_OUTPUT_COUNT) value = openOutputs.load();
+    else if (param == AL_INPUT_COUNT) value = openInputs.load();
+    else return false;
+    return true;
+}
 
-void report(long code, const std::string& text)
+}  // namespace
+
+void alReportError(long code, const std::string& text)
 {
     ALerrfunc handler = errorHandler.load();
     if (handler) handler(code, "%s", text.c_str());
 }
 
-int currentRate(bool output)
+int alDeviceRate(bool output)
 {
     long rate = 0;
     if (output && AudioSettings::getParam(AL_OUTPUT_RATE, rate) && rate > 0) return static_cast<int>(rate);
     if (AudioSettings::getParam(AL_INPUT_RATE, rate) && rate > 0) return static_cast<int>(rate);
     return 44100;
 }
-
-}  // namespace
 
 std::unique_ptr<AudioBackend> AudioBackend::create(const std::string& device)
 {
@@ -89,7 +86,7 @@ int alFreeConfig(ALconfig config)
 int alSetSampFmt(ALconfig config, long format)
 {
     if (!config || format != AL_SAMPFMT_TWOSCOMP) {
-        report(AL_BAD_VALUE, "only two's complement samples are supported");
+        alReportError(AL_BAD_VALUE, "only two's complement samples are supported");
         return -1;
     }
     return 0;
@@ -98,7 +95,7 @@ int alSetSampFmt(ALconfig config, long format)
 int alSetWidth(ALconfig config, long width)
 {
     if (!config || width != AL_SAMPLE_16) {
-        report(AL_BAD_VALUE, "only 16-bit samples are supported");
+        alReportError(AL_BAD_VALUE, "only 16-bit samples are supported");
         return -1;
     }
     return 0;
@@ -107,7 +104,7 @@ int alSetWidth(ALconfig config, long width)
 int alSetQueueSize(ALconfig config, long samples)
 {
     if (!config || samples <= 0) {
-        report(AL_BAD_VALUE, "bad queue size");
+        alReportError(AL_BAD_VALUE, "bad queue size");
         return -1;
     }
     config->queueSamples = samples;
@@ -117,7 +114,7 @@ int alSetQueueSize(ALconfig config, long samples)
 int alSetChannels(ALconfig config, long channels)
 {
     if (!config || (channels != 1 && channels != 2)) {
-        report(AL_BAD_VALUE, "only 1 or 2 channels are supported");
+        alReportError(AL_BAD_VALUE, "only 1 or 2 channels are supported");
         return -1;
     }
     config->channels = static_cast<int>(channels);
@@ -127,7 +124,7 @@ int alSetChannels(ALconfig config, long channels)
 ALport alOpenPort(const char* name, const char* direction, ALconfig config)
 {
     if (!direction || (std::strcmp(direction, "r") != 0 && std::strcmp(direction, "w") != 0)) {
-        report(AL_BAD_VALUE, "port direction must be \"r\" or \"w\"");
+        alReportError(AL_BAD_VALUE, "port direction must be \"r\" or \"w\"");
         return nullptr;
     }
     ALconfigImpl defaults;
@@ -135,27 +132,30 @@ ALport alOpenPort(const char* name, const char* direction, ALconfig config)
     auto port = std::make_unique<ALportImpl>();
     port->format.output = direction[0] == 'w';
     port->format.channels = c.channels;
-    port->format.rate = currentRate(port->format.output);
+    port->format.rate = alDeviceRate(port->format.output);
     port->format.queueSamples = c.queueSamples;
     port->fillPoint = c.queueSamples / 2;
+    port->name = name ? name : "";
     std::string device = AudioSettings::device();
     port->backend = AudioBackend::create(device);
     std::string error;
     if (!port->backend->open(name ? name : "", port->format, error)) {
-        report(AL_BAD_DEVICE, error);
+        alReportError(AL_BAD_DEVICE, error);
         return nullptr;
     }
     port->readyFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (port->readyFd < 0) {
-        report(AL_BAD_PORT, "cannot make the port descriptor");
+        alReportError(AL_BAD_PORT, "cannot make the port descriptor");
         return nullptr;
     }
+    (port->format.output ? openOutputs : openInputs)++;
     return port.release();
 }
 
 int alClosePort(ALport port)
 {
     if (!port) return 0;
+    (port->format.output ? openOutputs : openInputs)--;
     if (port->readyFd >= 0) ::close(port->readyFd);
     delete port;
     return 0;
@@ -206,7 +206,8 @@ long ALgetparams(long device, long* pvbuf, long count)
     if (device != AL_DEFAULT_DEVICE || !pvbuf || count < 0) return -1;
     for (long i = 0; i + 1 < count; i += 2) {
         long value = 0;
-        if (AudioSettings::getParam(pvbuf[i], value)) pvbuf[i + 1] = value;
+        if (portCount(pvbuf[i], value) || AudioSettings::getParam(pvbuf[i], value))
+            pvbuf[i + 1] = value;
     }
     return 0;
 }
@@ -214,6 +215,8 @@ long ALgetparams(long device, long* pvbuf, long count)
 long ALgetdefault(long device, long param)
 {
     long value = 0;
-    if (device != AL_DEFAULT_DEVICE || !AudioSettings::getDefault(param, value)) return -1;
+    if (device != AL_DEFAULT_DEVICE) return -1;
+    if (param == AL_OUTPUT_COUNT || param == AL_INPUT_COUNT) return 0;
+    if (!AudioSettings::getDefault(param, value)) return -1;
     return value;
 }

@@ -28,6 +28,8 @@ enum {
     AL_INPUT_SOURCE = 0,         //!< where input comes from
     AL_INPUT_RATE = 3,           //!< input rate, frames per second
     AL_OUTPUT_RATE = 4,          //!< output rate; AL_RATE_INPUTRATE follows the input
+    AL_OUTPUT_COUNT = 8,         //!< output ports open now (read only)
+    AL_INPUT_COUNT = 12,         //!< input ports open now (read only)
     AL_DIGITAL_INPUT_RATE = 20,  //!< rate of the digital input, when the device has one
 };
 

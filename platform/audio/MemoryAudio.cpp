@@ -14,6 +14,8 @@ struct State {
     std::vector<MemoryAudio::PortRecord> ports;
     bool pace = false;
     bool stall = false;
+    bool clock = false;
+    std::vector<int64_t> times;
 };
 
 State& state()
@@ -44,6 +46,8 @@ void clear()
 {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().written.clear();
+    state().times.clear();
+    state().clock = false;
     state().frames = 0;
     state().feed.clear();
     state().ports.clear();
@@ -119,10 +123,30 @@ bool realTimePace()
     return state().pace;
 }
 
-void append(const int16_t* samples, long frames, int channels)
+void setClockPace(bool on)
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    state().clock = on;
+}
+
+bool clockPace()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().clock;
+}
+
+std::vector<int64_t> playTimes()
+{
+    std::lock_guard<std::mutex> lock(state().mutex);
+    return state().times;
+}
+
+void append(const int16_t* samples, long frames, int channels, int64_t firstTime, double step)
 {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().written.insert(state().written.end(), samples, samples + frames * channels);
+    for (long f = 0; f < frames; ++f)
+        state().times.push_back(firstTime ? firstTime + static_cast<int64_t>(f * step) : 0);
     state().frames += frames;
 }
 

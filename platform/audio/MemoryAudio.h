@@ -38,14 +38,25 @@ std::vector<PortRecord> ports();
 void setRealTimePace(bool on);
 //! Fault switch: writes never complete until the port's abort descriptor fires.
 void setStallWrites(bool on);
+//! Clock pace: each output port drains at its rate by the monotonic clock
+//! from a queue of its size, writes blocking while it is full; the play
+//! time of every frame is recorded.
+void setClockPace(bool on);
+//! dmGetUST time (ns) each frame written since the last clear plays at; 0
+//! for frames written without the clock pace.
+std::vector<int64_t> playTimes();
 
 // Used by the port layer.
 int openPort(const std::string& name, bool output, int channels, int rate, long queueSamples);
 void noteFillPoint(int port, long samples);
 void noteClosed(int port);
 bool realTimePace();
+bool clockPace();
 bool stallWrites();
-void append(const int16_t* samples, long frames, int channels);
+//! Appends frames; with play times (first frame's, ns, and the step between
+//! frames) when clock-paced, else 0.
+void append(const int16_t* samples, long frames, int channels, int64_t firstTime = 0,
+            double step = 0);
 long take(int16_t* samples, long count);
 
 }  // namespace MemoryAudio

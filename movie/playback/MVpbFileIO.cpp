@@ -1,0 +1,163 @@
+// The file-input thread: decodes the frames the main playback thread asks
+// for, apart from painting and the audio clock. Instances are handed over
+// and taken back through a small control channel; a removal returns only
+// once this thread has let go of the instance.
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <thread>
+#include <vector>
+
+#include "movie/api/MVerrors.h"
+#include "movie/api/MVtracks.h"
+#include "movie/internal/MVerrno.h"
+#include "movie/internal/MVmovieLock.h"
+#include "movie/internal/MVmovieRender.h"
+#include "movie/internal/MVplayback.h"
+
+namespace {
+
+struct Control {
+    std::mutex lock;
+    std::condition_variable done;
+    std::vector<MVplayback*> toAdd;
+    MVplayback* toRemove = nullptr;
+    bool quit = false;
+    int fd = -1;  //!< eventfd: a change waits
+};
+Control control;
+std::thread fileThread;
+
+// Only this thread touches it.
+std::vector<MVplayback*> served;
+
+// Takes hand-overs and removals; false when the thread must end.
+bool takeChanges()
+{
+    eventfd_t value;
+    eventfd_read(control.fd, &value);
+    std::lock_guard<std::mutex> lock(control.lock);
+    served.insert(served.end(), control.toAdd.begin(), control.toAdd.end());
+    control.toAdd.clear();
+    if (control.toRemove) {
+        served.erase(std::remove(served.begin(), served.end(), control.toRemove), served.end());
+        control.toRemove = nullptr;
+        control.done.notify_all();
+    }
+    return !control.quit;
+}
+
+void signalFrameReady(MVplayback* p)
+{
+    while (uspsema(p->requestSem) == 1) {}
+    usvsema(p->readySem);
+}
+
+void loop()
+{
+    std::vector<struct pollfd> fds;
+    for (;;) {
+        fds.clear();
+        fds.push_back({control.fd, POLLIN, 0});
+        for (MVplayback* p : served) fds.push_back({p->requestFd, POLLIN, 0});
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        if (fds[0].revents & POLLIN) {
+            if (!takeChanges()) return;
+            continue;  // the set changed: look again
+        }
+        for (size_t i = 1; i < fds.size(); ++i) {
+            if (!(fds[i].revents & POLLIN)) continue;
+            MVplayback* p = served[i - 1];
+            int target = p->targetFrame;
+            if (__mvPBio_PrepareVideo(p) != 0) {
+                // Reported as an event; play moves on instead of asking again.
+                p->pendingError = __mvGetErrno();
+                p->displayedFrame = target;
+            }
+            signalFrameReady(p);
+        }
+    }
+}
+
+void post()
+{
+    eventfd_write(control.fd, 1);
+}
+
+}  // namespace
+
+int __mvPB_InitFileIOThread()
+{
+    if (fileThread.joinable()) return 0;
+    control.fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (control.fd < 0) {
+        __mvSetErrno(errno);
+        return -1;
+    }
+    control.quit = false;
+    try {
+        fileThread = std::thread(loop);
+    } catch (const std::system_error& e) {
+        __mvSetErrno(e.code().value());
+        return -1;
+    }
+    return 0;
+}
+
+void __mvPB_KillFileIOThread()
+{
+    if (!fileThread.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(control.lock);
+        control.quit = true;
+    }
+    post();
+    fileThread.join();
+    close(control.fd);
+    control.fd = -1;
+    served.clear();
+}
+
+void __mvPB_AddToFileIO(MVplayback* p)
+{
+    {
+        std::lock_guard<std::mutex> lock(control.lock);
+        control.toAdd.push_back(p);
+    }
+    post();
+}
+
+void __mvPB_RemoveFromFileIO(MVplayback* p)
+{
+    std::unique_lock<std::mutex> lock(control.lock);
+    auto pending = std::find(control.toAdd.begin(), control.toAdd.end(), p);
+    if (pending != control.toAdd.end()) {
+        control.toAdd.erase(pending);
+        return;
+    }
+    control.toRemove = p;
+    post();
+    control.done.wait(lock, [] { return control.toRemove == nullptr; });
+}
+
+int __mvPBio_PrepareVideo(MVplayback* p)
+{
+    int target = p->targetFrame;
+    if (target == p->displayedFrame) return 0;
+    if (p->mpeg1) {
+        __mvSetError(MV_BAD_FILE_FORMAT, "MPEG-1 playback is not available");
+        return -1;
+    }
+    if (p->videoEnable == 1) {
+        MVmovie* movie = reinterpret_cast<MVmovie*>(p->movie);
+        MVmovieGuard guard(__mvMV_Lock(movie));
+        int32_t scale = int32_t(p->imageRate * 100);
+        if (__mvMV_PrepareVideo(movie, int64_t(target) * 100, scale) != 0) return -1;
+    }
+    p->displayedFrame = target;
+    return 0;
+}

@@ -24,6 +24,8 @@ packages=(
   # media
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libjpeg-dev libsndfile1-dev libasound2-dev libcdio-dev libcdio-cdda-dev libcdio-paranoia-dev
+  # image files of exported frames
+  libtiff-dev libgif-dev
 )
 
 missing=()

@@ -3,15 +3,12 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include "platform/audiofile/AudioFileHandle.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
-
-struct AFfilehandleImpl {
-    SNDFILE* file = nullptr;
-    SF_INFO info{};
-};
 
 namespace {
 
@@ -21,6 +18,7 @@ int typeOf(int format)
     case SF_FORMAT_AIFF: return AF_FILE_AIFF;
     case SF_FORMAT_WAV: return AF_FILE_WAVE;
     case SF_FORMAT_AU: return AF_FILE_NEXTSND;
+    case SF_FORMAT_SD2: return AF_FILE_SD2;
     default: return AF_FILE_OTHER;
     }
 }
@@ -84,13 +82,15 @@ AFframecount afGetFrameCount(AFfilehandle file, int track)
 
 int afSetVirtualSampleFormat(AFfilehandle file, int track, int format, int width)
 {
+    if (!validTrack(file, track)) return -1;
+    if (file->writing) return afSetVirtualWriteFormat(file, format, width);
     // libsndfile converts any stored format to 16-bit shorts on reading.
-    return (validTrack(file, track) && format == AF_SAMPFMT_TWOSCOMP && width == 16) ? 0 : -1;
+    return (format == AF_SAMPFMT_TWOSCOMP && width == 16) ? 0 : -1;
 }
 
 int afReadFrames(AFfilehandle file, int track, void* buffer, int count)
 {
-    if (!validTrack(file, track) || count < 0) return -1;
+    if (!validTrack(file, track) || file->writing || count < 0) return -1;
     int sub = file->info.format & SF_FORMAT_SUBMASK;
     if (sub != SF_FORMAT_FLOAT && sub != SF_FORMAT_DOUBLE)
         return static_cast<int>(sf_readf_short(file->file, static_cast<short*>(buffer), count));

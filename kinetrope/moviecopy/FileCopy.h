@@ -1,0 +1,20 @@
+// Copying a file (Save As of an unchanged movie), with the progress dialog
+// for large files, and the test of an empty directory.
+#ifndef KINETROPE_MOVIECOPY_FILECOPY_H
+#define KINETROPE_MOVIECOPY_FILECOPY_H
+
+//! Copies source to destination in 16 KiB blocks; files over 512 KiB show
+//! the progress dialog and stop when the user interrupts. Copying a file
+//! onto itself copies nothing. A failure after the destination was created
+//! removes it. 0 or -1.
+int copyFile(const char* source, const char* destination);
+
+//! Called after each block with the bytes copied so far (null: none). For
+//! tests that act between blocks.
+void setCopyFileBlockHook(void (*hook)(long long copied, void* client), void* client);
+
+//! 1 when the directory holds nothing but "." and ".." or cannot be
+//! opened, else 0.
+int isDirectoryEmpty(const char* path);
+
+#endif

@@ -3,7 +3,16 @@
 #ifndef KINETROPE_VIEW_VKMEDIAPREVIEW_H
 #define KINETROPE_VIEW_VKMEDIAPREVIEW_H
 
+#include <cstdint>
+
 #include "Vk/VkComponent.h"
+
+//! Call data of newMediaContent_CB: the times whose content changed.
+struct MediaContent_CBStruct {
+    int64_t first;
+    int64_t last;
+    uint32_t timeScale;
+};
 
 //! A view of media.
 class VkMediaPreview : public VkComponent {

@@ -93,6 +93,8 @@ void Play::afterRealizeHook()
         struct timespec pause {0, 50 * 1000 * 1000};
         nanosleep(&pause, nullptr);
     }
+    // The view binds in its own hook; make sure it has before playing.
+    _view->afterRealizeHook();
     startSharedTransport();
     wireTransport();
     wirePreview();
@@ -288,7 +290,13 @@ void Play::updatePlaySelectionOnly()
     if (_playSelectionOnly) _view->setPlaySelectionOnly(true);
 }
 
-void Play::quit_CB(VkCallbackObject*, void*, void*) { theApplication->quitYourself(); }
+void Play::quit_CB(VkCallbackObject*, void*, void*)
+{
+    // Quit after this announcement has reached every subscriber: quitting
+    // deletes the window, its view and its panel.
+    XtAppAddTimeOut(theApplication->appContext(), 0,
+                    [](XtPointer, XtIntervalId*) { theApplication->quitYourself(); }, nullptr);
+}
 
 void Play::showTransport(bool on)
 {

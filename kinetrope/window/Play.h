@@ -47,6 +47,8 @@ public:
     void deactivateSelectionState() {}
     void activateSelectionState() {}
     int zoomIndex() const { return _zoomIndex; }
+    //! The preferences dialog made last, or NULL.
+    PlayPrefsDialog* prefsDialog() const { return _prefsDialogs.empty() ? nullptr : _prefsDialogs.back(); }
 
     // Dispatchers: each passes an announcement on to the components that follow it.
     void currentTimeChanged_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);

@@ -2,8 +2,6 @@
 // the player's application object.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <Xm/MessageB.h>
 #include <Xm/ToggleB.h>
 
@@ -15,33 +13,9 @@
 #include "Vk/VkPrefToggle.h"
 #include "kinetrope/app/PlayApp.h"
 #include "kinetrope/app/PlayPrefsDialog.h"
+#include "PlayAppChild.h"
 
 namespace {
-
-// Runs body with a PlayApp of args in a child; the child's exit status is
-// the number of failed checks (gtest's own failures do not cross fork).
-int inChild(std::vector<std::string> args, int (*body)(PlayApp*))
-{
-    args.insert(args.begin(), "kinetrope");
-    pid_t pid = fork();
-    if (pid == 0) {
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(args.size());
-        auto* app = new PlayApp("Kinetrope", &argc, argv.data());
-        _exit(body(app));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
-
-int check(bool ok, const char* what)
-{
-    if (!ok) std::fprintf(stderr, "failed: %s\n", what);
-    return ok ? 0 : 1;
-}
 
 int press(PlayPrefsDialog& dialog, unsigned char button)
 {

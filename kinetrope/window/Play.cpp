@@ -96,6 +96,11 @@ void Play::afterRealizeHook()
     // The view binds in its own hook; make sure it has before playing.
     _view->afterRealizeHook();
     startSharedTransport();
+    if (_sharedTransport) {
+        // Settings the relay does not carry stay off for good.
+        setMenuItemActive("fileMenuName", "edit_prefs", false);
+        setMenuItemActive("viewMenuName", "view_playEveryFrame", false);
+    }
     wireTransport();
     wirePreview();
     TimeUnitType unit = app()->getDefaultTimeUnit();
@@ -135,8 +140,6 @@ void Play::startSharedTransport()
         return;
     }
     _sharedTransport = shared;
-    setMenuItemActive("fileMenuName", "edit_prefs", false);
-    setMenuItemActive("viewMenuName", "view_playEveryFrame", false);
 }
 
 void Play::setMenuItemActive(const char* pane, const char* item, bool on)

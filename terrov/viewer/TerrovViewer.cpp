@@ -14,7 +14,9 @@
 #include <Vk/VkResource.h>
 
 #include "lib/cf/CfColor.h"
+#include "lib/dv/exps/DvExp.h"
 #include "lib/dv/misc/DvError.h"
+#include "lib/dv/ops/DvVectorTableArray.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "lib/ovk/legends/OvkColorLegend.h"
@@ -25,6 +27,7 @@
 #include "lib/dg/nodes/DgGeography.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/app/InterfaceTrap.h"
+#include "terrov/viewer/FilterWindow.h"
 #include "terrov/viewer/TerrovViewerForm.h"
 
 namespace {
@@ -75,6 +78,9 @@ TerrovViewer::TerrovViewer(const char* name, AppHolder* holder)
       _lowestViewedHeight(VIEWED_HEIGHT_MIN),
       _heightSlider(nullptr),
       _nullColor{0.01f, 0.01f, 0.01f},
+      _fraction{0, 0},
+      _position{0, 0},
+      _rounded{0, 0},
       _selectedObject(nullptr),
       _selectedGfxTable(nullptr),
       _selectedRow(DV_SEARCH_NO_MATCH),
@@ -89,7 +95,20 @@ TerrovViewer::TerrovViewer(const char* name, AppHolder* holder)
       _showVerticalSliders(0),
       _displayXYcoordinates(0),
       _heightLegend(nullptr),
-      _colorLegend(nullptr)
+      _colorLegend(nullptr),
+      _filterWindow(nullptr),
+      _filterPanel(nullptr),
+      _previousDrawStyle(SoXtViewer::VIEW_AS_IS),
+      _previousViewing(1),
+      _previousHeightScale(1.0f),
+      _minUnscaledX(0),
+      _maxUnscaledX(0),
+      _minUnscaledY(0),
+      _maxUnscaledY(0),
+      _midX(0),
+      _midY(0),
+      _scaleXY(1),
+      _absMaxUnscaledXY(0)
 {
     _heightSlider = new OvkHeightSlider("heightAdjustControl",
                                         examinerViewer()->getAppPushButtonParent());
@@ -102,6 +121,9 @@ TerrovViewer::TerrovViewer(const char* name, AppHolder* holder)
 
 TerrovViewer::~TerrovViewer()
 {
+    if (_pendingDrill.id) XtRemoveTimeOut(_pendingDrill.id);
+    // A hidden filter window would keep the process alive.
+    delete _filterWindow;
     delete _heightLegend;
     delete _colorLegend;
     delete _heightSlider;
@@ -254,17 +276,6 @@ void TerrovViewer::setUseRandomColors(char flag)
 void TerrovViewer::displayXYcoordinates(Widget, XtPointer callData)
 {
     setDisplayXYcoordinates(toggleState(callData));
-}
-
-void TerrovViewer::setDisplayXYcoordinates(char flag)
-{
-    _displayXYcoordinates = flag;
-    _displayXYcoordsButton->setVisualState(flag ? True : False);
-}
-
-void TerrovViewer::doFilterPanel(Widget, XtPointer)
-{
-    // The filter window comes with the filter panel's window (not yet).
 }
 
 void TerrovViewer::syncTerrovSliders(Widget, XtPointer callData)

@@ -5,9 +5,11 @@
 //
 // Split by concern: TerrovViewer.cpp (construction, menus and toggles,
 // copy), TerrovViewerScene.cpp (scene building), TerrovViewerMapping.cpp
-// (heights, colours, legends), TerrovViewerPick.cpp (events, highlight,
-// selection) and TerrovViewerSliders.cpp (the tables of the slider
-// position).
+// (heights, colours, legends), TerrovViewerPick.cpp (highlight and
+// selection), TerrovViewerEvents.cpp (button presses: selection, commands,
+// drilling), TerrovViewerSliders.cpp (the tables of the slider position),
+// TerrovViewerFilter.cpp (the filter window) and TerrovViewerReadout.cpp
+// (the coordinate readout).
 #ifndef TERROV_VIEWER_TERROVVIEWER_H
 #define TERROV_VIEWER_TERROVVIEWER_H
 
@@ -27,6 +29,9 @@ class DvExp;
 class DvTable;
 class DvTableList;
 class DvTableListList;
+class DvVectorTableArray;
+class FilterWindow;
+class OvkFilterPanel;
 class CfColorValueList;
 class OvkColorLegend;
 class OvkHeightSlider;
@@ -116,21 +121,54 @@ public:
     void createHeightLegend(heightInfoStruct* info);
     void createColorLegend(colorInfoStruct* info);
 
-    // --- Picking and selection (TerrovViewerPick.cpp) ---
-    static void event(void* userData, SoEventCallback* node);
+    // --- Picking and selection (TerrovViewerPick.cpp, TerrovViewerEvents.cpp) ---
+    static void eventCB(void* userData, SoEventCallback* node);
     static int highlightCB(void* userData, const SoPickedPoint* pickedPoint, SoPathList& paths);
     static int unhighlightCB(void* userData, const SoPath* prevPickedPath,
                              const SoPathList& paths);
+    //! A button press on the map: selection, command, drill or readout.
+    void event(SoEventCallback* node);
+    //! The object (a cell of the objects column) the path leads to, or
+    //! null; pathIndex (when given) gets the path entry below the map.
+    const void* searchPathToGfxObject(const SoPath* path, int* pathIndex) const;
+    //! Selects object (null clears) and shows its labels.
     void updateSelection(const void* object);
+    //! Shows the selected object's name and message (empty when it is not
+    //! in the snapshot table).
+    void updateSelectionLabel();
+    //! One level up (direction 0) or down from object, asking before a
+    //! large scene; under the interface's error trap.
+    void drill(const void* object, char direction);
+    //! drill, once the event loop is back (one move at a time).
+    void scheduleDrill(const void* object, char direction);
+    //! Runs the command on object in the background; 1 when one ran.
+    int executeSelection(const void* object);
+    //! Fills the overlay message for the picked region; 1 when paths were added.
+    int displayHighlightText(const SoPickedPoint* pickedPoint, SoPathList& paths);
 
     // --- Sliders (TerrovViewerSliders.cpp) ---
     void buildVectorTableArrays(DvTable* table);
+    //! table at positions (two), through the A, B and AB arrays (table
+    //! itself without arrays).
+    GeoRef<DvTable> interpolateDataTable(DvTable* table, const double* positions);
     void buildSnapshotDataTables(bool force);
     void updateSliderLabel();
     //! The summary array: per snapshot, the sum of the height column.
     void computeSummArray(DvTable* table, unsigned heightColumn);
     //! A slider form's position callbacks.
     static void sliderTwoCB(VkCallbackObject* caller, void* clientData, void* callData);
+    //! Moves to the fractions f1, f2 of the two scales.
+    void sliderMoved(double f1, double f2);
+
+    // --- Filter window (TerrovViewerFilter.cpp) ---
+    void createFilterWindow();
+    static void doFilterCallback(VkCallbackObject* caller, void* clientData, void* callData);
+    //! Installs exp (null: no filter) and shows the map through it.
+    void applyFilter(DvExp* exp);
+
+    // --- Coordinate readout (TerrovViewerReadout.cpp) ---
+    //! Shows the clicked point's coordinates, or the extremes without one.
+    void updateXYcoordinatesLabel(const SoPickedPoint* point);
 
     // --- For tests and the benchmark ---
     SoXtExaminerViewer* examinerViewer() const;
@@ -146,6 +184,17 @@ public:
     const std::string& pointerIsOverStr() const { return _pointerIsOverStr; }
     DvTable* activeDataTable() const { return _activeDataTable.get(); }
     DvTable* viewedDataTable() const { return _viewedDataTable.get(); }
+    DvTable* interpolatedDataTable() const { return _interpolatedDataTable.get(); }
+    DvTable* snapshotDataTable() const { return _snapshotDataTable.get(); }
+    DvTable* unfilteredDataTable() const { return _unfilteredDataTable.get(); }
+    //! The A, B and AB arrays (0, 1, 2), each or null.
+    DvVectorTableArray* vectorTableArray(int which) const { return _arrays[which].get(); }
+    double positionA() const { return _position[0]; }
+    double positionB() const { return _position[1]; }
+    const void* selectedObject() const { return _selectedObject; }
+    FilterWindow* filterWindow() const { return _filterWindow; }
+    DvExp* filterExp() const { return _filterExp.get(); }
+    char displayXYcoordinatesFlag() const { return _displayXYcoordinates; }
     const std::vector<double>& summArray() const { return _summArray; }
     const char* summTitle() const { return _summTitle; }
     unsigned currentLevel() const { return _currentLevel; }
@@ -217,8 +266,24 @@ private:
     OvkHeightSlider* _heightSlider;          //!< "heightAdjustControl"
     float _nullColor[3];
 
+    GeoRef<DvVectorTableArray> _arrays[3];   //!< over A, B, A and B; each or null
+    double _fraction[2];                     //!< the scales' fractions
+    double _position[2];                     //!< pA, pB
+    double _rounded[2];                      //!< rint of each, of the snapshot table
+
     // Selection.
+    //! A move of a button press, waiting for the event loop.
+    struct PendingDrill {
+        XtIntervalId id = 0;                 //!< its time-out, 0 when none
+        GeoRef<DvTable> table;               //!< holds the object's cell
+        const void* object = nullptr;
+        char direction = 0;
+    };
+    PendingDrill _pendingDrill;
+    static void pendingDrillCB(XtPointer clientData, XtIntervalId* id);
+
     const void* _selectedObject;             //!< or null
+    GeoRef<DvTable> _selectedObjectTable;    //!< holds the selected object's cell
     DvTable* _selectedGfxTable;              //!< or null
     unsigned _selectedRow;                   //!< or all bits
     unsigned long _multiClickTime;           //!< ms
@@ -237,6 +302,22 @@ private:
 
     OvkLabelLegend* _heightLegend;           //!< owned, or null
     OvkColorLegend* _colorLegend;            //!< owned, or null
+
+    // Filter window.
+    FilterWindow* _filterWindow;             //!< owned, or null
+    OvkFilterPanel* _filterPanel;            //!< its panel, or null
+    GeoRef<DvExp> _filterExp;                //!< the installed filter, or null
+    static void filterWindowDeleted(VkCallbackObject* caller, void* clientData, void* callData);
+
+    // Coordinate readout: kept per viewer, so two windows with the readout
+    // on never restore each other's settings.
+    int _previousDrawStyle;                  //!< still draw style before the readout
+    int _previousViewing;                    //!< viewing mode before
+    float _previousHeightScale;              //!< the map's height scale before
+    GeoRef<DvTableList> _lastActiveGfxTableList;  //!< whose extremes are cached (held)
+    double _minUnscaledX, _maxUnscaledX, _minUnscaledY, _maxUnscaledY;
+    double _midX, _midY, _scaleXY, _absMaxUnscaledXY;
+    void cacheUnscaledExtremes();
 };
 
 #endif

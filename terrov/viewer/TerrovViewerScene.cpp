@@ -75,9 +75,12 @@ void TerrovViewer::buildGraphics()
     FATAL_ASSERT(_objectsVar);
     FATAL_ASSERT(_gfxObjectsColumnIndex != DV_SEARCH_NO_MATCH);
 
-    // Until the filter window exists, a configured filter goes straight to
-    // the hierarchy.
-    if (_settings.getFilter()) hierarchy->setFilterExp(_settings.getFilter());
+    // A configured filter comes with its window, where it can be changed.
+    if (_settings.getFilter() && !_filterWindow) {
+        createFilterWindow();
+        _filterExp.reset(_settings.getFilter());
+        hierarchy->setFilterExp(_filterExp.get());
+    }
 
     addRandomColorColumns();
 
@@ -153,6 +156,8 @@ void TerrovViewer::buildGraphics()
     enforceObjectLimit();
     _firstBuildDone = 1;
     buildSceneGraph();
+    // The selection's labels read the new data.
+    updateSelectionLabel();
 }
 
 // Every level's table gets a random colour per object (once per table).
@@ -248,7 +253,7 @@ void TerrovViewer::buildSkeleton()
     _root->ref();
     _root->pickCulling = SoSeparator::OFF;
     SoEventCallback* events = new SoEventCallback;
-    events->addEventCallback(SoMouseButtonEvent::getClassTypeId(), event, this);
+    events->addEventCallback(SoMouseButtonEvent::getClassTypeId(), eventCB, this);
     _root->addChild(events);
     _root->addChild(createPlane());
     examinerViewer()->setSceneGraph(_root);

@@ -20,4 +20,24 @@ __attribute__((no_sanitize("vptr"))) inline SoNode* dgFullTail(const SoPath* pat
     return static_cast<const SoFullPath*>(path)->getTail();
 }
 
+//! Node i of path, hidden children included.
+__attribute__((no_sanitize("vptr"))) inline SoNode* dgFullNode(const SoPath* path, int i)
+{
+    return static_cast<const SoFullPath*>(path)->getNode(i);
+}
+
+//! The child index of node i of path, hidden children included.
+__attribute__((no_sanitize("vptr"))) inline int dgFullIndex(const SoPath* path, int i)
+{
+    return static_cast<const SoFullPath*>(path)->getIndex(i);
+}
+
+//! A new path (count 0) with every node of path, hidden children included.
+inline SoPath* dgCopyFullPath(const SoPath* path)
+{
+    SoPath* copy = new SoPath(dgFullNode(path, 0));
+    for (int i = 1; i < dgFullLength(path); i++) copy->append(dgFullIndex(path, i));
+    return copy;
+}
+
 #endif

@@ -39,6 +39,7 @@
 #include "lib/dg/nodes/Dg2dSparseChart.h"
 #include "lib/dg/nodes/DgAnchorBar.h"
 #include "lib/dg/nodes/DgArcBar.h"
+#include "lib/dg/nodes/DgArtificialPerspective.h"
 #include "lib/dg/nodes/DgAxisLayout.h"
 #include "lib/dg/nodes/DgAxisMesh.h"
 #include "lib/dg/nodes/DgBar.h"
@@ -63,12 +64,17 @@
 #include "lib/dg/nodes/DgGraphic.h"
 #include "lib/dg/nodes/DgGridBar.h"
 #include "lib/dg/nodes/DgGridChart.h"
+#include "lib/dg/nodes/DgHierarchyMarkFlag.h"
+#include "lib/dg/nodes/DgHierarchySpotlight.h"
 #include "lib/dg/nodes/DgLOD.h"
 #include "lib/dg/nodes/DgLayout.h"
 #include "lib/dg/nodes/DgLineBar.h"
 #include "lib/dg/nodes/DgLinkBar.h"
 #include "lib/dg/nodes/DgLocateHighlight.h"
+#include "lib/dg/nodes/DgMarkFlag.h"
 #include "lib/dg/nodes/DgMesh.h"
+#include "lib/dg/nodes/DgNewHierarchy.h"
+#include "lib/dg/nodes/DgNewHierarchyPathEntry.h"
 #include "lib/dg/nodes/DgNewTextBar.h"
 #include "lib/dg/nodes/DgPie.h"
 #include "lib/dg/nodes/DgPieBar.h"
@@ -90,6 +96,7 @@
 #include "lib/dg/nodes/DgSplatGaussian.h"
 #include "lib/dg/nodes/DgSplatLinear.h"
 #include "lib/dg/nodes/DgSplatTexture.h"
+#include "lib/dg/nodes/DgSpotlight.h"
 #include "lib/dg/nodes/DgTable.h"
 #include "lib/dg/nodes/DgTableSummary.h"
 #include "lib/dg/nodes/DgTextBar.h"
@@ -156,9 +163,10 @@ const DgInitNodeClass nodeTable[] = {
     {"DgSphericalMesh", "DgAxisMesh", true, &DgSphericalMesh::initClass},
     {"SoNodeKit", "", false, &nodeKitInit},
     {"DgSkyGroundKit", "BaseKit", true, &DgSkyGroundKit::initClass},
-    {"DgGraphic", "Node", false, &DgGraphic::initClass},
-    {"DgGraphBase", "DgGraphic", false, &DgGraphBase::initClass},
+    {"DgGraphic", "Node", true, &DgGraphic::initClass},
+    {"DgGraphBase", "DgGraphic", true, &DgGraphBase::initClass},
     {"DgFixedGrid", "Node", true, &DgFixedGrid::initClass},
+    {"DgArtificialPerspective", "Scale", true, &DgArtificialPerspective::initClass},
     {"DgCell", "Node", true, &DgCell::initClass},
     {"DgCube", "Shape", true, &DgCube::initClass},
     {"DgSphere", "Shape", true, &DgSphere::initClass},
@@ -171,8 +179,14 @@ const DgInitNodeClass nodeTable[] = {
     {"DgCake", "Shape", true, &DgCake::initClass},
     {"DgSimplePie", "DgPie", true, &DgSimplePie::initClass},
     {"DgGeography", "Node", true, &DgGeography::initClass},
+    {"DgNewHierarchy", "Node", true, &DgNewHierarchy::initClass},
+    {"DgNewHierarchyPathEntry", "Group", true, &DgNewHierarchyPathEntry::initClass},
     {"DgLocateHighlight", "Group", true, &DgLocateHighlight::initClass},
     {"DgLOD", "Node", true, &DgLOD::initClass},
+    {"DgSpotlight", "Group", true, &DgSpotlight::initClass},
+    {"DgHierarchySpotlight", "DgSpotlight", true, &DgHierarchySpotlight::initClass},
+    {"DgMarkFlag", "Node", false, &DgMarkFlag::initClass},
+    {"DgHierarchyMarkFlag", "DgMarkFlag", false, &DgHierarchyMarkFlag::initClass},
     {"DgTable", "Node", true, &DgTable::initClass},
     {"DgTableSummary", "Node", true, &DgTableSummary::initClass},
 };

@@ -1,23 +1,25 @@
-// Base of the hierarchy landscape's graphic nodes.
-// Only what the scene-node foundation uses is declared here; the class's
-// own fields and drawing come with its subsystem.
+// Base of the graphics a hierarchy landscape copies for its tree nodes: a
+// node with nothing but the place it stands on, which the landscape sets
+// on every copy.
 #ifndef DGGRAPHIC_H
 #define DGGRAPHIC_H
 
-#include <Inventor/nodes/SoSubNode.h>
+#include <Inventor/fields/SoSFVec3f.h>
 #include <Inventor/nodes/SoNode.h>
+#include <Inventor/nodes/SoSubNode.h>
 
-//! Base of the hierarchy landscape's graphic nodes.
+//! A graphic standing on a position.
 class DgGraphic : public SoNode {
-    SO_NODE_ABSTRACT_HEADER(DgGraphic);
+    SO_NODE_HEADER(DgGraphic);
 
 public:
+    SoSFVec3f position;  //!< where the graphic stands
 
-    //! Registers the class under "Node" (once).
+    //! Registers "DgGraphic" under "Node" (once).
     static void initClass();
+    DgGraphic();
 
 protected:
-    DgGraphic();
     ~DgGraphic() override;
 };
 

@@ -107,10 +107,6 @@ const std::vector<TableRow> kTable = {
 // Row 31: the toolkit's node kits start between the meshes and the kit.
 constexpr int kNodeKitRow = 31;
 
-// Registered ahead of their classes, as the types the details and fields
-// point at; abstract until the classes themselves are written.
-const std::set<std::string> kPlaceholders = {"DgGraphic", "DgGraphBase"};
-
 TEST(DgInitTest, RegistersTheTableInOrderUnderEachParent)
 {
     DgInit::init();
@@ -132,9 +128,7 @@ TEST(DgInitTest, RegistersTheTableInOrderUnderEachParent)
             if (type == SoType::badType()) continue;
             EXPECT_EQ(type.getParent(), SoType::fromName(row.parent))
                 << type.getParent().getName().getString();
-            if (!kPlaceholders.count(name)) {
-                EXPECT_EQ(bool(type.canCreateInstance()), row.instance);
-            }
+            EXPECT_EQ(bool(type.canCreateInstance()), row.instance);
             if (row.instance && type.canCreateInstance() && type.isDerivedFrom(SoNode::getClassTypeId())) {
                 SoNode* node = static_cast<SoNode*>(type.createInstance());
                 ASSERT_NE(node, nullptr);

@@ -308,6 +308,11 @@ void SoXtFullViewer::setPopupMenuEnabled(SbBool trueOrFalse)
     _popupEnabled = trueOrFalse;
     if (trueOrFalse && !_popupMenu && _form)
         buildPopupMenu();
+    // A popup menu grabs button 3 over the render area: a disabled one
+    // must give the presses back to the scene.
+    if (_popupMenu)
+        XtVaSetValues(_popupMenu, XmNpopupEnabled,
+                      trueOrFalse ? XmPOPUP_KEYBOARD : XmPOPUP_DISABLED, nullptr);
 }
 
 void SoXtFullViewer::buildPopupMenu()

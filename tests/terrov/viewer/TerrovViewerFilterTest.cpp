@@ -1,0 +1,201 @@
+// The filter window as a person uses it: Adjust > "filterPanel", a
+// condition typed and applied, Close and the window manager's delete, the
+// selection through a filter, and the window's life with its viewer.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/keysym.h>
+#include <Xm/Protocols.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "lib/dv/exps/DvExp.h"
+#include "lib/dv/tables/DvTable.h"
+#include "lib/ovk/filter/OvkFilterPanel.h"
+#include "lib/ovk/filter/OvkSearchCollection.h"
+#include "lib/ovk/filter/OvkVarSearch.h"
+#include "terrov/viewer/FilterWindow.h"
+#include "tests/terrov/viewer/PickTestFixture.h"
+
+using namespace terrovtest;
+
+namespace {
+
+const char* kView = "color h, colors \"red\" \"blue\", scale 0 5;\nmessage \"h %g\", h;";
+
+// A click can land while a menu that just closed still holds the pointer:
+// click until the field has the keyboard.
+bool clickToFocus(Widget field)
+{
+    for (int attempt = 0; attempt < 10 && XmGetFocusWidget(field) != field; ++attempt) {
+        ovktest::clickWidget(field);
+        ovktest::runUntil([&] { return XmGetFocusWidget(field) == field; }, 1000);
+    }
+    return XmGetFocusWidget(field) == field;
+}
+
+// The panel's condition row of column name.
+OvkVarSearch* rowOf(FilterWindow* window, const std::string& name)
+{
+    OvkSearchCollection* rows = window->filterPanel()->searchCollection();
+    for (unsigned i = 0; i < rows->numExps(); i++) {
+        auto* row = dynamic_cast<OvkVarSearch*>(rows->exp(i));
+        if (row && ovktest::compoundText(row->labelWidget(), XmNlabelString) == name) return row;
+    }
+    ADD_FAILURE() << "no row " << name;
+    return nullptr;
+}
+
+// What the window manager sends when its close button is used.
+void sendWmDelete(Widget shell)
+{
+    Display* display = XtDisplay(shell);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = XtWindow(shell);
+    event.xclient.message_type = XmInternAtom(display, const_cast<char*>("WM_PROTOCOLS"), False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = XmInternAtom(display, const_cast<char*>("WM_DELETE_WINDOW"), False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, XtWindow(shell), False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace
+
+class FilterTest : public PickTest {
+protected:
+    void openFilterWindow()
+    {
+        chooseMenuItem(_holder, "adjustPane", "filterPanel");
+        ASSERT_TRUE(ovktest::runUntil([&] {
+            return _viewer->filterWindow() && _viewer->filterWindow()->visible() &&
+                   ovktest::isViewable(_viewer->filterWindow()->filterPanel()->baseWidget());
+        }));
+    }
+
+    // Region i's pixel is not background.
+    bool drawn(int i)
+    {
+        int x, y;
+        if (!_user->regionPoint(i, &x, &y)) return false;
+        return ovktest::pixelAt(_user->area(), x, y) != 0;
+    }
+
+    // Applies the panel, closes its window (which covers the map) and
+    // waits for the map to be drawn.
+    void apply()
+    {
+        FilterWindow* window = _viewer->filterWindow();
+        unsigned long frames = ex()->getRenderCount();
+        ovktest::clickWidget(window->filterPanel()->applyButton());
+        ASSERT_TRUE(waitForFrame(ex(), frames));
+        ovktest::clickWidget(window->filterPanel()->closeButton());
+        ASSERT_TRUE(ovktest::runUntil([&] { return !window->visible(); }));
+        frames = ex()->getRenderCount();
+        ex()->scheduleRedraw();
+        ASSERT_TRUE(waitForFrame(ex(), frames));
+    }
+};
+
+TEST_F(FilterTest, MenuMakesTheWindowOnceAndCloseHidesIt)
+{
+    ASSERT_TRUE(openInPickMode(GridMap(), kView));
+    EXPECT_FALSE(_viewer->filterWindow());
+    openFilterWindow();
+    FilterWindow* window = _viewer->filterWindow();
+    EXPECT_STREQ(window->name(), "Filter");
+    EXPECT_STREQ(window->className(), "FilterWindow");
+    EXPECT_TRUE(window->okToQuit());
+
+    ovktest::clickWidget(window->filterPanel()->closeButton());
+    ASSERT_TRUE(ovktest::runUntil([&] { return !window->visible(); }));
+    openFilterWindow();
+    EXPECT_EQ(_viewer->filterWindow(), window);
+
+    // The window manager's delete hides it too; the window stays.
+    sendWmDelete(window->baseWidget());
+    ASSERT_TRUE(ovktest::runUntil([&] { return !window->visible(); }));
+    EXPECT_EQ(_viewer->filterWindow(), window);
+}
+
+TEST_F(FilterTest, AppliedConditionHidesRegionsAndAClearedPanelShowsThemAgain)
+{
+    GridMap map;
+    map.nFine = 3;
+    map.columns = 3;
+    ASSERT_TRUE(openInPickMode(map, kView));
+    ASSERT_TRUE(drawn(0) && drawn(1) && drawn(2));
+    // Region 0 is selected before the filter.
+    ASSERT_TRUE(_user->pointAt(0));
+    _user->click(1);
+    ASSERT_TRUE(ovktest::runUntil([&] { return _user->selectedName() == "Region 0"; }));
+    const void* selected = _viewer->selectedObject();
+
+    openFilterWindow();
+    OvkVarSearch* h = rowOf(_viewer->filterWindow(), "h");
+    ASSERT_TRUE(h);
+    ovktest::chooseOption(h->operatorMenu(), h->menuItem("ovkVarSearchGt"));
+    ASSERT_TRUE(clickToFocus(h->valueField()));
+    ovktest::typeText("1");
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(h->valueField()) == "1"; }));
+    apply();
+    ASSERT_TRUE(_viewer->filterExp());
+    EXPECT_EQ(_viewer->activeDataTable()->nRows(), 2u);
+    EXPECT_FALSE(drawn(0));
+    EXPECT_TRUE(drawn(1) && drawn(2));
+    // The selection it removed keeps its object and shows empty labels.
+    EXPECT_EQ(_viewer->selectedObject(), selected);
+    EXPECT_EQ(_user->selectedName(), "");
+    EXPECT_EQ(_user->selectedMessage(), "");
+
+    // The installed expression delivered again changes nothing.
+    DvTable* shown = _viewer->activeDataTable();
+    DvTable* viewed = _viewer->viewedDataTable();
+    OvkFilterPanelPayload again{_viewer->filterExp(), False};
+    _viewer->filterWindow()->filterPanel()->callCallbacks(OvkFilterPanel::filterCallback, &again);
+    EXPECT_EQ(_viewer->activeDataTable(), shown);
+    EXPECT_EQ(_viewer->viewedDataTable(), viewed);
+
+    // A cleared panel lifts the filter: the region and its labels are back.
+    openFilterWindow();
+    ASSERT_TRUE(clickToFocus(h->valueField()));
+    ovktest::typeKey(XK_BackSpace);
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(h->valueField()).empty(); }));
+    apply();
+    EXPECT_FALSE(_viewer->filterExp());
+    EXPECT_EQ(_viewer->activeDataTable()->nRows(), 3u);
+    EXPECT_TRUE(drawn(0));
+    EXPECT_EQ(_user->selectedName(), "Region 0");
+    EXPECT_EQ(_user->selectedMessage(), "h 1");
+}
+
+TEST_F(FilterTest, ConfiguredFilterMakesTheWindowWithTheBuild)
+{
+    char* old = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(ORELANE_SOURCE_DIR "/examples/world"), 0);
+    _holder = newHolder();
+    const bool shown = _holder->parseFile("world.terrov");
+    ASSERT_EQ(chdir(old), 0);
+    std::free(old);
+    ASSERT_TRUE(shown);
+    _viewer = viewerOf(_holder);
+    ASSERT_TRUE(_viewer && _viewer->filterWindow());
+    EXPECT_TRUE(_viewer->filterExp());
+    EXPECT_FALSE(_viewer->filterWindow()->visible());
+}
+
+TEST_F(FilterTest, WindowDeletedFirstIsNotDeletedAgain)
+{
+    ASSERT_TRUE(openInPickMode(GridMap(), kView));
+    openFilterWindow();
+    // Quitting deletes windows one by one: the filter window may go first.
+    delete _viewer->filterWindow();
+    EXPECT_FALSE(_viewer->filterWindow());
+    openFilterWindow();
+    // The viewer's window deletes a filter window that is still there.
+    delete _holder;
+    _holder = nullptr;
+    ovktest::runFor(20);
+}

@@ -122,3 +122,12 @@ bool parseScreenLocation(const char* text, int* x, int* y)
     *y = static_cast<int>(b);
     return true;
 }
+
+std::string windowGeometry(const char* screenLocation, int imageHeight, bool menuShown)
+{
+    int x = 0, y = 0;
+    if (!parseScreenLocation(screenLocation, &x, &y)) return "";
+    y += imageHeight;
+    if (!menuShown) y -= 32;
+    return "=+" + std::to_string(x) + "-" + std::to_string(y);
+}

@@ -60,4 +60,10 @@ __MVloopmode loopModeNamed(const char* name);
 //! is not two integers around a comma.
 bool parseScreenLocation(const char* text, int* x, int* y);
 
+//! The window's geometry for a screen location "x,y": its bottom left
+//! corner x to the right and y plus the picture's height (less the menu
+//! bar's 32 pixels when that is hidden) above the screen's bottom. Empty
+//! when the location is not two integers around a comma.
+std::string windowGeometry(const char* screenLocation, int imageHeight, bool menuShown);
+
 #endif

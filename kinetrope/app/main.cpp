@@ -66,11 +66,9 @@ int main(int argc, char** argv)
     Cardinal count = 0;
     std::string geometry;
     if (std::string(app->screenLocation()) != "undefined") {
-        int x = 0, y = 0;
-        if (parseScreenLocation(app->screenLocation(), &x, &y)) {
-            y += firstImageHeight(document);
-            if (!app->shouldShowMenu()) y -= 32;
-            geometry = "=+" + std::to_string(x) + "-" + std::to_string(y);
+        geometry = windowGeometry(app->screenLocation(), firstImageHeight(document),
+                                  app->shouldShowMenu());
+        if (!geometry.empty()) {
             XtSetArg(args[0], XmNgeometry, geometry.c_str());
             count = 1;
         } else {

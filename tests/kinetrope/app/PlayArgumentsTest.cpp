@@ -106,6 +106,9 @@ TEST(PlayArguments, OpenModeAndScreenLocation)
     EXPECT_TRUE(parseScreenLocation("100,200", &x, &y));
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 200);
+    EXPECT_EQ(windowGeometry("100,200", 240, true), "=+100-440");
+    EXPECT_EQ(windowGeometry("100,200", 240, false), "=+100-408");
+    EXPECT_EQ(windowGeometry("100", 240, true), "");
     for (const char* bad : {"100", "a,b", "100,", ",5", "1,2,3", "undefined", ""}) {
         x = y = 7;
         EXPECT_FALSE(parseScreenLocation(bad, &x, &y)) << bad;

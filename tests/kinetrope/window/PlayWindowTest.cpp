@@ -13,6 +13,7 @@
 
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
+#include "Vk/VkMenuBar.h"
 #include "Vk/VkMenuItem.h"
 #include "Vk/VkMenuToggle.h"
 #include "Vk/VkSubMenu.h"
@@ -104,6 +105,22 @@ TEST(PlayWindowTest, WithoutAMovieViewAndEditAreInactive)
         return check(!XtIsSensitive(w->viewMenu()->baseWidget()), "View inactive") +
                check(!XtIsSensitive(w->editMenu()->baseWidget()), "Edit inactive") +
                check(std::string(w->getTitle()) == "Untitled", "the scratch movie's title");
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PlayWindowTest, ViewOnlyHidesMenuBarAndPanelUntilThePopupAsks)
+{
+    int failures = inChild({"-v"}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        Widget bar = w->menu()->baseWidget();
+        int f = check(pump([&] { return !XtIsManaged(bar); }), "menu bar hidden");
+        f += check(!XtIsManaged(w->controller()->transport()->baseWidget()), "panel hidden");
+        Widget toggle = w->popupToggle("popup_toggleMenus");
+        f += check(toggle && !XmToggleButtonGetState(toggle), "popup toggle starts unset");
+        XmToggleButtonSetState(toggle, True, True);
+        f += check(XtIsManaged(bar), "the popup brings the menu bar back");
+        return f;
     });
     EXPECT_EQ(failures, 0);
 }

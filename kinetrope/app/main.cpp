@@ -92,5 +92,7 @@ int main(int argc, char** argv)
         if (sym == osfXK_Right) PlayApp::FramefwdKeyAction(keyTarget);
         if (sym == osfXK_Left) PlayApp::FramebackKeyAction(keyTarget);
     }
+    delete document;
+    delete app;
     return 0;
 }

@@ -28,6 +28,8 @@ pid_t start(std::vector<std::string> args)
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // The sanitizer build: the system libraries' own leaks are known.
+        setenv("LSAN_OPTIONS", "suppressions=" ORELANE_SOURCE_DIR "/tests/support/lsan.supp", 1);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -79,7 +81,7 @@ protected:
     void SetUp() override
     {
         movie = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
-                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+                                                            DM_TOP_TO_BOTTOM, 25.0, 75}});
         ASSERT_FALSE(movie.empty());
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);

@@ -80,7 +80,7 @@ class KinetropeProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        movie = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+        movie = makeMovie(temp.file("started.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
                                                             DM_TOP_TO_BOTTOM, 25.0, 75}});
         ASSERT_FALSE(movie.empty());
         display = XOpenDisplay(nullptr);
@@ -89,7 +89,7 @@ protected:
     void TearDown() override { XCloseDisplay(display); }
     bool windowShown()
     {
-        return hasWindowNamed(display, DefaultRootWindow(display), "clip.mv");
+        return hasWindowNamed(display, DefaultRootWindow(display), "started.mv");
     }
 
     TempDir temp;
@@ -100,7 +100,7 @@ protected:
 TEST_F(KinetropeProgramTest, ForksAndItsChildShowsTheMovieThenQuitsAfterOnePlay)
 {
     pid_t parent = start({"-l", "1", movie});
-    EXPECT_EQ(exitStatus(parent, 10000), 0) << "the parent returns at once";
+    EXPECT_EQ(exitStatus(parent), 0) << "the parent returns at once";
     EXPECT_TRUE(waitFor([&] { return windowShown(); })) << "the child shows the window";
     EXPECT_TRUE(waitFor([&] { return !windowShown(); })) << "and quits after playing once";
 }

@@ -1,6 +1,7 @@
 #include "kinetrope/about/Credits.h"
 
 #include <X11/Xlib.h>
+#include <Xm/Xm.h>
 
 #include <cstdio>
 
@@ -114,6 +115,10 @@ void Credits::expose(Widget, XtPointer) { draw(); }
 void Credits::draw()
 {
     if (!makeCurrent()) return;
+    // The area's size as it stands now: a resize may not have been reported yet.
+    Dimension width = 0, height = 0;
+    XtVaGetValues(_glwidget, XmNwidth, &width, XmNheight, &height, nullptr);
+    setProjection(width, height);
     glRasterPos2i(kLeftMargin, 0);
     _scroll = 0;
     // An expose still queued when the box closed must not start it again.

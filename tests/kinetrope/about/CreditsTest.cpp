@@ -6,7 +6,10 @@
 #include <X11/Xutil.h>
 #include <Xm/MessageB.h>
 
+#include <GL/gl.h>
+
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "Vk/VkApp.h"
@@ -22,6 +25,7 @@ int litPixels(Widget w)
 {
     Dimension width = 0, height = 0;
     XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    glFinish();
     XSync(XtDisplay(w), False);
     XImage* image = XGetImage(XtDisplay(w), XtWindow(w), 0, 0, width, height, AllPlanes, ZPixmap);
     int n = 0;
@@ -37,16 +41,22 @@ protected:
     void SetUp() override
     {
         Display* display = testApp()->display();
-        shell = XtVaAppCreateShell("credits", "VkTest", topLevelShellWidgetClass, display,
-                                   nullptr);
+        // Away from the corner where the other display tests put their windows.
+        shell = XtVaAppCreateShell("credits", "VkTest", topLevelShellWidgetClass, display, XmNx,
+                                   800, XmNy, 600, nullptr);
         credits = std::make_unique<Credits>("credits", shell);
         for (int i = 1; i <= 17; ++i) credits->add(("line " + std::to_string(i)).c_str());
         XtVaSetValues(credits->baseWidget(), XmNwidth, 350, XmNheight, 300, nullptr);
         credits->show();
         XtRealizeWidget(shell);
         ASSERT_TRUE(runUntil([&] { return isViewable(credits->glWidget()); }));
-        // The first expose starts the scroll.
-        ASSERT_TRUE(runUntil([] { return AboutWorkProdId != 0; }));
+        // The first expose starts the scroll; the view has its full size.
+        ASSERT_TRUE(runUntil([&] {
+            Dimension w = 0, h = 0;
+            XtVaGetValues(credits->glWidget(), XmNwidth, &w, XmNheight, &h, nullptr);
+            return AboutWorkProdId != 0 && w == 350 && h == 300;
+        }));
+        ASSERT_TRUE(runIdle());
     }
     void TearDown() override
     {

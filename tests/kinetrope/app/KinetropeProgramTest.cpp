@@ -85,6 +85,8 @@ protected:
         ASSERT_FALSE(movie.empty());
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
+        // Other tests' windows come and go while the tree is walked.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     void TearDown() override { XCloseDisplay(display); }
     bool windowShown()

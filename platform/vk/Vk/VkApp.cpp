@@ -33,7 +33,8 @@ VkApp::VkApp(const char* appClassName, int* argc, char** argv, XrmOptionDescRec*
       _busyCount(0),
       _busyCursor(None),
       _busyDialog(nullptr),
-      _ownBusyDialog(False)
+      _ownBusyDialog(False),
+      _aboutDialog(nullptr)
 {
     FATAL_ASSERT(theApplication == nullptr);
     theApplication = this;

@@ -12,6 +12,7 @@
 
 class VkSimpleWindow;
 class VkBusyDialog;
+class VkDialogManager;
 
 //! The process's application object.
 class VkApp : public VkComponent {
@@ -47,6 +48,12 @@ public:
     void setVersionString(const char* text);
     //! The version text, or NULL.
     const char* versionString() const { return _versionString; }
+
+    //! The dialog the Help pane's product information posts (not owned);
+    //! NULL: an information box with the version text.
+    void setAboutDialog(VkDialogManager* dialog) { _aboutDialog = dialog; }
+    //! The application's about dialog, or NULL.
+    VkDialogManager* aboutDialog() const { return _aboutDialog; }
 
     //! Application name (argv[0] without its directory, or -name).
     const char* name() const { return _appName; }
@@ -93,6 +100,7 @@ private:
     Cursor _busyCursor;
     VkBusyDialog* _busyDialog;
     Boolean _ownBusyDialog;
+    VkDialogManager* _aboutDialog;
     std::vector<VkSimpleWindow*> _windows;
     std::vector<std::string> _busyMessages;  // one per busy level ("" for none)
     std::vector<VkSimpleWindow*> _busyParents;

@@ -48,6 +48,10 @@ void VkHelpPane::keysCallback(Widget, XtPointer, XtPointer) { VkHelpMsg("keysAnd
 void VkHelpPane::productInfoCallback(Widget, XtPointer, XtPointer)
 {
     if (!theApplication) return;
+    if (VkDialogManager* about = theApplication->aboutDialog()) {
+        about->post();
+        return;
+    }
     const char* text = theApplication->versionString();
     getTheInfoDialog()->setTitle("productInfoTitle");
     getTheInfoDialog()->postText(text ? text : theApplication->name());

@@ -1,0 +1,133 @@
+#include "kinetrope/app/PlayArguments.h"
+
+#include <strings.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Flags that take the next text (the rest of the argument, else the next one).
+bool takesArgument(char c) { return std::strchr("lWzSbF", c) != nullptr; }
+
+void applyFlag(char c, const char* arg, PlayFlags& f)
+{
+    switch (c) {
+    case 'D': break;
+    case 'e': f.exitOnError = true; break;
+    case 'f': f.nofork = true; break;
+    case 'N': f.noWindowBorders = true; break;
+    case 'v': f.viewOnly = true; break;
+    case 'l': f.loopCount = std::atoi(arg); break;
+    case 'W': f.swingCount = std::atoi(arg); break;
+    case 'z': f.zoomFactor = static_cast<float>(std::atof(arg)); break;
+    case 'S': f.screenLocation = arg; break;
+    case 'b': f.audioBandwidth = arg; break;
+    default: f.unknownFlag = true; break;
+    }
+}
+
+}  // namespace
+
+void scanPlayFlags(int argc, char** argv, PlayFlags& flags)
+{
+    int i = 1;
+    while (i < argc && argv[i] && argv[i][0] == '-' && argv[i][1] != '\0') {
+        if (std::strcmp(argv[i], "--") == 0) {
+            ++i;
+            break;
+        }
+        const char* p = argv[i] + 1;
+        ++i;
+        for (; *p; ++p) {
+            char c = *p;
+            if (!takesArgument(c)) {
+                applyFlag(c, nullptr, flags);
+                continue;
+            }
+            const char* arg = p[1] ? p + 1 : (i < argc ? argv[i++] : nullptr);
+            if (!arg) {
+                flags.unknownFlag = true;  // an argument is missing
+            } else {
+                applyFlag(c, arg, flags);
+            }
+            break;
+        }
+    }
+    flags.firstName = i;
+}
+
+std::vector<float> parseEntries(const char* text)
+{
+    std::vector<float> values;
+    if (!text || !*text) return values;
+    const char* p = text;
+    for (;;) {
+        values.push_back(static_cast<float>(std::atof(p)));
+        p = std::strchr(p, ',');
+        if (!p) break;
+        ++p;
+    }
+    return values;
+}
+
+__MVloopmode loopModeNamed(const char* name)
+{
+    if (name && strcasecmp(name, "Loop") == 0) return MV_LOOP_CONTINUOUSLY;
+    if (name && strcasecmp(name, "Swing") == 0) return MV_LOOP_SWINGING;
+    return MV_LOOP_NONE;
+}
+
+LoopState deriveLoopState(int loopCount, int swingCount, const char* defaultLoopMode,
+                          LoopState s)
+{
+    if (loopCount < 0 && swingCount < 0) {
+        s.playMode = loopModeNamed(defaultLoopMode);
+        s.loopCount = s.playMode == MV_LOOP_NONE ? -1 : 0;
+        return s;
+    }
+    if (loopCount >= 0) {
+        s.playMode = MV_LOOP_CONTINUOUSLY;
+        s.loopCount = loopCount;
+    } else {
+        s.playMode = MV_LOOP_SWINGING;
+        s.loopCount = swingCount;
+    }
+    s.autoPlay = true;
+    s.quitWhenDone = s.loopCount >= 1;
+    s.showMenu = s.showTransport = false;
+    return s;
+}
+
+unsigned openModeFor(const char* audioBandwidth)
+{
+    // Bit 0x10000: no prescan of MPEG-1 files; the bits 0x60000 choose how
+    // much of their sound is decoded.
+    char c = audioBandwidth ? audioBandwidth[0] : '\0';
+    if (c == 'F' || c == 'f') return 0x70000;
+    if (c == 'Q' || c == 'q') return 0x10000;
+    return 0x50000;
+}
+
+bool parseScreenLocation(const char* text, int* x, int* y)
+{
+    if (!text) return false;
+    char* end = nullptr;
+    long a = std::strtol(text, &end, 10);
+    if (end == text || *end != ',') return false;
+    const char* second = end + 1;
+    long b = std::strtol(second, &end, 10);
+    if (end == second || *end != '\0') return false;
+    *x = static_cast<int>(a);
+    *y = static_cast<int>(b);
+    return true;
+}
+
+std::string windowGeometry(const char* screenLocation, int imageHeight, bool menuShown)
+{
+    int x = 0, y = 0;
+    if (!parseScreenLocation(screenLocation, &x, &y)) return "";
+    y += imageHeight;
+    if (!menuShown) y -= 32;
+    return "=+" + std::to_string(x) + "-" + std::to_string(y);
+}

@@ -1,0 +1,106 @@
+// The controller of a player window: performs the menu commands, opens and
+// saves movies, starts the shared transport and routes every announcement
+// of the view and the transports to the components that must follow.
+#ifndef KINETROPE_WINDOW_PLAY_H
+#define KINETROPE_WINDOW_PLAY_H
+
+#include <vector>
+
+#include "kinetrope/transport/TransportPayloads.h"
+#include "kinetrope/window/PlayUI.h"
+#include "movie/api/MVtypes.h"
+
+class PlayPrefsDialog;
+class PlayWindow;
+
+//! Window controller.
+class Play : public PlayUI {
+public:
+    Play(const char* name, Widget parent, Composition* document);
+    explicit Play(const char* name);
+    ~Play() override;
+    const char* className() override;
+    void afterRealizeHook() override;
+
+    virtual void setParent(PlayWindow* window);
+    //! Opens a movie into this window; answers 0.
+    virtual int openFile(const char* name);
+    //! Saves the movie under a new name; 0, or -1 when nothing was saved.
+    virtual int saveas(const char* name);
+    virtual void prefs(Widget w, XtPointer callData);
+    virtual void zoom(int index);
+    virtual void zoomIn(Widget w, XtPointer callData);
+    virtual void zoomOut(Widget w, XtPointer callData);
+    virtual void timeUnitChange(TimeUnitType unit);
+    virtual void playSelectionOnly(bool on);
+    virtual void playEveryFrame(Widget w, XtPointer callData);
+    virtual void playMode(__MVloopmode mode);
+    virtual void playSpeed(int index);
+    virtual void newSelection_CB(VkCallbackObject* caller, void* clientData, void* callData);
+    virtual void quit_CB(VkCallbackObject* caller, void* clientData, void* callData);
+    virtual void updateZoomMenu();
+    virtual void updatePlaySelectionOnly();
+    void showTransport(bool on);
+    void initializeMenuStates();
+    void adjustUIforMPEG();
+    void handlePreferences(VkCallbackObject* caller, void* clientData, void* callData);
+    void deactivateSelectionState() {}
+    void activateSelectionState() {}
+    int zoomIndex() const { return _zoomIndex; }
+    //! The preferences dialog made last, or NULL.
+    PlayPrefsDialog* prefsDialog() const { return _prefsDialogs.empty() ? nullptr : _prefsDialogs.back(); }
+
+    // Dispatchers: each passes an announcement on to the components that follow it.
+    void currentTimeChanged_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void startPlaying_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void stopPlaying_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void selectionChanged_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void volumeChanged_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void mediaDuration_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void newTimeUnit_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void newTrackStructure_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void sharedCurrentTimeChanged_Dispatcher(VkCallbackObject* caller, void* clientData,
+                                             void* callData);
+    void sharedStartPlaying_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void sharedStopPlaying_Dispatcher(VkCallbackObject* caller, void* clientData, void* callData);
+    void sharedSelectionChanged_Dispatcher(VkCallbackObject* caller, void* clientData,
+                                           void* callData);
+    void sharedPSOChanged_CB(VkCallbackObject* caller, void* clientData, void* callData);
+    void sharedPLMChanged_CB(VkCallbackObject* caller, void* clientData, void* callData);
+    void sharedSpeedChanged_CB(VkCallbackObject* caller, void* clientData, void* callData);
+    void lostShareServer_CB(VkCallbackObject* caller, void* clientData, void* callData);
+
+    //! Shares this window through a transport already connected (not owned
+    //! until the window ends); the window becomes shared when wired next.
+    void setSharedTransport(SharedTransport* shared) { _sharedTransport = shared; }
+
+    static const char* const trackStructureChangedCallback;
+    static const char* const timeUnitChangedCallback;
+    static const char* const mediaDurationChangedCallback;
+    static const char* const volumeChangedCallback;
+
+protected:
+    virtual void wirePreview();
+    virtual void wireLocalPreview();
+    virtual void wireSharedPreview();
+    virtual void wireTransport();
+    virtual void wireLocalTransport();
+    virtual void wireSharedTransport();
+    virtual void wireMidiTransport();
+    virtual void wireThisObject();
+
+private:
+    void startSharedTransport();
+    void announceDuration();
+    void chooseZoomIndex();
+    int actualSave(const char* name);
+    void setMenuItemActive(const char* pane, const char* item, bool on);
+
+    PlayWindow* _window;
+    int _zoomIndex;
+    bool _playSelectionOnly;
+    std::vector<PlayPrefsDialog*> _prefsDialogs;
+    std::vector<SharedTransport*> _lostShared;
+};
+
+#endif

@@ -1,0 +1,187 @@
+// The movie view bound through the software engine on a display: times to
+// and from the player, jog drags, the play range, zoom and a movie without
+// images.
+#include <gtest/gtest.h>
+
+#include <X11/Shell.h>
+#include <Xm/Xm.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MadeMovies.h"
+#include "Vk/VkMsgApp.h"
+#include "VkTestSupport.h"
+#include "kinetrope/document/Composition.h"
+#include "kinetrope/transport/TransportPayloads.h"
+#include "kinetrope/view/VkMoviePreview.h"
+#include "movie/api/MV2preview.h"
+#include "movie/api/MVtime.h"
+#include "tests/movie/storage/TempDir.h"
+
+namespace {
+
+// Reaches the mouse handlers as the toolkit would.
+class PointerView : public VkMoviePreview {
+public:
+    using VkMoviePreview::VkMoviePreview;
+    void press(int x)
+    {
+        XEvent e{};
+        e.xbutton.type = ButtonPress;
+        e.xbutton.button = Button1;
+        e.xbutton.x = x;
+        mouseDown(&e);
+    }
+    void dragTo(int x)
+    {
+        XEvent e{};
+        e.xmotion.type = MotionNotify;
+        e.xmotion.x = x;
+        mouseDrag(&e);
+    }
+    void release()
+    {
+        XEvent e{};
+        e.xbutton.type = ButtonRelease;
+        e.xbutton.button = Button1;
+        mouseRelease(&e);
+    }
+};
+
+void logTime(VkCallbackObject*, void* log, void* data)
+{
+    static_cast<std::vector<MediaTime_CBStruct>*>(log)->push_back(
+        *static_cast<MediaTime_CBStruct*>(data));
+}
+
+class VkMoviePreviewTest : public ::testing::Test {
+protected:
+    // Hardware allowed, as the window makes its view: without the board
+    // turned on, the front end picks the software engine (or none).
+    void open(std::initializer_list<ImageTrack> images, std::initializer_list<AudioTrack> audio = {})
+    {
+        std::string name = makeMovie(temp.file("clip.mv"), images, audio);
+        ASSERT_FALSE(name.empty());
+        document = std::make_unique<Composition>(name.c_str(), 0);
+        ASSERT_FALSE(document->isScratchFile());
+        shell = XtVaAppCreateShell("view", "VkTest", topLevelShellWidgetClass,
+                                   testApp()->display(), XmNallowShellResize, True, nullptr);
+        view = std::make_unique<PointerView>("view", shell, document.get(), 1.0, true);
+        view->addCallback(VkMoviePreview::currentTimeChangedCallback, &logTime, &times);
+        view->show();
+        XtRealizeWidget(shell);
+        ASSERT_TRUE(runUntil([&] { return view->isBound(); }));
+    }
+    void TearDown() override
+    {
+        view.reset();
+        if (shell) XtDestroyWidget(shell);
+        runIdle();
+    }
+    int frameNow() { return mv2GetCurrentFrame(view->player()); }
+    void glSize(Dimension* w, Dimension* h)
+    {
+        XtVaGetValues(view->glWidget(), XmNwidth, w, XmNheight, h, nullptr);
+    }
+
+    TempDir temp;
+    std::unique_ptr<Composition> document;
+    Widget shell = nullptr;
+    std::unique_ptr<PointerView> view;
+    std::vector<MediaTime_CBStruct> times;
+};
+
+ImageTrack frames(int width, int height, double rate, int count)
+{
+    return ImageTrack{width, height, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, rate, count};
+}
+
+TEST_F(VkMoviePreviewTest, TransportTimesSeekTheNearestFrameButPlaybackTimesDoNot)
+{
+    open({frames(64, 48, 30.0, 300)});
+    EXPECT_EQ(view->engineKind(), 0);
+    EXPECT_TRUE(view->watchesEvents());
+    const struct {
+        int64_t time;
+        uint32_t scale;
+        bool fromPlayback;
+        int frame;
+    } cases[] = {{600, 600, false, 30}, {0, 600, false, 0}, {599, 600, false, 30},
+                 {1200, 600, true, 30}, {5000, 2500, false, 60}};
+    for (const auto& c : cases) {
+        MediaTime_CBStruct t{c.time, c.scale, c.fromPlayback};
+        view->newCurrentTime_CB(nullptr, nullptr, &t);
+        EXPECT_TRUE(runUntil([&] { return frameNow() == c.frame; }))
+            << c.time << "/" << c.scale << " gives " << frameNow();
+    }
+}
+
+TEST_F(VkMoviePreviewTest, JogDragsAnnounceFramesAndTurnTheWheel)
+{
+    open({frames(64, 48, 30.0, 300)});
+    MediaTime_CBStruct at40{4000, 3000, false};
+    view->newCurrentTime_CB(nullptr, nullptr, &at40);
+    ASSERT_TRUE(runUntil([&] { return frameNow() == 40; }));
+    const struct {
+        int dx;
+        int frame;
+        int cursor;
+    } drags[] = {{9, 42, 4}, {-3, 39, 7}, {-1000, 0, 4}, {2000, 300, 0}};
+    for (const auto& d : drags) {
+        view->press(100);
+        times.clear();
+        view->dragTo(100 + d.dx);
+        ASSERT_FALSE(times.empty());
+        EXPECT_EQ(times.back().time, d.frame * 100) << d.dx;
+        EXPECT_EQ(times.back().timeScale, 3000u);
+        EXPECT_FALSE(times.back().fromPlayback);
+        EXPECT_EQ(view->shownCursor(), view->cursors().jog[d.cursor]) << d.dx;
+        view->release();
+        EXPECT_EQ(view->shownCursor(), view->cursors().idle);
+        EXPECT_FALSE(view->isPlaying());
+    }
+}
+
+TEST_F(VkMoviePreviewTest, PlaySelectionOnlyRanges)
+{
+    open({frames(64, 48, 30.0, 300)});
+    document->setGlobalSelection(new MediaSelection(20, 10, 30));
+    view->setPlaySelectionOnly(true);
+    EXPECT_EQ(mv2GetStartFrame(view->player()), 20);
+    EXPECT_EQ(mv2GetEndFrame(view->player()), 30);
+    view->setPlaySelectionOnly(false);
+    EXPECT_EQ(mv2GetStartFrame(view->player()), 0);
+    EXPECT_EQ(mv2GetEndFrame(view->player()), 299);
+}
+
+TEST_F(VkMoviePreviewTest, ZoomWithinItsBoundsResizesThePicture)
+{
+    open({frames(320, 240, 25.0, 10)});
+    Dimension w = 0, h = 0;
+    glSize(&w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    view->setZoom(5.0);
+    EXPECT_EQ(view->getZoom(), 1.0);
+    view->setZoom(2.0);
+    EXPECT_TRUE(runUntil([&] {
+        glSize(&w, &h);
+        return w == 640 && h == 480;
+    })) << w << " x " << h;
+    EXPECT_EQ(view->getZoom(), 2.0);
+}
+
+TEST_F(VkMoviePreviewTest, SoundOnlyMovieBindsWithoutAnEventInput)
+{
+    open({}, {AudioTrack{8000.0, 8000}});
+    EXPECT_EQ(view->engineKind(), 2);
+    EXPECT_FALSE(view->watchesEvents());
+    Dimension w = 0, h = 0;
+    glSize(&w, &h);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+// A player window with its controller, in a child process that holds the
+// player's application object: menu states, zoom, settings and the
+// preferences written back.
+#include <gtest/gtest.h>
+
+#include <Xm/MessageB.h>
+#include <Xm/ToggleB.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "MadeMovies.h"
+#include "PlayAppChild.h"
+#include "Vk/VkMenuBar.h"
+#include "Vk/VkMenuItem.h"
+#include "Vk/VkMenuToggle.h"
+#include "Vk/VkSubMenu.h"
+#include "Vk/VkPrefToggle.h"
+#include "VkTestSupport.h"
+#include "kinetrope/app/PlayPrefsDialog.h"
+#include "kinetrope/document/Composition.h"
+#include "kinetrope/view/VkMoviePreview.h"
+#include "kinetrope/window/Play.h"
+#include "kinetrope/window/PlayTransport.h"
+#include "kinetrope/window/PlayWindow.h"
+#include "tests/movie/storage/TempDir.h"
+
+namespace {
+
+std::string moviePath;  // read by the child
+
+// Pumps the application's events until pred holds (20 s at most).
+template <typename P>
+bool pump(P pred)
+{
+    for (int i = 0; i < 2000 && !pred(); ++i) {
+        while (XtAppPending(theApplication->appContext())) {
+            XtAppProcessEvent(theApplication->appContext(), XtIMAll);
+        }
+        if (!pred()) usleep(10000);
+    }
+    return pred();
+}
+
+PlayWindow* showWindow(const char* file)
+{
+    auto* document = new Composition();
+    if (file) {
+        const char* message = nullptr;
+        document->openFile(file, 0, &message);
+    }
+    auto* window = new PlayWindow("Kinetrope", document);
+    window->show();
+    pump([&] { return window->controller()->view()->isBound(); });
+    return window;
+}
+
+bool active(PlayWindow* w, const char* pane, const char* item)
+{
+    VkMenuItem* i = w->findItem(pane, item);
+    return i && XtIsSensitive(i->baseWidget());
+}
+
+TEST(PlayWindowTest, ZoomEntriesAndTheirMenuStates)
+{
+    TempDir temp;
+    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        int f = check(play->view()->isBound(), "bound");
+        f += check(std::string(w->getTitle()) == "clip.mv", "titled by the file name");
+        f += check(play->zoomIndex() == 2, "100% is the third entry");
+        play->zoom(5);
+        f += check(!active(w, "viewMenuName", "view_zoomIn"), "Zoom In inactive at the last");
+        f += check(active(w, "viewMenuName", "view_zoomOut"), "Zoom Out active at the last");
+        f += check(play->view()->getZoom() == 4.0, "zoom 4");
+        play->zoom(0);
+        f += check(!active(w, "viewMenuName", "view_zoomOut"), "Zoom Out inactive at the first");
+        f += check(active(w, "viewMenuName", "view_zoomIn"), "Zoom In active at the first");
+        play->zoom(6);
+        f += check(play->zoomIndex() == 0, "an index past the entries is ignored");
+        play->playSpeed(6);
+        f += check(play->view()->getPlaySpeed() == 1.0, "a speed index past the entries does nothing");
+        play->playSpeed(2);
+        f += check(play->view()->getPlaySpeed() == -0.5, "speed entry -0.5");
+        auto* every = dynamic_cast<VkMenuToggle*>(w->findItem("viewMenuName", "view_playEveryFrame"));
+        every->setVisualState(True);
+        play->playEveryFrame(nullptr, nullptr);
+        f += check(!XtIsSensitive(play->transport()->volumeDial()), "dial insensitive");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PlayWindowTest, WithoutAMovieViewAndEditAreInactive)
+{
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        pump([&] { return !XtIsSensitive(w->viewMenu()->baseWidget()); });
+        return check(!XtIsSensitive(w->viewMenu()->baseWidget()), "View inactive") +
+               check(!XtIsSensitive(w->editMenu()->baseWidget()), "Edit inactive") +
+               check(std::string(w->getTitle()) == "Untitled", "the scratch movie's title");
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PlayWindowTest, ViewOnlyHidesMenuBarAndPanelUntilThePopupAsks)
+{
+    int failures = inChild({"-v"}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        Widget bar = w->menu()->baseWidget();
+        int f = check(pump([&] { return !XtIsManaged(bar); }), "menu bar hidden");
+        f += check(!XtIsManaged(w->controller()->transport()->baseWidget()), "panel hidden");
+        Widget toggle = w->popupToggle("popup_toggleMenus");
+        f += check(toggle && !XmToggleButtonGetState(toggle), "popup toggle starts unset");
+        XmToggleButtonSetState(toggle, True, True);
+        f += check(XtIsManaged(bar), "the popup brings the menu bar back");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
+{
+    TempDir temp;
+    setenv("XAPPLRESDIR", temp.path().c_str(), 1);
+    {
+        std::ofstream out(temp.file("Kinetrope"));
+        out << "*title: mine\n";
+    }
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        std::string file = std::string(getenv("XAPPLRESDIR")) + "/Kinetrope";
+        auto contents = [&] {
+            std::ifstream in(file);
+            std::ostringstream all;
+            all << in.rdbuf();
+            return all.str();
+        };
+        auto ok = [](PlayPrefsDialog* d) {
+            XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON),
+                            XmNactivateCallback, nullptr);
+        };
+        Play* play = w->controller();
+        play->prefs(nullptr, nullptr);
+        ok(play->prefsDialog());
+        int f = check(contents() == "*title: mine\n", "no change writes nothing");
+        play->prefs(nullptr, nullptr);
+        PlayPrefsDialog* d = play->prefsDialog();
+        XmToggleButtonSetState(d->loopModeToggle(MV_LOOP_CONTINUOUSLY)->toggleWidget(), True, True);
+        ok(d);
+        f += check(contents() == "*title: mine\n*defaultLoopMode: Loop\n*autoPlay: False\n",
+                   "Loop and no auto play written beside the other line");
+        f += check(play->view()->getPlayLoopMode() == MV_LOOP_NONE, "the window keeps its mode");
+        return f;
+    });
+    unsetenv("XAPPLRESDIR");
+    EXPECT_EQ(failures, 0);
+}
+
+}  // namespace

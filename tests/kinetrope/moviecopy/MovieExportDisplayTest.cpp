@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FrameCompare.h"
 #include "MadeMovies.h"
 #include "SourceMovie.h"
 #include "VkTestSupport.h"
@@ -200,13 +201,6 @@ std::vector<unsigned char> decodeImage(const std::string& path, const std::strin
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * double(a[i] - b[i]);
-    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / a.size()));
-}
-
 TEST_F(MovieExportDisplayTest, SavedFramesEqualTheRenderedPicture)
 {
     // A picture of photographic smoothness, as JFIF is meant for.
@@ -240,7 +234,7 @@ TEST_F(MovieExportDisplayTest, SavedFramesEqualTheRenderedPicture)
         if (c.minPsnr >= 99.0) {
             EXPECT_EQ(got, want);
         } else {
-            EXPECT_GE(psnr(got, want), c.minPsnr);
+            EXPECT_GE(framecompare::psnrOfBytes(got, want), c.minPsnr);
         }
         MVrect after{};
         mvGetMovieRect(movie, &after);

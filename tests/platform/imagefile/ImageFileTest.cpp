@@ -2,6 +2,7 @@
 // exactly (TIFF with LZW), "GIF" exactly for at most 256 colours and close
 // after quantising, "JFIF" within 40 dB. Memory pictures are bottom row
 // first, files top row first.
+#include "tests/support/FrameCompare.h"
 #include "platform/imagefile/ImageFile.h"
 
 #include <gtest/gtest.h>
@@ -65,14 +66,6 @@ std::vector<unsigned char> decode(const std::string& path, const std::string& di
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-double psnr(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    double sum = 0;
-    for (size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * double(a[i] - b[i]);
-    if (sum == 0) return 99.0;
-    return 10.0 * std::log10(255.0 * 255.0 / (sum / a.size()));
-}
-
 std::string head(const std::string& path, size_t n)
 {
     std::ifstream in(path, std::ios::binary);
@@ -116,7 +109,7 @@ TEST(ImageFileTest, EachFormatDecodesToThePicture)
         if (c.minPsnr >= 99.0) {
             EXPECT_EQ(got, want);
         } else {
-            EXPECT_GE(psnr(got, want), c.minPsnr);
+            EXPECT_GE(framecompare::psnrOfBytes(got, want), c.minPsnr);
         }
     }
 }

@@ -2,6 +2,7 @@
 // and samples agree with what ffmpeg decodes from them.
 #include <cmath>
 
+#include "tests/support/FrameCompare.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVtracks.h"
 #include "tests/movie/formats/avi/AviFixture.h"
@@ -12,6 +13,8 @@ extern "C" {
 }
 
 namespace {
+
+using framecompare::colours;
 
 constexpr int kWidth = 160;
 constexpr int kHeight = 120;
@@ -30,34 +33,6 @@ const Source sources[] = {
     {"cinepak with 8-bit sound", {"-c:v", "cinepak"}, "pcm_u8", 1, true},
     {"JPEG with 16-bit sound", {"-c:v", "mjpeg", "-vtag", "JPEG", "-q:v", "3"}, "pcm_s16le", 2, false},
 };
-
-double psnr(const Bytes& a, const Bytes& b)
-{
-    double sum = 0;
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
-    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
-}
-
-Bytes bottomRowFirst(const Bytes& frame)
-{
-    Bytes out(frame.size());
-    size_t row = kWidth * 4;
-    for (int r = 0; r < kHeight; ++r)
-        std::copy(frame.begin() + long(r * row), frame.begin() + long((r + 1) * row),
-                  out.begin() + long((kHeight - 1 - r) * row));
-    return out;
-}
-
-// B, G, R of every pixel (the first byte of each is padding).
-Bytes colours(const Bytes& frame)
-{
-    Bytes out;
-    for (size_t i = 0; i + 3 < frame.size(); i += 4)
-        out.insert(out.end(), {frame[i + 1], frame[i + 2], frame[i + 3]});
-    return out;
-}
 
 struct AviFfmpeg : AviFixture {
     //! A second of 30 frames with mono 22050 Hz sound.
@@ -105,12 +80,13 @@ TEST_F(AviFfmpeg, FilesOpenWithTheirFramesAndSamples)
         Bytes frame(run.end() - kFrameBytes, run.end());
         Bytes all = decoded(path, "0:v", {"-f", "rawvideo", "-pix_fmt", "abgr"});
         ASSERT_GE(all.size(), size_t(kFrameBytes) * (kFrame + 1));
-        Bytes expected = bottomRowFirst(Bytes(all.begin() + long(kFrameBytes) * kFrame,
-                                              all.begin() + long(kFrameBytes) * (kFrame + 1)));
+        Bytes expected = framecompare::flipRows(
+            Bytes(all.begin() + long(kFrameBytes) * kFrame, all.begin() + long(kFrameBytes) * (kFrame + 1)),
+            kWidth, kHeight);
         if (s.exact)
             EXPECT_EQ(colours(frame), colours(expected));
         else
-            EXPECT_GE(psnr(frame, expected), 40.0);
+            EXPECT_GE(framecompare::psnrOfPixels(frame, expected), 40.0);
 
         Bytes samples = decoded(path, "0:a", {"-f", s.bytesPerSample == 1 ? "u8" : "s16be"});
         int count = int(samples.size()) / s.bytesPerSample;

@@ -2,6 +2,7 @@
 // with their frames and samples, and are saved as version 3 once edited.
 #include <cmath>
 
+#include "tests/support/FrameCompare.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVrender.h"
@@ -18,29 +19,6 @@ constexpr int kHeight = 48;
 constexpr int kFrames = 10;
 constexpr uint32_t kFrameBytes = kWidth * kHeight * 4;
 constexpr int kSoundPerFrame = 800;  // 8000 Hz at 10 frames a second
-
-double psnr(const Bytes& a, const Bytes& b)
-{
-    double sum = 0;
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
-    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
-}
-
-// The library's frames are bottom row first.
-Bytes bottomRowFirst(const Bytes& frames)
-{
-    Bytes out(frames.size());
-    size_t row = kWidth * 4;
-    size_t rows = frames.size() / row;
-    for (size_t f = 0; f < rows / kHeight; ++f)
-        for (size_t r = 0; r < kHeight; ++r)
-            std::copy(frames.begin() + long((f * kHeight + r) * row),
-                      frames.begin() + long((f * kHeight + r + 1) * row),
-                      out.begin() + long((f * kHeight + kHeight - 1 - r) * row));
-    return out;
-}
 
 // The JPEG images of a stream laid end to end.
 std::vector<Bytes> splitJpeg(const Bytes& stream)
@@ -110,7 +88,7 @@ struct OldMovieFiles : MovieFixture {
         writeBytes(stream, joined(jpegs));
         std::string out = ffmpegFile("decoded.raw", {"-f", "mjpeg", "-i", stream, "-f", "rawvideo",
                                                      "-pix_fmt", "abgr"});
-        return bottomRowFirst(readBytes(out));
+        return framecompare::flipRows(readBytes(out), kWidth, kHeight);
     }
 
     std::string write(const OldMovie& m, const std::string& name = "old.mv")
@@ -192,7 +170,7 @@ TEST_F(OldMovieFiles, FramesAndSoundEqualWhatFfmpegMade)
         if (c.code == 2) {
             EXPECT_EQ(ours, joined(raws));
         } else {
-            EXPECT_GE(psnr(ours, jpegDecoded), 40.0);
+            EXPECT_GE(framecompare::psnrOfPixels(ours, jpegDecoded), 40.0);
         }
         Bytes samples = joined(m.sounds);
         EXPECT_EQ(rendered(movie, kFrames * kSoundPerFrame, c.channels), samples);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FrameCompare.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVtracks.h"
 #include "tests/movie/support/MovieFixture.h"
@@ -70,14 +71,7 @@ struct Mpeg1Fixture : MovieFixture {
         return readBytes(out);
     }
 
-    static double psnr(const Bytes& a, const Bytes& b)
-    {
-        double sum = 0;
-        size_t n = 0;
-        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-            for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
-        return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
-    }
+    static double psnr(const Bytes& a, const Bytes& b) { return framecompare::psnrOfPixels(a, b); }
 
     int _made = 0;
 };

@@ -2,6 +2,7 @@
 // frames, samples and lengths agree with what ffmpeg decodes from them.
 #include <cmath>
 
+#include "tests/support/FrameCompare.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVoptimize.h"
@@ -10,6 +11,8 @@
 #include "tests/support/ExternalTool.h"
 
 namespace {
+
+using framecompare::colours;
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
@@ -37,35 +40,6 @@ const Source sources[] = {
     {"cinepak", {"-c:v", "cinepak"}, "pcm_s16be", "s16be", 2, true, false},
     {"rpza", {"-c:v", "rpza", "-pix_fmt", "rgb555be"}, "pcm_s16be", "s16be", 2, true, false},
 };
-
-double psnr(const Bytes& a, const Bytes& b)
-{
-    double sum = 0;
-    size_t n = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 1; c < 4; ++c, ++n) sum += std::pow(double(a[i + c]) - double(b[i + c]), 2);
-    return sum == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / (sum / double(n)));
-}
-
-// The library's frames are bottom row first.
-Bytes bottomRowFirst(const Bytes& frame)
-{
-    Bytes out(frame.size());
-    size_t row = kWidth * 4;
-    for (int r = 0; r < kHeight; ++r)
-        std::copy(frame.begin() + long(r * row), frame.begin() + long((r + 1) * row),
-                  out.begin() + long((kHeight - 1 - r) * row));
-    return out;
-}
-
-// B, G, R of every pixel (the first byte of each is padding).
-Bytes colours(const Bytes& frame)
-{
-    Bytes out;
-    for (size_t i = 0; i + 3 < frame.size(); i += 4)
-        out.insert(out.end(), {frame[i + 1], frame[i + 2], frame[i + 3]});
-    return out;
-}
 
 struct QtFfmpeg : QtFixture {
     //! A mono 8000 Hz second of sound with 30 frames of video.
@@ -115,12 +89,13 @@ TEST_F(QtFfmpeg, FilesOpenWithTheirFramesSamplesAndLengths)
         Bytes frame(run.end() - kWidth * kHeight * 4, run.end());
         Bytes all = decoded(path, "0:v", {"-f", "rawvideo", "-pix_fmt", "abgr"});
         ASSERT_GE(all.size(), frame.size() * (kFrame + 1));
-        Bytes expected = bottomRowFirst(Bytes(all.begin() + long(frame.size()) * kFrame,
-                                              all.begin() + long(frame.size()) * (kFrame + 1)));
+        Bytes expected = framecompare::flipRows(
+            Bytes(all.begin() + long(frame.size()) * kFrame, all.begin() + long(frame.size()) * (kFrame + 1)),
+            kWidth, kHeight);
         if (s.exact)
             EXPECT_EQ(colours(frame), colours(expected));
         else
-            EXPECT_GE(psnr(frame, expected), 40.0);
+            EXPECT_GE(framecompare::psnrOfPixels(frame, expected), 40.0);
 
         Bytes samples = decoded(path, "0:a", {"-f", s.rawAudio});
         int count = int(samples.size()) / s.bytesPerSample;
@@ -188,7 +163,7 @@ TEST_F(QtFfmpeg, MoviesWeWriteReadTheSameInFfmpegAndBackReversed)
     for (size_t f = 0; f < 9; ++f) {
         Bytes theirs(video.begin() + long(f * frameBytes), video.begin() + long((f + 1) * frameBytes));
         Bytes ours(expected.begin() + long(f * frameBytes), expected.begin() + long((f + 1) * frameBytes));
-        EXPECT_EQ(colours(bottomRowFirst(theirs)), colours(ours)) << "frame " << f;
+        EXPECT_EQ(colours(framecompare::flipRows(theirs, kWidth, kHeight)), colours(ours)) << "frame " << f;
     }
     EXPECT_EQ(decoded(path, "0:a", {"-f", "s16be"}), samples);
 

@@ -34,6 +34,7 @@
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
+#include "bench/terrov/BenchRegions.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/app/TerrovAppDefaults.h"
 #include "terrov/geo/CfGeoHierarchy.h"
@@ -59,13 +60,7 @@ public:
         std::ostringstream fine, coarse, hierarchy;
         hierarchy << "fine\tcoarse\nfine.gfx\tcoarse.gfx\n";
         for (unsigned i = 0; i < kRegions; i++) {
-            const double cx = i % kColumns, cy = i / kColumns;
-            fine << "r" << i << "\tRegion " << i << "\t" << kVertices << "\tconcave\t";
-            for (unsigned v = 0; v < kVertices; v++) {
-                const double a = 2 * M_PI * v / kVertices;
-                fine << (v ? " " : "") << cx + 0.45 * std::cos(a) << " " << cy + 0.45 * std::sin(a);
-            }
-            fine << "\n";
+            writeRegionOutline(fine, i, kColumns, kVertices);
             hierarchy << "r" << i << "\tg" << i * kCoarse / kRegions << "\n";
         }
         const unsigned perGroup = kRegions / kCoarse;

@@ -21,6 +21,7 @@
 #include "lib/dv/ops/DvVectorTableArray.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
+#include "bench/terrov/BenchRegions.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/app/TerrovAppDefaults.h"
 #include "terrov/viewer/TerrovViewer.h"
@@ -40,13 +41,7 @@ public:
         std::ostringstream fine, hierarchy, data;
         hierarchy << "fine\nfine.gfx\n";
         for (unsigned i = 0; i < kRegions; i++) {
-            const double cx = i % kColumns, cy = i / kColumns;
-            fine << "r" << i << "\tRegion " << i << "\t" << kVertices << "\tconcave\t";
-            for (unsigned v = 0; v < kVertices; v++) {
-                const double a = 2 * M_PI * v / kVertices;
-                fine << (v ? " " : "") << cx + 0.45 * std::cos(a) << " " << cy + 0.45 * std::sin(a);
-            }
-            fine << "\n";
+            writeRegionOutline(fine, i, kColumns, kVertices);
             hierarchy << "r" << i << "\n";
             data << "r" << i;
             for (unsigned m = 0; m < kMonths; m++) data << "\t" << (i * 7 + m * 13) % 101;

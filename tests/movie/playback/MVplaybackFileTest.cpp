@@ -75,8 +75,8 @@ TEST_P(PlaybackFile, PlaysOnceShowingTheDecodedPictureAndItsSound)
     ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &opened), DM_SUCCESS)
         << mvGetErrorStr(mvGetErrno());
     bind(opened);
+    MemoryAudio::clear();  // also ends the clock pace
     MemoryAudio::setClockPace(true);
-    MemoryAudio::clear();
     drainEvents();
     ASSERT_EQ(mvPlay(opened), 0) << mvGetErrorStr(mvGetErrno());
     std::vector<MVevent> events = eventsUntilStop(opened, 60);

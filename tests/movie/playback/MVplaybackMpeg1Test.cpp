@@ -42,8 +42,8 @@ TEST_F(PlaybackMpeg1, PlaysToItsEndWithItsSound)
     MVid m = openStream();
     ASSERT_NE(m, MVid(0));
     bind(m);
+    MemoryAudio::clear();  // also ends the clock pace
     MemoryAudio::setClockPace(true);
-    MemoryAudio::clear();
     drainEvents();
     ASSERT_EQ(mvPlay(m), 0) << mvGetErrorStr(mvGetErrno());
     std::vector<MVevent> events = eventsUntilStop(m, 60);

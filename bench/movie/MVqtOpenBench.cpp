@@ -15,42 +15,15 @@
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVtracks.h"
+#include "bench/movie/AnchorMovie.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "tests/movie/support/AvReference.h"
-#include "tests/support/ExternalTool.h"
 
 namespace {
 
-constexpr int width = 640;
-constexpr int height = 480;
-
-struct AnchorFile {
-    std::string dir;
-    std::string path;
-
-    AnchorFile()
-    {
-        char pattern[] = "/tmp/mvqtbenchXXXXXX";
-        if (!mkdtemp(pattern)) return;
-        dir = pattern;
-        path = dir + "/anchor.mov";
-        if (!runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=30", "-f", "lavfi", "-i",
-                        "sine=frequency=440:sample_rate=44100", "-t", "20", "-c:v", "mjpeg",
-                        "-q:v", "3", "-c:a", "pcm_s16be", path}))
-            path.clear();
-    }
-    ~AnchorFile()
-    {
-        if (!path.empty()) std::remove(path.c_str());
-        if (!dir.empty()) rmdir(dir.c_str());
-    }
-};
-
-const AnchorFile& anchor()
-{
-    static AnchorFile f;
-    return f;
-}
+using anchor_movie::anchor;
+using anchor_movie::height;
+using anchor_movie::width;
 
 void BM_QtOpenAndRead(benchmark::State& state)
 {

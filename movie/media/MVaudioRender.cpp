@@ -8,9 +8,11 @@
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVeditList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVplayback.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/media/MVaudioTrackData.h"
 #include "movie/media/MVchunkObserver.h"
+#include "movie/media/MVmpeg1AudioData.h"
 
 namespace {
 
@@ -219,8 +221,14 @@ int __mvAT_Read2scompAudio(MVtrack* track, int first, int count, uint32_t buffer
 }
 
 int __mvAT_Read2scompAudioPlay(MVtrack* track, int first, int count, uint32_t bufferSize,
-                               void* buffer, int* end, void*)
+                               void* buffer, int* end, void* playback)
 {
+    if (__mvAT_IsMPEG1(track)) {
+        // The MPEG-1 decoder keeps in step at the instance's speed.
+        const MVplayback* p = static_cast<const MVplayback*>(playback);
+        double speed = p ? p->speed.load() : 1.0;
+        return __mvAT_MPEG1_ReadPlay(track, first, count, bufferSize, buffer, end, speed);
+    }
     int length = __mvAT_GetLength(track);
     if (first < 0 || int64_t(first) + count > length) {
         *end = 1;

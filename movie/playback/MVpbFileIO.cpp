@@ -18,6 +18,7 @@
 #include "movie/internal/MVmovieLock.h"
 #include "movie/internal/MVmovieRender.h"
 #include "movie/internal/MVplayback.h"
+#include "movie/media/MVmpeg1ImageData.h"
 
 namespace {
 
@@ -88,6 +89,49 @@ void post()
     eventfd_write(control.fd, 1);
 }
 
+int decodeMPEG1(MVplayback* p, int frame, int* end)
+{
+    MVmovieGuard guard(__mvMV_Lock(reinterpret_cast<MVmovie*>(p->movie)));
+    return __mvIT_MPEG1_ReadPlayFrame(reinterpret_cast<MVtrack*>(p->imageTrack), frame, end,
+                                      p->playing != 0, p->everyFrame != 0, p->speed);
+}
+
+// An MPEG-1 stream's length is learnt only by decoding to its end, so the
+// frame count and end frame are settled when the decoder meets it.
+int prepareMPEG1(MVplayback* p, int target)
+{
+    int length = mvGetTrackLength(p->imageTrack);
+    int end = 0;
+    bool video = p->videoEnable == 1;
+    if (video && (length == -1 || (target >= 0 && target < length))) {
+        if (decodeMPEG1(p, target, &end) != 0) return -1;
+    } else if (video && p->frameCount <= 0) {
+        end = 1;
+    }
+    int audioFrames = -1;
+    if (end) {
+        length = mvGetTrackLength(p->imageTrack);
+        int count = length;
+        int samples = p->audioOn ? mvGetTrackLength(p->audioTrack) : -1;
+        if (samples != -1 && length != -1) {
+            __mvPB_ConvertTrackUnits(p->audioTrack, p->imageTrack, samples, &audioFrames);
+            count = std::max(length, audioFrames);
+        }
+        if (p->audioOn && samples == -1) count = -1;
+        if (count != -1) {
+            p->frameCount = count;
+            if (p->endFrame >= count) p->endFrame = count - 1;
+        }
+    }
+    if (length > 0 && (end || audioFrames == length) && target >= length) {
+        target = length - 1;
+        if (target != p->displayedFrame && video && decodeMPEG1(p, target, &end) != 0)
+            return -1;
+    }
+    p->displayedFrame = target;
+    return 0;
+}
+
 }  // namespace
 
 int __mvPB_InitFileIOThread()
@@ -148,10 +192,7 @@ int __mvPBio_PrepareVideo(MVplayback* p)
 {
     int target = p->targetFrame;
     if (target == p->displayedFrame) return 0;
-    if (p->mpeg1) {
-        __mvSetError(MV_BAD_FILE_FORMAT, "MPEG-1 playback is not available");
-        return -1;
-    }
+    if (p->mpeg1) return prepareMPEG1(p, target);
     if (p->videoEnable == 1) {
         MVmovie* movie = reinterpret_cast<MVmovie*>(p->movie);
         MVmovieGuard guard(__mvMV_Lock(movie));

@@ -4,11 +4,14 @@
 #include "movie/api/MVparams.h"
 #include "movie/api/MVrender.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVaudioTrack.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/media/MVmpeg1AudioData.h"
 #include "platform/mediaparams/AudioParams.h"
 #include "tests/movie/formats/mpeg1/Mpeg1Fixture.h"
+// After the test headers: it brings in the X headers and their macros.
+#include "movie/internal/MVplayback.h"
 
 namespace {
 
@@ -168,6 +171,37 @@ TEST_F(Mpeg1Audio, PlaybackReadsAreSilentAwayFromNormalSpeed)
     Bytes one(2);
     ASSERT_EQ(__mvT_ReadFrames(sound, 0, 1, 2, one.data()), 0);
     EXPECT_EQ(dmParamsGetInt(__mvT_GetParams(sound), MV_SCANNED_LENGTH), scanned);
+    mvClose(movie);
+}
+
+TEST_F(Mpeg1Audio, ThePlaybackReadOfAnMpeg1TrackFollowsTheInstancesSpeed)
+{
+    std::string path = make(1.0, 1.0);
+    Bytes reference = referenceSamples(path);
+    MVid movie = open(path, MV_MPEG1_NO_PRESCAN);
+    MVtrack* sound = reinterpret_cast<MVtrack*>(trackOf(movie, DM_AUDIO));
+    MVplayback fast;
+    fast.speed = 2.0;
+    MVplayback normal;
+    struct Case {
+        MVplayback* instance;
+        bool heard;
+    };
+    const Case cases[] = {{&fast, false}, {&normal, true}, {nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instance ? c.instance->speed.load() : 0.0);
+        Bytes buffer(kTenth * 2, 0x55);
+        int end = 7;
+        ASSERT_EQ(__mvAT_Read2scompAudioPlay(sound, 2000, kTenth, uint32_t(buffer.size()),
+                                             buffer.data(), &end, c.instance),
+                  0);
+        EXPECT_EQ(end, 0);
+        if (c.heard) {
+            EXPECT_TRUE(std::equal(buffer.begin(), buffer.end(), reference.begin() + 2 * 2000));
+        } else {
+            EXPECT_EQ(buffer, Bytes(buffer.size(), 0));
+        }
+    }
     mvClose(movie);
 }
 

@@ -1,0 +1,122 @@
+// QuickTime files the encoder tool makes play in a window: frame events in
+// order and one stopped event, the last picture on screen as libavcodec
+// decodes it, and the device's recording equal to the movie's samples.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "movie/api/MVmovieFile.h"
+#include "tests/movie/playback/PlaybackFixture.h"
+#include "tests/support/ExternalTool.h"
+
+namespace {
+
+constexpr int kFrames = 15;
+constexpr int kWidth = 64, kHeight = 32;  // the fixture's window
+
+struct Case {
+    const char* codec;
+    const char* pixelFormat;
+    double minimumPsnr;  //!< infinite: byte-equal
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.codec; }
+
+struct PlaybackFile : PlaybackFixture, testing::WithParamInterface<Case> {
+    void TearDown() override
+    {
+        PlaybackFixture::TearDown();
+        if (opened) mvClose(opened);
+    }
+
+    //! The window's size of 30 fps picture with 44.1 kHz stereo sound.
+    std::string make(const Case& c)
+    {
+        std::string path = temp.file(std::string(c.codec) + ".mov");
+        EXPECT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=30", "-f", "lavfi",
+                               "-i", "sine=frequency=440:sample_rate=44100", "-t", "0.5", "-c:v",
+                               c.codec, "-pix_fmt", c.pixelFormat, "-q:v", "3", "-c:a",
+                               "pcm_s16be", "-ac", "2", path}));
+        return path;
+    }
+
+    Bytes decoded(const std::string& path, const std::vector<std::string>& format)
+    {
+        std::string out = temp.file("decoded.raw");
+        std::vector<std::string> args = {"-i", path};
+        args.insert(args.end(), format.begin(), format.end());
+        args.push_back(out);
+        EXPECT_TRUE(runFfmpeg(args));
+        std::ifstream in(out, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    MVid opened = 0;
+};
+
+using Bytes = std::vector<unsigned char>;
+
+double psnr(const Bytes& a, const Bytes& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    if (sum == 0) return INFINITY;
+    return 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+TEST_P(PlaybackFile, PlaysOnceShowingTheDecodedPictureAndItsSound)
+{
+    const Case& c = GetParam();
+    std::string path = make(c);
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &opened), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    bind(opened);
+    MemoryAudio::clear();  // also ends the clock pace
+    MemoryAudio::setClockPace(true);
+    drainEvents();
+    ASSERT_EQ(mvPlay(opened), 0) << mvGetErrorStr(mvGetErrno());
+    std::vector<MVevent> events = eventsUntilStop(opened, 60);
+
+    int last = -1, stops = 0;
+    for (const MVevent& e : events) {
+        if (e.kind == MV_EVENT_STOP) ++stops;
+        if (e.kind != MV_EVENT_FRAME) continue;
+        EXPECT_GT(e.frame, last) << "frame events in order";
+        last = e.frame;
+    }
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(last, kFrames - 1);
+
+    // The last picture, top row first, against the window read bottom up.
+    Bytes frames = decoded(path, {"-map", "0:v", "-f", "rawvideo", "-pix_fmt", "rgb24"});
+    ASSERT_EQ(frames.size(), size_t(kFrames * kWidth * kHeight * 3));
+    Bytes expected(frames.end() - kWidth * kHeight * 3, frames.end());
+    Bytes shown;
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            std::vector<unsigned char> rgb = pixel(x, kHeight - 1 - row);
+            ASSERT_EQ(rgb.size(), 3u);
+            shown.insert(shown.end(), rgb.begin(), rgb.end());
+        }
+    if (std::isinf(c.minimumPsnr)) EXPECT_EQ(shown, expected);
+    else EXPECT_GE(psnr(shown, expected), c.minimumPsnr);
+
+    Bytes sound = decoded(path, {"-map", "0:a", "-f", "s16le"});
+    std::vector<int16_t> recorded = MemoryAudio::output();
+    ASSERT_EQ(recorded.size() * 2, sound.size());
+    for (size_t i = 0; i < recorded.size(); ++i)
+        ASSERT_EQ(recorded[i], int16_t(sound[2 * i] | sound[2 * i + 1] << 8)) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, PlaybackFile,
+                         testing::Values(Case{"qtrle", "rgb24", INFINITY},
+                                         Case{"mjpeg", "yuvj420p", 40.0}),
+                         [](const testing::TestParamInfo<Case>& info) {
+                             return std::string(info.param.codec);
+                         });
+
+}  // namespace

@@ -36,6 +36,7 @@ String defaultPlayWindowResources[] = {const_cast<char*>("viewerMode: never"), n
     }
 PLAY_WINDOW_CALLBACK(openFile)
 PLAY_WINDOW_CALLBACK(saveas)
+PLAY_WINDOW_CALLBACK(copy)
 PLAY_WINDOW_CALLBACK(prefs)
 PLAY_WINDOW_CALLBACK(quit)
 PLAY_WINDOW_CALLBACK(zoom)
@@ -98,6 +99,8 @@ PlayWindow::~PlayWindow()
 {
     delete _openDialog;
     delete _saveAsDialog;
+    // The controller lives as long as its window: its end releases the clipboard movie.
+    delete _play;
 }
 
 const char* PlayWindow::className() { return "PlayWindow"; }
@@ -115,8 +118,7 @@ void PlayWindow::buildMenus()
     _fileMenu->addAction("file_quit", quitCallback, this);
 
     _editMenu = addMenuPane("editMenuName");
-    // Copy to the clipboard needs the cut-and-paste layer; shown inactive.
-    _editMenu->addAction("edit_copy")->deactivate();
+    _editMenu->addAction("edit_copy", copyCallback, this);
 
     _viewMenu = addMenuPane("viewMenuName");
     _viewMenu->showTearOff(True);
@@ -252,6 +254,8 @@ void PlayWindow::enableMenusWhenPlayable(bool on)
         }
     }
 }
+
+void PlayWindow::copy(Widget, XtPointer) { _play->copy(); }
 
 void PlayWindow::openFile(Widget, XtPointer)
 {

@@ -25,6 +25,7 @@ public:
 
     virtual void openFile(Widget w, XtPointer callData);
     virtual void saveas(Widget w, XtPointer callData);
+    virtual void copy(Widget w, XtPointer callData);
     virtual void prefs(Widget w, XtPointer callData);
     virtual void quit(Widget w, XtPointer callData);
     virtual void zoom(Widget w, XtPointer callData);

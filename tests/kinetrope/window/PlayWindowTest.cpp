@@ -7,6 +7,7 @@
 #include <Xm/ToggleB.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,11 +21,15 @@
 #include "Vk/VkPrefToggle.h"
 #include "VkTestSupport.h"
 #include "kinetrope/app/PlayPrefsDialog.h"
+#include "kinetrope/clipboard/ClipboardConverters.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
 #include "kinetrope/window/PlayTransport.h"
 #include "kinetrope/window/PlayWindow.h"
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVparams.h"
+#include "movie/api/MVtracks.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
@@ -161,6 +166,79 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
     });
     unsetenv("XAPPLRESDIR");
     EXPECT_EQ(failures, 0);
+}
+
+// The clipboard's "TARGETS" as one line of atom names, asked through the server.
+std::string clipboardTargets(Widget requestor)
+{
+    std::string names;
+    bool answered = false;
+    struct Reply {
+        std::string* names;
+        bool* answered;
+    } reply{&names, &answered};
+    Display* d = XtDisplay(requestor);
+    XtGetSelectionValue(
+        requestor, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "TARGETS", False),
+        [](Widget w, XtPointer client, Atom*, Atom*, XtPointer value, unsigned long* length, int*) {
+            auto* r = static_cast<Reply*>(client);
+            auto* atoms = static_cast<Atom*>(value);
+            for (unsigned long i = 0; atoms && i < *length; ++i) {
+                char* name = XGetAtomName(XtDisplay(w), atoms[i]);
+                *r->names += std::string(name) + " ";
+                XFree(name);
+            }
+            XtFree(static_cast<char*>(value));
+            *r->answered = true;
+        },
+        &reply, XtLastTimestampProcessed(d));
+    pump([&] { return answered; });
+    return names;
+}
+
+TEST(PlayWindowTest, CopyWithoutASelectionHoldsTheCurrentImageAlone)
+{
+    TempDir temp;
+    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 100}},
+                          {AudioTrack{8000.0, 32000}});
+    ASSERT_FALSE(moviePath.empty());
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        Composition* document = play->composition();
+        int f = check(active(w, "editMenuName", "edit_copy"), "Copy active with a movie");
+        int64_t scale = document->getTimeScale();
+        document->setCurrentTime(2 * scale);
+        XtCallCallbacks(w->findItem("editMenuName", "edit_copy")->baseWidget(), XmNactivateCallback,
+                        nullptr);
+        MVid clip = play->clipboardMovie();
+        f += check(clip != 0, "a clipboard movie");
+        f += check(mvGetNumTracks(clip) == 1, "one track");
+        MVid track = 0;
+        f += check(mvFindTrackByMedium(clip, 200, &track) == 0, "an image track");
+        f += check(mvFindTrackByMedium(clip, 201, &track) != 0, "no audio track");
+        mvFindTrackByMedium(clip, 200, &track);
+        f += check(mvGetTrackLength(track) == 1, "one frame");
+        std::string offered = clipboardTargets(play->transport()->baseWidget());
+        f += check(offered.find(std::string(kPrivateMovieTarget) + " ") != std::string::npos,
+                   "the private target offered");
+        f += check(offered.find("APPLE_QUICKTIME_FILE ") != std::string::npos, "movie files offered");
+        f += check(offered.find("TIFF_FILE ") != std::string::npos, "images offered");
+        f += check(offered.find("WAVE_FILE ") == std::string::npos, "no sound offered");
+        // A second copy replaces the first.
+        XtCallCallbacks(w->findItem("editMenuName", "edit_copy")->baseWidget(), XmNactivateCallback,
+                        nullptr);
+        f += check(play->clipboardMovie() != 0 && play->clipboardMovie() != clip, "a new clipboard movie");
+        delete w;
+        return f;
+    });
+    unsetenv("TMPDIR");
+    EXPECT_EQ(failures, 0);
+    // The window's end removed the clipboard movie's file.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("mvapp_priv_", 0), 0u) << entry.path();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "Vk/VkRadioSubMenu.h"
 #include "Vk/VkSubMenu.h"
 #include "kinetrope/app/PlayApp.h"
+#include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/window/Play.h"
 #include "movie/api/MVparams.h"
@@ -89,7 +90,8 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     addView(_play);
     XtVaSetValues(_play->baseWidget(), XmNuserData, this, nullptr);
     _saveAsDialog = new VkFileSelectionDialog("saveAsDialog");
-    _openDialog = new VkFileSelectionDialog("openFileDialog");
+    _openDialog = new VkcMediaFSBDialog("openFileDialog");
+    _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
     if (app()->noWindowBorders()) XtVaSetValues(_baseWidget, XmNmwmDecorations, 0, nullptr);

@@ -10,6 +10,7 @@
 class Composition;
 class Play;
 class VkFileSelectionDialog;
+class VkcMediaFSBDialog;
 class VkMenuItem;
 class VkSubMenu;
 
@@ -54,7 +55,7 @@ public:
     Play* controller() const { return _play; }
     VkSubMenu* viewMenu() const { return _viewMenu; }
     VkSubMenu* editMenu() const { return _editMenu; }
-    VkFileSelectionDialog* openDialog() const { return _openDialog; }
+    VkcMediaFSBDialog* openDialog() const { return _openDialog; }
     VkFileSelectionDialog* saveAsDialog() const { return _saveAsDialog; }
     Widget popupToggle(const char* name) const;
 
@@ -71,7 +72,7 @@ private:
     VkSubMenu* _viewMenu;
     Widget _popupMenu;
     VkFileSelectionDialog* _saveAsDialog;
-    VkFileSelectionDialog* _openDialog;
+    VkcMediaFSBDialog* _openDialog;
 };
 
 #endif

@@ -15,6 +15,7 @@
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
 #include "Vk/VkMenuBar.h"
+#include "Vk/VkOptionMenu.h"
 #include "Vk/VkMenuItem.h"
 #include "Vk/VkMenuToggle.h"
 #include "Vk/VkSubMenu.h"
@@ -22,6 +23,7 @@
 #include "VkTestSupport.h"
 #include "kinetrope/app/PlayPrefsDialog.h"
 #include "kinetrope/clipboard/ClipboardConverters.h"
+#include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
@@ -239,6 +241,44 @@ TEST(PlayWindowTest, CopyWithoutASelectionHoldsTheCurrentImageAlone)
     // The window's end removed the clipboard movie's file.
     for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
         EXPECT_NE(entry.path().filename().string().rfind("mvapp_priv_", 0), 0u) << entry.path();
+}
+
+// What File > Open showed: the names of the filter menu's entries.
+struct OpenDialogSeen {
+    PlayWindow* window;
+    std::string entries;
+};
+
+// Reads the posted open dialog's filter menu, then takes the dialog down.
+void readAndCancelOpenDialog(XtPointer client, XtIntervalId*)
+{
+    auto* seen = static_cast<OpenDialogSeen*>(client);
+    VkcMediaFSBDialog* dialog = seen->window->openDialog();
+    Widget box = dialog->baseWidget();
+    if (!dialog->isPosted() || !box || !XtIsRealized(box) || !dialog->filterMenu()) {
+        XtAppAddTimeOut(theApplication->appContext(), 20, readAndCancelOpenDialog, client);
+        return;
+    }
+    VkOptionMenu* menu = dialog->filterMenu();
+    for (int i = 0; i < menu->numItems(); ++i) {
+        const char* name = menu->VkMenu::getItem(i)->name();
+        seen->entries += std::string(name ? name : "") + " ";
+    }
+    dialog->unpost();
+}
+
+TEST(PlayWindowTest, FileOpenOffersTheMovieFilter)
+{
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        OpenDialogSeen seen{w, ""};
+        XtAppAddTimeOut(theApplication->appContext(), 20, readAndCancelOpenDialog, &seen);
+        XtCallCallbacks(w->findItem("fileMenuName", "file_open")->baseWidget(), XmNactivateCallback, nullptr);
+        int f = check(seen.entries.find("MovieFile ") != std::string::npos, "the movie filter offered");
+        f += check(!w->openDialog()->isPosted(), "the dialog ended");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

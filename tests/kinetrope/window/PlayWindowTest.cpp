@@ -281,4 +281,36 @@ TEST(PlayWindowTest, FileOpenOffersTheMovieFilter)
     EXPECT_EQ(failures, 0);
 }
 
+std::string dropDir;  // read by the child
+
+TEST(PlayWindowTest, DropsOpenTheNamedMovie)
+{
+    TempDir temp;
+    dropDir = temp.path();
+    for (const char* name : {"a.mv", "b.mv", "c.mv"}) {
+        ASSERT_FALSE(makeMovie(temp.file(name), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 5}})
+                         .empty());
+    }
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        Play* play = w->controller();
+        Display* d = XtDisplay(w->baseWidget());
+        Atom file = XInternAtom(d, "APPLE_QUICKTIME_FILE", False);
+        Atom icon = XInternAtom(d, "_VRL_ICON", False);
+        auto drop = [&](Atom target, const std::string& data) {
+            play->dropProc_CB(target, data.data(), data.size());
+            return std::string(w->getTitle());
+        };
+        std::string a = dropDir + "/a.mv", b = dropDir + "/b.mv", c = dropDir + "/c.mv";
+        int f = check(drop(file, a) == a, "a name without a terminator opens");
+        f += check(drop(file, b + std::string(1, '\0')) == b, "a trailing zero is dropped");
+        f += check(drop(file, a + std::string(1, '\0') + "x") == b, "an inner zero opens nothing");
+        f += check(drop(file, "") == b, "empty data opens nothing");
+        f += check(drop(icon, c + "\n" + a + "\n" + b + "\n") == c, "an icon of three opens the first");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
 }  // namespace

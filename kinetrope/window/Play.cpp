@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Vk/VkCutPaste.h"
 #include "Vk/VkErrorDialog.h"
 #include "Vk/VkMenuItem.h"
 #include "Vk/VkMenuToggle.h"
@@ -38,7 +39,13 @@ constexpr long kViewWaitMs = 5000;
 }  // namespace
 
 Play::Play(const char* name, Widget parent, Composition* document)
-    : PlayUI(name, parent, document), _window(nullptr), _zoomIndex(0), _playSelectionOnly(false)
+    : PlayUI(name, parent, document),
+      _window(nullptr),
+      _cutPaste(nullptr),
+      _clipboardMovie(0),
+      _clipboardNumber(0),
+      _zoomIndex(0),
+      _playSelectionOnly(false)
 {
     _composition->setGlobalSelection(nullptr);
     wireThisObject();
@@ -46,9 +53,19 @@ Play::Play(const char* name, Widget parent, Composition* document)
         _view->addCallback(VkMoviePreview::stopPlayingCallback, this,
                            static_cast<VkCallbackMethod>(&Play::quit_CB));
     }
+    setUpCutPaste();
 }
 
-Play::Play(const char* name) : PlayUI(name), _window(nullptr), _zoomIndex(0), _playSelectionOnly(false) {}
+Play::Play(const char* name)
+    : PlayUI(name),
+      _window(nullptr),
+      _cutPaste(nullptr),
+      _clipboardMovie(0),
+      _clipboardNumber(0),
+      _zoomIndex(0),
+      _playSelectionOnly(false)
+{
+}
 
 Play::~Play()
 {
@@ -56,6 +73,8 @@ Play::~Play()
     for (SharedTransport* s : _lostShared) delete s;
     delete _sharedTransport;
     _sharedTransport = nullptr;
+    delete _cutPaste;
+    releaseClipboardMovie();
 }
 
 const char* Play::className() { return "Play"; }

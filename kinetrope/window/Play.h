@@ -4,6 +4,10 @@
 #ifndef KINETROPE_WINDOW_PLAY_H
 #define KINETROPE_WINDOW_PLAY_H
 
+#include <X11/Intrinsic.h>
+
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "kinetrope/transport/TransportPayloads.h"
@@ -12,6 +16,7 @@
 
 class PlayPrefsDialog;
 class PlayWindow;
+class VkCutPaste;
 
 //! Window controller.
 class Play : public PlayUI {
@@ -27,6 +32,9 @@ public:
     virtual int openFile(const char* name);
     //! Saves the movie under a new name; 0, or -1 when nothing was saved.
     virtual int saveas(const char* name);
+    //! Edit > Copy: the selection (else the current frame's image) becomes
+    //! the clipboard movie, offered on the clipboard.
+    virtual void copy();
     virtual void prefs(Widget w, XtPointer callData);
     virtual void zoom(int index);
     virtual void zoomIn(Widget w, XtPointer callData);
@@ -47,6 +55,10 @@ public:
     void deactivateSelectionState() {}
     void activateSelectionState() {}
     int zoomIndex() const { return _zoomIndex; }
+    //! The movie of the last copy, or 0.
+    MVid clipboardMovie() const { return _clipboardMovie; }
+    //! Opens the file a drop names (desktop icon data: its first file).
+    void dropProc_CB(Atom target, const char* data, unsigned long length);
     //! The preferences dialog made last, or NULL.
     PlayPrefsDialog* prefsDialog() const { return _prefsDialogs.empty() ? nullptr : _prefsDialogs.back(); }
 
@@ -95,8 +107,16 @@ private:
     void chooseZoomIndex();
     int actualSave(const char* name);
     void setMenuItemActive(const char* pane, const char* item, bool on);
+    void setUpCutPaste();
+    void releaseClipboardMovie();
+    static void dropProcCallback(Widget site, Atom target, const char* data, unsigned long length,
+                                 XtPointer clientData);
 
     PlayWindow* _window;
+    VkCutPaste* _cutPaste;
+    std::string _clipboardFile;
+    MVid _clipboardMovie;
+    uint32_t _clipboardNumber;
     int _zoomIndex;
     bool _playSelectionOnly;
     std::vector<PlayPrefsDialog*> _prefsDialogs;

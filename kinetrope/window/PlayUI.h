@@ -23,6 +23,7 @@ public:
     PlayTransport* transport() const { return _transport; }
     SharedTransport* sharedTransport() const { return _sharedTransport; }
     MidiTransport* midiTransport() const { return _midiTransport; }
+    Composition* composition() const { return _composition; }
 
 protected:
     virtual void create(Widget parent);

@@ -18,6 +18,7 @@
 #include "Vk/VkRadioSubMenu.h"
 #include "Vk/VkSubMenu.h"
 #include "kinetrope/app/PlayApp.h"
+#include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/window/Play.h"
 #include "movie/api/MVparams.h"
@@ -36,6 +37,7 @@ String defaultPlayWindowResources[] = {const_cast<char*>("viewerMode: never"), n
     }
 PLAY_WINDOW_CALLBACK(openFile)
 PLAY_WINDOW_CALLBACK(saveas)
+PLAY_WINDOW_CALLBACK(copy)
 PLAY_WINDOW_CALLBACK(prefs)
 PLAY_WINDOW_CALLBACK(quit)
 PLAY_WINDOW_CALLBACK(zoom)
@@ -88,7 +90,8 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     addView(_play);
     XtVaSetValues(_play->baseWidget(), XmNuserData, this, nullptr);
     _saveAsDialog = new VkFileSelectionDialog("saveAsDialog");
-    _openDialog = new VkFileSelectionDialog("openFileDialog");
+    _openDialog = new VkcMediaFSBDialog("openFileDialog");
+    _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
     if (app()->noWindowBorders()) XtVaSetValues(_baseWidget, XmNmwmDecorations, 0, nullptr);
@@ -98,6 +101,8 @@ PlayWindow::~PlayWindow()
 {
     delete _openDialog;
     delete _saveAsDialog;
+    // The controller lives as long as its window: its end releases the clipboard movie.
+    delete _play;
 }
 
 const char* PlayWindow::className() { return "PlayWindow"; }
@@ -115,8 +120,7 @@ void PlayWindow::buildMenus()
     _fileMenu->addAction("file_quit", quitCallback, this);
 
     _editMenu = addMenuPane("editMenuName");
-    // Copy to the clipboard needs the cut-and-paste layer; shown inactive.
-    _editMenu->addAction("edit_copy")->deactivate();
+    _editMenu->addAction("edit_copy", copyCallback, this);
 
     _viewMenu = addMenuPane("viewMenuName");
     _viewMenu->showTearOff(True);
@@ -252,6 +256,8 @@ void PlayWindow::enableMenusWhenPlayable(bool on)
         }
     }
 }
+
+void PlayWindow::copy(Widget, XtPointer) { _play->copy(); }
 
 void PlayWindow::openFile(Widget, XtPointer)
 {

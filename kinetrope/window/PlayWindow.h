@@ -10,6 +10,7 @@
 class Composition;
 class Play;
 class VkFileSelectionDialog;
+class VkcMediaFSBDialog;
 class VkMenuItem;
 class VkSubMenu;
 
@@ -25,6 +26,7 @@ public:
 
     virtual void openFile(Widget w, XtPointer callData);
     virtual void saveas(Widget w, XtPointer callData);
+    virtual void copy(Widget w, XtPointer callData);
     virtual void prefs(Widget w, XtPointer callData);
     virtual void quit(Widget w, XtPointer callData);
     virtual void zoom(Widget w, XtPointer callData);
@@ -53,7 +55,7 @@ public:
     Play* controller() const { return _play; }
     VkSubMenu* viewMenu() const { return _viewMenu; }
     VkSubMenu* editMenu() const { return _editMenu; }
-    VkFileSelectionDialog* openDialog() const { return _openDialog; }
+    VkcMediaFSBDialog* openDialog() const { return _openDialog; }
     VkFileSelectionDialog* saveAsDialog() const { return _saveAsDialog; }
     Widget popupToggle(const char* name) const;
 
@@ -70,7 +72,7 @@ private:
     VkSubMenu* _viewMenu;
     Widget _popupMenu;
     VkFileSelectionDialog* _saveAsDialog;
-    VkFileSelectionDialog* _openDialog;
+    VkcMediaFSBDialog* _openDialog;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <Xm/ToggleB.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,17 +15,23 @@
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
 #include "Vk/VkMenuBar.h"
+#include "Vk/VkOptionMenu.h"
 #include "Vk/VkMenuItem.h"
 #include "Vk/VkMenuToggle.h"
 #include "Vk/VkSubMenu.h"
 #include "Vk/VkPrefToggle.h"
 #include "VkTestSupport.h"
 #include "kinetrope/app/PlayPrefsDialog.h"
+#include "kinetrope/clipboard/ClipboardConverters.h"
+#include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
 #include "kinetrope/window/PlayTransport.h"
 #include "kinetrope/window/PlayWindow.h"
+#include "movie/api/MVmovieFile.h"
+#include "movie/api/MVparams.h"
+#include "movie/api/MVtracks.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
@@ -160,6 +167,149 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
         return f;
     });
     unsetenv("XAPPLRESDIR");
+    EXPECT_EQ(failures, 0);
+}
+
+// The clipboard's "TARGETS" as one line of atom names, asked through the server.
+std::string clipboardTargets(Widget requestor)
+{
+    std::string names;
+    bool answered = false;
+    struct Reply {
+        std::string* names;
+        bool* answered;
+    } reply{&names, &answered};
+    Display* d = XtDisplay(requestor);
+    XtGetSelectionValue(
+        requestor, XInternAtom(d, "CLIPBOARD", False), XInternAtom(d, "TARGETS", False),
+        [](Widget w, XtPointer client, Atom*, Atom*, XtPointer value, unsigned long* length, int*) {
+            auto* r = static_cast<Reply*>(client);
+            auto* atoms = static_cast<Atom*>(value);
+            for (unsigned long i = 0; atoms && i < *length; ++i) {
+                char* name = XGetAtomName(XtDisplay(w), atoms[i]);
+                *r->names += std::string(name) + " ";
+                XFree(name);
+            }
+            XtFree(static_cast<char*>(value));
+            *r->answered = true;
+        },
+        &reply, XtLastTimestampProcessed(d));
+    pump([&] { return answered; });
+    return names;
+}
+
+TEST(PlayWindowTest, CopyWithoutASelectionHoldsTheCurrentImageAlone)
+{
+    TempDir temp;
+    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 100}},
+                          {AudioTrack{8000.0, 32000}});
+    ASSERT_FALSE(moviePath.empty());
+    setenv("TMPDIR", temp.path().c_str(), 1);
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        Composition* document = play->composition();
+        int f = check(active(w, "editMenuName", "edit_copy"), "Copy active with a movie");
+        int64_t scale = document->getTimeScale();
+        document->setCurrentTime(2 * scale);
+        XtCallCallbacks(w->findItem("editMenuName", "edit_copy")->baseWidget(), XmNactivateCallback,
+                        nullptr);
+        MVid clip = play->clipboardMovie();
+        f += check(clip != 0, "a clipboard movie");
+        f += check(mvGetNumTracks(clip) == 1, "one track");
+        MVid track = 0;
+        f += check(mvFindTrackByMedium(clip, 200, &track) == 0, "an image track");
+        f += check(mvFindTrackByMedium(clip, 201, &track) != 0, "no audio track");
+        mvFindTrackByMedium(clip, 200, &track);
+        f += check(mvGetTrackLength(track) == 1, "one frame");
+        std::string offered = clipboardTargets(play->transport()->baseWidget());
+        f += check(offered.find(std::string(kPrivateMovieTarget) + " ") != std::string::npos,
+                   "the private target offered");
+        f += check(offered.find("APPLE_QUICKTIME_FILE ") != std::string::npos, "movie files offered");
+        f += check(offered.find("TIFF_FILE ") != std::string::npos, "images offered");
+        f += check(offered.find("WAVE_FILE ") == std::string::npos, "no sound offered");
+        // A second copy replaces the first.
+        XtCallCallbacks(w->findItem("editMenuName", "edit_copy")->baseWidget(), XmNactivateCallback,
+                        nullptr);
+        f += check(play->clipboardMovie() != 0 && play->clipboardMovie() != clip, "a new clipboard movie");
+        delete w;
+        return f;
+    });
+    unsetenv("TMPDIR");
+    EXPECT_EQ(failures, 0);
+    // The window's end removed the clipboard movie's file.
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("mvapp_priv_", 0), 0u) << entry.path();
+}
+
+// What File > Open showed: the names of the filter menu's entries.
+struct OpenDialogSeen {
+    PlayWindow* window;
+    std::string entries;
+};
+
+// Reads the posted open dialog's filter menu, then takes the dialog down.
+void readAndCancelOpenDialog(XtPointer client, XtIntervalId*)
+{
+    auto* seen = static_cast<OpenDialogSeen*>(client);
+    VkcMediaFSBDialog* dialog = seen->window->openDialog();
+    Widget box = dialog->baseWidget();
+    if (!dialog->isPosted() || !box || !XtIsRealized(box) || !dialog->filterMenu()) {
+        XtAppAddTimeOut(theApplication->appContext(), 20, readAndCancelOpenDialog, client);
+        return;
+    }
+    VkOptionMenu* menu = dialog->filterMenu();
+    for (int i = 0; i < menu->numItems(); ++i) {
+        const char* name = menu->VkMenu::getItem(i)->name();
+        seen->entries += std::string(name ? name : "") + " ";
+    }
+    dialog->unpost();
+}
+
+TEST(PlayWindowTest, FileOpenOffersTheMovieFilter)
+{
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        OpenDialogSeen seen{w, ""};
+        XtAppAddTimeOut(theApplication->appContext(), 20, readAndCancelOpenDialog, &seen);
+        XtCallCallbacks(w->findItem("fileMenuName", "file_open")->baseWidget(), XmNactivateCallback, nullptr);
+        int f = check(seen.entries.find("MovieFile ") != std::string::npos, "the movie filter offered");
+        f += check(!w->openDialog()->isPosted(), "the dialog ended");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+std::string dropDir;  // read by the child
+
+TEST(PlayWindowTest, DropsOpenTheNamedMovie)
+{
+    TempDir temp;
+    dropDir = temp.path();
+    for (const char* name : {"a.mv", "b.mv", "c.mv"}) {
+        ASSERT_FALSE(makeMovie(temp.file(name), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 5}})
+                         .empty());
+    }
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        Play* play = w->controller();
+        Display* d = XtDisplay(w->baseWidget());
+        Atom file = XInternAtom(d, "APPLE_QUICKTIME_FILE", False);
+        Atom icon = XInternAtom(d, "_VRL_ICON", False);
+        auto drop = [&](Atom target, const std::string& data) {
+            play->dropProc_CB(target, data.data(), data.size());
+            return std::string(w->getTitle());
+        };
+        std::string a = dropDir + "/a.mv", b = dropDir + "/b.mv", c = dropDir + "/c.mv";
+        int f = check(drop(file, a) == a, "a name without a terminator opens");
+        f += check(drop(file, b + std::string(1, '\0')) == b, "a trailing zero is dropped");
+        f += check(drop(file, a + std::string(1, '\0') + "x") == b, "an inner zero opens nothing");
+        f += check(drop(file, "") == b, "empty data opens nothing");
+        f += check(drop(icon, c + "\n" + a + "\n" + b + "\n") == c, "an icon of three opens the first");
+        return f;
+    });
     EXPECT_EQ(failures, 0);
 }
 

@@ -5,6 +5,25 @@
 #include "platform/base/FatalAssert.h"
 #include "terrov/geo/GeoRef.h"
 
+#include <unistd.h>
+
+namespace {
+
+// The file a reader opens for name: the first search directory holding
+// it, else name itself (as the reader tries them).
+std::string openedFile(const std::string& name, const std::vector<std::string>& dirs)
+{
+    if (name.empty() || name[0] == '/') return name;
+    for (const std::string& dir : dirs) {
+        if (dir.empty()) continue;
+        const std::string path = dir + (dir.back() == '/' ? "" : "/") + name;
+        if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return name;
+}
+
+}  // namespace
+
 CfInputGfxSpec::CfInputGfxSpec()
     : _haveFile(false), _xmin(0), _xmax(0), _ymin(0), _ymax(0), _haveUnscaledXYminMax(false)
 {
@@ -53,16 +72,18 @@ bool CfInputGfxSpec::usable(DvTable* table) const
 
 DvTable* CfInputGfxSpec::readTableCommon(const char* fileName)
 {
-    const char* name = fileName ? fileName : getFile();
     FATAL_ASSERT(fileName || _haveFile);
+    // Outline tables are registered under the file they were read from, so
+    // a file named by several levels or hierarchies is read once, and one
+    // of the same name in another directory is not taken for it.
+    const std::string file = openedFile(fileName ? fileName : getFile(), _filePathDirs);
+    const char* name = file.c_str();
     GeoRef<DvGeoGfxTableReader> reader(new DvGeoGfxTableReader);
     reader->setFile(name);
     std::vector<const char*> dirs;
     for (const std::string& dir : _filePathDirs) dirs.push_back(dir.c_str());
     reader->setFilePath(dirs.data(), int(dirs.size()));
     if (_haveUnscaledXYminMax) reader->setUnscaledXYminMax(_xmin, _xmax, _ymin, _ymax);
-    // Outline tables are registered under the name they were read with, so
-    // a file named by several levels or hierarchies is read once.
     DvTable* table = DvTable::findTable(DvName(name));
     if (table && !usable(table)) table = nullptr;
     if (!table) table = reader->read(name);

@@ -260,6 +260,7 @@ private:
     GeoRef<CfVarList> _sliderAVars;        //!< indexed by A alone
     GeoRef<CfVarList> _sliderBVars;        //!< indexed by B alone
     GeoRef<CfVarList> _sliderABVars;       //!< indexed by A and B
+    bool _snapshotExps = false;            //!< in a message or command (read at the slider position)
     int _intFromTo[2];                     //!< integer range bounds
     double _doubleFromTo[2];               //!< floating range bounds
     std::string _theActiveStringFromToEnums[2];  //!< date range bounds

@@ -79,6 +79,7 @@ int Parser::parseFile(const char* configFile, const char* dataFile)
         dvSetErrorHandler(previous);
         _activeLexer = nullptr;
         _curHolder = outerHolder;
+        _snapshotExps = false;  // a message abandoned part way
     });
     try {
         if (dataFile) _dataFile = dataFile;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "lib/cf/CfVar.h"
+#include "lib/cf/CfVarList.h"
 #include "lib/dv/exps/DvBinExp.h"
 #include "lib/dv/exps/DvColumnNameExp.h"
 #include "lib/dv/exps/DvCompareExp.h"
@@ -107,7 +108,18 @@ ParserExp Parser::makeNull()
 
 ParserExp Parser::makeColumnRef(CfVar* var)
 {
-    return holdNode(new DvColumnNameExp(var->getName(), var->getType()), 1, {});
+    DvDataType* type = var->getType();
+    // Messages and commands read the table at the sliders' position, where
+    // an array indexed by the sliders holds its one value there.
+    if (_snapshotExps && type && type->isSubClass(DvVectorType::getClassTypeId())) {
+        const DvName name = var->getName();
+        for (CfVarList* vars : {_sliderAVars.get(), _sliderBVars.get(), _sliderABVars.get()})
+            if (vars && vars->findVar(name)) {
+                type = static_cast<DvVectorType*>(type)->getSubType();
+                break;
+            }
+    }
+    return holdNode(new DvColumnNameExp(var->getName(), type), 1, {});
 }
 
 ParserExp Parser::makeBinary(ParserOp op, ParserExp& left, ParserExp& right)

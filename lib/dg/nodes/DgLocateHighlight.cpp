@@ -83,17 +83,16 @@ void DgLocateHighlight::drawPaths(const SbViewportRegion* region)
     if (!glXMakeCurrent(dpy, _windows[static_cast<size_t>(index)],
                         _contexts[static_cast<size_t>(index)]))
         return;
-    GLint drawBuffer = GL_BACK;
-    glGetIntegerv(GL_DRAW_BUFFER, &drawBuffer);
-    if (drawBuffer != GL_FRONT)
-        glDrawBuffer(GL_FRONT);
+    // The window's own renders believe GL holds what they last sent (the
+    // lighting, the colour material, the material): give it back to them.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glDrawBuffer(GL_FRONT);
     _drawingHighlight = TRUE;
     _renderAction->setCacheContext(_cacheContexts[static_cast<size_t>(index)]);
     _renderAction->apply(_highlightPaths, FALSE);
     _drawingHighlight = FALSE;
     glFlush();
-    if (drawBuffer != GL_FRONT)
-        glDrawBuffer(static_cast<GLenum>(drawBuffer));
+    glPopAttrib();
     if (oldContext)
         glXMakeCurrent(oldDisplay ? oldDisplay : dpy, oldDrawable, oldContext);
     else
@@ -259,6 +258,8 @@ void DgLocateHighlight::GLRender(SoGLRenderAction* action)
             _highlighted = FALSE;
         }
     } else {
+        // The window's renders changed GL since this action's last one.
+        SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::ALL_MASK);
         state->push();
     }
     SoCacheElement::invalidate(state);
@@ -277,10 +278,6 @@ void DgLocateHighlight::GLRender(SoGLRenderAction* action)
         glDepthFunc(GL_LEQUAL);
     SoGroup::GLRender(action);
     glDepthFunc(static_cast<GLenum>(depthFunc));
-    if (highlightedRender) {
+    if (highlightedRender)
         state->pop();
-        // Put the plain material back into GL: a later render of this
-        // context starts from what it believes GL holds.
-        SoGLLazyElement::getInstance(state)->send(state, SoLazyElement::ALL_MASK);
-    }
 }

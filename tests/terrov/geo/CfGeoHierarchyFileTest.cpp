@@ -168,7 +168,7 @@ TEST_F(CfGeoHierarchyFileTest, OutlineFilesAreSharedByNameWhileTheyCoverTheExten
     GeoRef<CfGeoHierarchy> twice = readOnly(dir + "/three/twice.hierarchy");
     DvTable* counties = twice->getGfxTableListList()->getTableList(0)->getTable(0);
     EXPECT_EQ(twice->getGfxTableListList()->getTableList(1)->getTable(0), counties);
-    EXPECT_EQ(counties->name(), DvName("counties.gfx"));
+    EXPECT_EQ(counties->name(), DvName((dir + "/three/counties.gfx").c_str()));
 
     // In the wider frame of an outlines hierarchy the table does not do:
     // the file is read again into a new table of the same name, which a
@@ -179,9 +179,25 @@ TEST_F(CfGeoHierarchyFileTest, OutlineFilesAreSharedByNameWhileTheyCoverTheExten
     framed->createGeoHierarchy();
     DvTable* reread = framed->getGfxTableListList()->getTableList(0)->getTable(0);
     EXPECT_NE(reread, counties);
-    EXPECT_EQ(reread->name(), DvName("counties.gfx"));
+    EXPECT_EQ(reread->name(), DvName((dir + "/three/counties.gfx").c_str()));
     EXPECT_EQ(framed->getGfxTableListList()->getTableList(1)->getTable(0), reread);
     EXPECT_EQ(geoColumnText(reread, "geoGfxKeywordNames"), "c1 c2 c3 c4 c5 c6 #EXTREMES#");
+}
+
+TEST_F(CfGeoHierarchyFileTest, OutlineFilesOfOneNameInTwoFoldersAreTwoTables)
+{
+    write("one/map.hierarchy", "fine\nfine.gfx\n");
+    write("one/fine.gfx", "r0\tRegion 0\t4\tconvex\t0 0 1 0 1 1 0 1\n");
+    write("two/map.hierarchy", "fine\nfine.gfx\n");
+    write("two/fine.gfx", "r0\tRegion 0\t4\tconvex\t0 0 1 0 1 1 0 1\n"
+                          "r1\tRegion 1\t4\tconvex\t1 0 2 0 2 1 1 1\n");
+    // The first map is still open when the second is read.
+    GeoRef<CfGeoHierarchy> first = readOnly(dir + "/one/map.hierarchy");
+    GeoRef<CfGeoHierarchy> second = readOnly(dir + "/two/map.hierarchy");
+    DvTable* one = first->getGfxTableListList()->getTableList(0)->getTable(0);
+    DvTable* two = second->getGfxTableListList()->getTableList(0)->getTable(0);
+    EXPECT_EQ(geoColumnText(one, "geoGfxKeywordNames"), "r0");
+    EXPECT_EQ(geoColumnText(two, "geoGfxKeywordNames"), "r0 r1");
 }
 
 TEST_F(CfGeoHierarchyFileTest, OutlinesHierarchyWithoutOutlineFile)

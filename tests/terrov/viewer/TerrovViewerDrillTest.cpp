@@ -15,15 +15,14 @@ using namespace terrovtest;
 
 namespace {
 
-// Where the map covers the background, on a grid over the drawing area
-// (its shading changes once a region was highlighted).
-std::vector<bool> mapCover(SoXtExaminerViewer* viewer)
+// The map's colours on a grid over the drawing area.
+std::vector<unsigned long> mapColours(SoXtExaminerViewer* viewer)
 {
-    std::vector<bool> cover;
+    std::vector<unsigned long> colours;
     for (double fx = 0.05; fx < 0.96; fx += 0.05)
         for (double fy = 0.05; fy < 0.96; fy += 0.05)
-            cover.push_back(mapPixel(viewer, fx, fy) != 0);
-    return cover;
+            colours.push_back(mapPixel(viewer, fx, fy));
+    return colours;
 }
 
 }  // namespace
@@ -40,14 +39,14 @@ protected:
         _user->click(button);
     }
 
-    // The map's cover in a fresh frame with the pointer off the map.
-    std::vector<bool> freshCover()
+    // The map's colours in a fresh frame with the pointer off the map.
+    std::vector<unsigned long> freshColours()
     {
         _user->pointTo(2, 2);
         const unsigned long frames = ex()->getRenderCount();
         ex()->scheduleRedraw();
         EXPECT_TRUE(waitForFrame(ex(), frames));
-        return mapCover(ex());
+        return mapColours(ex());
     }
 
     // Waits until done holds and a frame was drawn since the last press.
@@ -83,7 +82,7 @@ TEST_F(DrillTest, UpAndDownOneLevel)
     EXPECT_EQ(_viewer->activeDataTable()->nRows(), 2u);
     EXPECT_EQ(_user->selectedName(), "");
     EXPECT_EQ(_viewer->selectedObject(), nullptr);
-    const std::vector<bool> coarse = freshCover();
+    const std::vector<unsigned long> coarse = freshColours();
 
     // Button 2 at the coarsest level changes nothing.
     DvTable* shown = _viewer->activeDataTable();
@@ -99,7 +98,7 @@ TEST_F(DrillTest, UpAndDownOneLevel)
     ASSERT_TRUE(_user->pointAt(0, "Pointer is over:  Region 2"));
     press(0, 2);
     ASSERT_TRUE(drawnWhen([&] { return _viewer->currentLevel() == 1; }));
-    EXPECT_EQ(freshCover(), coarse);
+    EXPECT_EQ(freshColours(), coarse);
 }
 
 TEST_F(DrillTest, LargeSubsetAsksAndCancelStaysWhereItWas)
@@ -110,7 +109,7 @@ TEST_F(DrillTest, LargeSubsetAsksAndCancelStaysWhereItWas)
     map.nCoarse = 2;
     ASSERT_TRUE(openInPickMode(map, "color h, colors \"red\" \"blue\", scale 0 5;"));
     ASSERT_EQ(_viewer->currentLevel(), 1u);
-    const std::vector<bool> before = freshCover();
+    const std::vector<unsigned long> before = freshColours();
 
     answerWhenPosted(getTheQuestionDialog(), false);
     press(0, 3);
@@ -121,5 +120,5 @@ TEST_F(DrillTest, LargeSubsetAsksAndCancelStaysWhereItWas)
     ASSERT_TRUE(drawnWhen([] { return !getTheQuestionDialog()->isPosted(); }));
     EXPECT_EQ(_viewer->currentLevel(), 1u);
     EXPECT_EQ(_viewer->activeDataTable()->nRows(), 2u);
-    EXPECT_EQ(freshCover(), before);
+    EXPECT_EQ(freshColours(), before);
 }

@@ -134,3 +134,33 @@ TEST_F(PickTest, WithAFilterTheHighlightNamesTheRegionUnderThePointer)
     ASSERT_TRUE(_user->pointAt(2, "Pointer is over:  Region 2"));
     ASSERT_TRUE(_user->pointAt(1, "Pointer is over:  Region 1"));
 }
+
+TEST_F(PickTest, HighlightLightsTheRegionAndTheNextRedrawShowsTheMapColours)
+{
+    ASSERT_TRUE(openInPickMode(GridMap(), "color c, colors \"red\" \"blue\", scale 0 1;"));
+    int x[2], y[2];
+    for (int i = 0; i < 2; i++) ASSERT_TRUE(_user->regionPoint(i, &x[i], &y[i])) << i;
+    auto colours = [&] {
+        return std::vector<unsigned long>{ovktest::pixelAt(_user->area(), x[0], y[0]),
+                                          ovktest::pixelAt(_user->area(), x[1], y[1])};
+    };
+    auto redraw = [&] {
+        _user->pointTo(2, 2);
+        const unsigned long frames = ex()->getRenderCount();
+        ex()->scheduleRedraw();
+        EXPECT_TRUE(waitForFrame(ex(), frames));
+    };
+    redraw();
+    const std::vector<unsigned long> plain = colours();
+    ASSERT_NE(plain[0], plain[1]);
+
+    // The region under the pointer is drawn lit.
+    ASSERT_TRUE(_user->pointAt(1, "Pointer is over:  Region 1"));
+    EXPECT_TRUE(ovktest::runUntil([&] { return colours()[1] != plain[1]; }));
+
+    // Once redrawn, the map has its colours again, as often as it is redrawn.
+    for (int round = 0; round < 2; round++) {
+        redraw();
+        EXPECT_EQ(colours(), plain) << round;
+    }
+}

@@ -145,10 +145,12 @@ TEST_F(SliderTest, SelectionLabelsFollowTheSlider)
     ASSERT_TRUE(_user->pointAt(1));
     _user->click(1);
     ASSERT_TRUE(ovktest::runUntil(
-        [&] { return _user->selectedMessage().rfind("r1 12", 0) == 0; }));
+        [&] { return _user->selectedMessage() == "r1 12"; }))
+        << _user->selectedMessage();
     moveTo(2.4f);
     EXPECT_EQ(_user->selectedName(), "Region 1");
-    EXPECT_EQ(_user->selectedMessage().rfind("r1 10", 0), 0u) << _user->selectedMessage();
+    // The array variable shows its value at the slider position, once.
+    EXPECT_EQ(_user->selectedMessage(), "r1 10");
 }
 
 TEST_F(SliderTest, AFilterThatKeepsNothingShowsTheActiveTable)

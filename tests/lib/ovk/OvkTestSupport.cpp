@@ -117,6 +117,13 @@ void sizeOf(Widget w, int* width, int* height)
 
 void pointerTo(Widget w, int x, int y)
 {
+    pointerToRaw(w, x, y);
+    // Whatever the machine's load, the move has been handled on return.
+    settle();
+}
+
+void pointerToRaw(Widget w, int x, int y)
+{
     // Windows of other tests on the shared server may have come on top.
     Widget shell = w;
     while (shell && !XtIsShell(shell)) shell = XtParent(shell);
@@ -132,8 +139,7 @@ void pointerTo(Widget w, int x, int y)
     Position rx = 0, ry = 0;
     XtTranslateCoords(holder, static_cast<Position>(ox + x), static_cast<Position>(oy + y), &rx, &ry);
     XTestFakeMotionEvent(display(), -1, rx, ry, CurrentTime);
-    // Whatever the machine's load, the move has been handled on return.
-    settle();
+    XFlush(display());
 }
 
 void pointerButton(unsigned button, bool press)

@@ -49,6 +49,9 @@ bool isViewable(Widget w);
 //! Moves the pointer to (x, y) of w (the middle when x or y is -1); the
 //! move has been handled when this returns.
 void pointerTo(Widget w, int x = -1, int y = -1);
+//! The same move, its events left for the caller's event loop: for a caller
+//! inside a loop of the code under test that must see them itself.
+void pointerToRaw(Widget w, int x = -1, int y = -1);
 //! Presses or releases a pointer button where the pointer is, handled on
 //! return.
 void pointerButton(unsigned button, bool press);

@@ -67,7 +67,7 @@ void tick(XtPointer data, XtIntervalId*)
         script->rewrites++;
     }
     if (now < script->motionSeconds) {
-        ovktest::pointerTo(script->area, 40 + (script->step++ % 2) * 200, 100);
+        ovktest::pointerToRaw(script->area, 40 + (script->step++ % 2) * 200, 100);
         script->lastMotion = Clock::now();
     }
     if (now < script->motionSeconds || script->rewrites < script->rewriteAt.size())

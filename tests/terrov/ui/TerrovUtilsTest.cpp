@@ -76,7 +76,7 @@ void move(XtPointer data, XtIntervalId*)
     Motion* motion = static_cast<Motion*>(data);
     motion->timer = 0;
     if (secondsSince(motion->start) >= 3.0) return;
-    ovktest::pointerTo(motion->widget, 20 + (motion->step++ % 2) * 100, 50);
+    ovktest::pointerToRaw(motion->widget, 20 + (motion->step++ % 2) * 100, 50);
     motion->last = Clock::now();
     motion->timer = XtAppAddTimeOut(ovktest::app()->appContext(), 100, move, motion);
 }

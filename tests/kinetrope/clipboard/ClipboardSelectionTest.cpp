@@ -129,6 +129,8 @@ protected:
         ASSERT_EQ(copyTracksToMovie(clipboard, source, pointers.data(), 1), 0);
         number = registerClipboardMovie(clipboard);
         ASSERT_TRUE(cutPaste->own(&number));
+        // The server knows the owner before a requestor started now asks.
+        XSync(XtDisplay(window->baseWidget()), False);
     }
 
     TempDir temp;

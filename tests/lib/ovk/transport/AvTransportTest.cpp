@@ -262,7 +262,9 @@ TEST_F(AvTransportTest, HeldStepButtonRepeatsAfterHalfASecondThenEveryFiftyMilli
     const auto& calls = recorder.calls;
     for (const auto& c : calls) EXPECT_EQ(c.button, B::BackOne);
     EXPECT_LT(since(pressed, calls[0].when), 400);      // at the press
-    EXPECT_GE(since(calls[0].when, calls[1].when), 500);  // then after 500 ms
+    // Then after 500 ms (the toolkit's timer may come a millisecond early
+    // by this clock).
+    EXPECT_GE(since(calls[0].when, calls[1].when), 495);
     long total = 0;
     for (size_t i = 2; i < calls.size(); ++i) {
         long gap = since(calls[i - 1].when, calls[i].when);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Vk/VkResource.h"
+#include "kinetrope/clipboard/TempFile.h"
 #include "movie/api/MVerrors.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
@@ -61,11 +62,8 @@ void Composition::setup()
 // fills it, so no other user can put anything in its place.
 bool Composition::init()
 {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir && *dir ? dir : P_tmpdir) + "/sorvane_tmpXXXXXX";
-    int fd = mkstemp(&pattern[0]);
-    if (fd < 0) return false;
-    close(fd);
+    const std::string pattern = createTempFile("sorvane_tmp");
+    if (pattern.empty()) return false;
     if (createFile(pattern.c_str()) != 0) {
         unlink(pattern.c_str());
         return false;

@@ -237,13 +237,7 @@ MVid dummyMovie(std::initializer_list<ImageTrack> images)
     mvCreateDummy(params, nullptr, &movie);
     dmParamsDestroy(params);
     for (const ImageTrack& t : images) {
-        DMparams* p = nullptr;
-        dmParamsCreate(&p);
-        dmSetImageDefaults(p, t.width, t.height, DM_PACKING_RGBX);
-        dmParamsSetFloat(p, DM_IMAGE_RATE, t.rate);
-        if (t.compression) dmParamsSetString(p, DM_IMAGE_COMPRESSION, t.compression);
-        dmParamsSetEnum(p, DM_IMAGE_INTERLACING, t.interlacing);
-        dmParamsSetEnum(p, DM_IMAGE_ORIENTATION, t.orientation);
+        DMparams* p = imageTrackParams(t);
         MVid track = 0;
         EXPECT_EQ(mvAddTrack(movie, DM_IMAGE, p, nullptr, &track), 0) << mvGetErrorStr(mvGetErrno());
         dmParamsDestroy(p);

@@ -23,6 +23,18 @@ bool addTrack(MVid movie, int medium, DMparams* p, int count, std::size_t frameB
 }
 }  // namespace
 
+DMparams* imageTrackParams(const ImageTrack& t)
+{
+    DMparams* p = nullptr;
+    dmParamsCreate(&p);
+    dmSetImageDefaults(p, t.width, t.height, DM_PACKING_RGBX);
+    dmParamsSetFloat(p, DM_IMAGE_RATE, t.rate);
+    if (t.compression) dmParamsSetString(p, DM_IMAGE_COMPRESSION, t.compression);
+    dmParamsSetEnum(p, DM_IMAGE_INTERLACING, t.interlacing);
+    dmParamsSetEnum(p, DM_IMAGE_ORIENTATION, t.orientation);
+    return p;
+}
+
 std::string makeMovie(const std::string& path, std::initializer_list<ImageTrack> images,
                       std::initializer_list<AudioTrack> audio)
 {
@@ -34,13 +46,7 @@ std::string makeMovie(const std::string& path, std::initializer_list<ImageTrack>
     dmParamsDestroy(params);
     if (!ok) return "";
     for (const ImageTrack& t : images) {
-        DMparams* p = nullptr;
-        dmParamsCreate(&p);
-        dmSetImageDefaults(p, t.width, t.height, DM_PACKING_RGBX);
-        dmParamsSetFloat(p, DM_IMAGE_RATE, t.rate);
-        if (t.compression) dmParamsSetString(p, DM_IMAGE_COMPRESSION, t.compression);
-        dmParamsSetEnum(p, DM_IMAGE_INTERLACING, t.interlacing);
-        dmParamsSetEnum(p, DM_IMAGE_ORIENTATION, t.orientation);
+        DMparams* p = imageTrackParams(t);
         ok = ok && addTrack(movie, DM_IMAGE, p, t.frames, std::size_t(t.width) * t.height * 4);
         dmParamsDestroy(p);
     }

@@ -24,6 +24,10 @@ struct AudioTrack {
     int frames = 0;  //!< silent sample frames stored
 };
 
+//! The parameters of an image track with t's settings (the caller destroys
+//! them).
+DMparams* imageTrackParams(const ImageTrack& t);
+
 //! Writes the movie to path; an empty string when the library refused.
 std::string makeMovie(const std::string& path, std::initializer_list<ImageTrack> images,
                       std::initializer_list<AudioTrack> audio = {});

@@ -1,0 +1,163 @@
+// Two players on one shared transport, as two people at one screen use
+// them: one relay, both pictures move on either's action, and each plays
+// on alone once the relay is gone.
+#include <gtest/gtest.h>
+#include <X11/keysym.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ClipFrames.h"
+#include "ClipMovie.h"
+#include "PlayerProcess.h"
+#include "ProcessLinks.h"
+#include "ScreenDriver.h"
+#include "ScreenSearch.h"
+#include "tests/movie/storage/TempDir.h"
+
+namespace {
+
+constexpr int kLastFrame = ClipMovie::frames - 1;
+
+class SharedPlayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        clip = makeClipMovie(temp.path());
+        ASSERT_FALSE(clip.path.empty()) << "ffmpeg made no clip";
+        frames = std::make_unique<ClipFrames>(clip);
+        port = freeTcpPort();
+        ASSERT_GT(port, 0);
+    }
+
+    // A player of the clip on the shared port, its window's left edge at x.
+    std::unique_ptr<PlayerProcess> startPlayer(int x)
+    {
+        return std::make_unique<PlayerProcess>(
+            KINETROPE_PROGRAM, std::vector<std::string>{"-nofork", "-port", std::to_string(port), "-S",
+                                                        std::to_string(x) + ",300", clip.path});
+    }
+    // The clip's window that is not `other`.
+    Window awaitWindowBesides(Window other)
+    {
+        Window found = None;
+        waitFor([&] {
+            for (Window w : windowsNamed(screen.display(), "clip.mov")) {
+                if (w != other) found = w;
+            }
+            return found != None;
+        });
+        return found;
+    }
+    int shown(const ClipPlace& place) { return frames->shownAt(screen, place); }
+    // Clicks a button of the panel under the view: its three equal buttons
+    // are return to zero, stop and play, left to right.
+    void press(const ClipPlace& place, int button)
+    {
+        std::vector<Window> buttons = windowsSized(screen.display(), place.window, 30, 30);
+        ASSERT_EQ(buttons.size(), 3u) << "the panel's buttons";
+        screen.click(buttons[static_cast<std::size_t>(button)], 15, 15);
+    }
+    // Whether place shows one frame for a while (a playing view changes
+    // every 40 ms); the frame in *frame.
+    bool settled(const ClipPlace& place, int* frame)
+    {
+        *frame = shown(place);
+        return *frame >= 0 && holdsFor([&] { return shown(place) == *frame; }, 300);
+    }
+    static constexpr int kStop = 1;
+    static constexpr int kPlay = 2;
+    // The relay: the child of the player that listens on the port.
+    pid_t relayOf(pid_t player)
+    {
+        for (pid_t child : childrenOf(player)) {
+            if (processAlive(child) && listensOn(child, port)) return child;
+        }
+        return -1;
+    }
+    // Whether player is connected to the port, and the relay holds the other end.
+    bool joined(pid_t player, pid_t relay)
+    {
+        for (const TcpLink& mine : tcpLinksOf(player)) {
+            if (!mine.established || mine.remotePort != port) continue;
+            for (const TcpLink& theirs : tcpLinksOf(relay)) {
+                if (theirs.established && theirs.localPort == port && theirs.remotePort == mine.localPort)
+                    return true;
+            }
+        }
+        return false;
+    }
+    bool anyChildAlive(pid_t pid)
+    {
+        std::vector<pid_t> children = childrenOf(pid);
+        return std::any_of(children.begin(), children.end(), processAlive);
+    }
+    // Dismisses an error dialog by its default button.
+    void dismiss(Window dialog)
+    {
+        screen.pointerTo(dialog, 10, 10);
+        screen.focus(dialog);
+        screen.key(XK_Return);
+    }
+
+    TempDir temp;
+    ClipMovie clip;
+    std::unique_ptr<ClipFrames> frames;
+    int port = 0;
+    ScreenDriver screen;
+};
+
+TEST_F(SharedPlayTest, PlayersOnOnePortShareOneRelayThenPlayAloneWhenItIsGone)
+{
+    auto first = startPlayer(0);
+    ClipPlace a = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
+    ASSERT_NE(a.window, None) << first->errors();
+    pid_t relay = -1;
+    ASSERT_TRUE(waitFor([&] { return (relay = relayOf(first->pid())) > 0 && joined(first->pid(), relay); }))
+        << "the first player forks the relay and connects to it";
+
+    auto second = startPlayer(640);
+    ClipPlace b = frames->awaitFirst(screen, awaitWindowBesides(a.window));
+    ASSERT_NE(b.window, None) << second->errors();
+    EXPECT_TRUE(waitFor([&] { return joined(second->pid(), relay); }))
+        << "the second player joins the first's relay";
+    EXPECT_TRUE(waitFor([&] { return !anyChildAlive(second->pid()); }))
+        << "the second's own relay found the port taken and ended";
+
+    // Play in the second plays both; stop in the first stops both on one
+    // frame, which then stays.
+    press(b, kPlay);
+    EXPECT_TRUE(waitFor([&] { return shown(a) > 0; })) << "the first's picture advances";
+    EXPECT_TRUE(waitFor([&] { return shown(b) > 0; })) << "the second's picture advances";
+    press(a, kStop);
+    int stoppedAt = -1;
+    EXPECT_TRUE(waitFor([&] { return settled(a, &stoppedAt) && stoppedAt > 0 && shown(b) == stoppedAt; }))
+        << "both stop on one frame";
+    EXPECT_LT(stoppedAt, kLastFrame) << "stopped by the button, not by the end of the movie";
+    EXPECT_TRUE(holdsFor([&] { return shown(a) == stoppedAt && shown(b) == stoppedAt; }, 600));
+
+    EXPECT_TRUE(windowsNamed(screen.display(), "Error").empty());
+    ASSERT_EQ(kill(relay, SIGKILL), 0);
+    std::vector<Window> dialogs;
+    EXPECT_TRUE(waitFor([&] { return (dialogs = windowsNamed(screen.display(), "Error")).size() == 2; }))
+        << "each player tells its user the relay is lost";
+    for (Window dialog : dialogs) dismiss(dialog);
+    EXPECT_TRUE(screen.awaitGone("Error"));
+
+    // Now each panel drives its own window only.
+    press(b, kPlay);
+    EXPECT_TRUE(waitFor([&] { return shown(b) > stoppedAt; })) << "the second plays alone";
+    EXPECT_EQ(shown(a), stoppedAt) << "the first stays where it stopped";
+    press(b, kStop);
+    int secondStop = -1;
+    EXPECT_TRUE(waitFor([&] { return settled(b, &secondStop) && secondStop > stoppedAt; }));
+    press(a, kPlay);
+    EXPECT_TRUE(waitFor([&] { return shown(a) > stoppedAt; })) << "the first plays alone";
+    EXPECT_TRUE(holdsFor([&] { return shown(b) == secondStop; }, 600)) << "the second stays stopped";
+    EXPECT_TRUE(first->running() && second->running());
+}
+
+}  // namespace

@@ -6,42 +6,21 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "ClipFrames.h"
-#include "ClipMovie.h"
-#include "PlayerProcess.h"
-#include "ScreenDriver.h"
-#include "tests/movie/storage/TempDir.h"
+#include "ClipScreenTest.h"
 
 namespace {
 
-class MidiControlTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        clip = makeClipMovie(temp.path());
-        ASSERT_FALSE(clip.path.empty()) << "ffmpeg made no clip";
-        frames = std::make_unique<ClipFrames>(clip);
-    }
-    int shown(const ClipPlace& place) { return frames->shownAt(screen, place); }
-
-    TempDir temp;
-    ClipMovie clip;
-    std::unique_ptr<ClipFrames> frames;
-    ScreenDriver screen;
-};
+using MidiControlTest = ClipScreenTest;
 
 TEST_F(MidiControlTest, ThePlayKeyOfTheStationStartsPlayback)
 {
     std::string fifo = temp.file("station");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PlayerProcess player(KINETROPE_PROGRAM, {"-nofork", "-m", clip.path},
-                         {{"ORELANE_MIDI_INPUT", "stream:" + fifo}});
+    auto player = startPlayer({"-nofork", "-m", clip.path}, {{"ORELANE_MIDI_INPUT", "stream:" + fifo}});
     ClipPlace view = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
-    ASSERT_NE(view.window, None) << player.errors();
+    ASSERT_NE(view.window, None) << player->errors();
+    EXPECT_TRUE(holdsFor([&] { return shown(view) == 0; }, 500)) << "nothing plays before the key";
 
     // The player holds the FIFO open for reading once its window is up.
     int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
@@ -55,13 +34,13 @@ TEST_F(MidiControlTest, ThePlayKeyOfTheStationStartsPlayback)
 TEST_F(MidiControlTest, WithoutAMidiInputTheOptionIsSilentAndThePlayerWorks)
 {
     unsetenv("ORELANE_MIDI_INPUT");
-    PlayerProcess player(KINETROPE_PROGRAM, {"-nofork", "-m", clip.path});
+    auto player = startPlayer({"-nofork", "-m", clip.path});
     ClipPlace view = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
-    ASSERT_NE(view.window, None) << player.errors();
-    screen.click(view.window, view.x + ClipMovie::width / 2, view.y + ClipMovie::height / 2);
-    EXPECT_TRUE(waitFor([&] { return shown(view) > 0; })) << "a click plays";
-    EXPECT_TRUE(player.running());
-    EXPECT_EQ(player.errors(), "");
+    ASSERT_NE(view.window, None) << player->errors();
+    press(view, kPlay);
+    EXPECT_TRUE(waitFor([&] { return shown(view) > 0; })) << "the panel plays";
+    EXPECT_TRUE(player->running());
+    EXPECT_EQ(player->errors(), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,19 +15,27 @@
 
 namespace {
 
-// The state letter and parent of a process from /proc/PID/stat; the name
-// in parentheses may hold anything, so the fields count from its end.
-bool readStat(pid_t pid, char* state, pid_t* parent)
+// The fields of /proc/PID/stat after the name, from the state on; the name
+// in parentheses may hold anything, so they count from its end.
+std::vector<std::string> statFields(pid_t pid)
 {
+    std::vector<std::string> fields;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(in, line)) return false;
+    if (!std::getline(in, line)) return fields;
     std::size_t close = line.rfind(')');
-    if (close == std::string::npos) return false;
+    if (close == std::string::npos) return fields;
     std::istringstream rest(line.substr(close + 1));
-    long ppid = 0;
-    if (!(rest >> *state >> ppid)) return false;
-    *parent = static_cast<pid_t>(ppid);
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+bool readStat(pid_t pid, char* state, pid_t* parent)
+{
+    std::vector<std::string> fields = statFields(pid);
+    if (fields.size() < 2) return false;
+    *state = fields[0][0];
+    *parent = static_cast<pid_t>(std::strtol(fields[1].c_str(), nullptr, 10));
     return true;
 }
 
@@ -79,6 +88,15 @@ bool processAlive(pid_t pid)
     char state = 0;
     pid_t parent = 0;
     return readStat(pid, &state, &parent) && state != 'Z' && state != 'X';
+}
+
+int exitStatusOf(pid_t pid)
+{
+    // The last field (the 52nd of the line) is the status as waitpid reports it.
+    std::vector<std::string> fields = statFields(pid);
+    if (fields.size() < 50 || fields[0] != "Z") return -1;
+    int status = static_cast<int>(std::strtol(fields.back().c_str(), nullptr, 10));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 std::vector<TcpLink> tcpLinksOf(pid_t pid)

@@ -20,6 +20,9 @@ struct TcpLink {
 std::vector<pid_t> childrenOf(pid_t pid);
 //! Whether pid runs: it exists and has not ended (a zombie has).
 bool processAlive(pid_t pid);
+//! How a process that ended but is not reaped yet (a zombie) ended: its
+//! exit status, 128 + the signal that killed it, or -1 while it runs.
+int exitStatusOf(pid_t pid);
 //! The IPv4 TCP sockets pid holds open.
 std::vector<TcpLink> tcpLinksOf(pid_t pid);
 //! Whether pid listens on port.

@@ -5,40 +5,30 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "ClipFrames.h"
-#include "ClipMovie.h"
-#include "PlayerProcess.h"
+#include "ClipScreenTest.h"
 #include "ProcessLinks.h"
-#include "ScreenDriver.h"
-#include "ScreenSearch.h"
-#include "tests/movie/storage/TempDir.h"
 
 namespace {
 
 constexpr int kLastFrame = ClipMovie::frames - 1;
 
-class SharedPlayTest : public ::testing::Test {
+class SharedPlayTest : public ClipScreenTest {
 protected:
     void SetUp() override
     {
-        clip = makeClipMovie(temp.path());
-        ASSERT_FALSE(clip.path.empty()) << "ffmpeg made no clip";
-        frames = std::make_unique<ClipFrames>(clip);
+        ClipScreenTest::SetUp();
         port = freeTcpPort();
         ASSERT_GT(port, 0);
     }
 
     // A player of the clip on the shared port, its window's left edge at x.
-    std::unique_ptr<PlayerProcess> startPlayer(int x)
+    std::unique_ptr<PlayerProcess> startSharing(int x)
     {
-        return std::make_unique<PlayerProcess>(
-            KINETROPE_PROGRAM, std::vector<std::string>{"-nofork", "-port", std::to_string(port), "-S",
-                                                        std::to_string(x) + ",300", clip.path});
+        return startPlayer({"-nofork", "-port", std::to_string(port), "-S", std::to_string(x) + ",300", clip.path});
     }
     // The clip's window that is not `other`.
     Window awaitWindowBesides(Window other)
@@ -52,15 +42,6 @@ protected:
         });
         return found;
     }
-    int shown(const ClipPlace& place) { return frames->shownAt(screen, place); }
-    // Clicks a button of the panel under the view: its three equal buttons
-    // are return to zero, stop and play, left to right.
-    void press(const ClipPlace& place, int button)
-    {
-        std::vector<Window> buttons = windowsSized(screen.display(), place.window, 30, 30);
-        ASSERT_EQ(buttons.size(), 3u) << "the panel's buttons";
-        screen.click(buttons[static_cast<std::size_t>(button)], 15, 15);
-    }
     // Whether place shows one frame for a while (a playing view changes
     // every 40 ms); the frame in *frame.
     bool settled(const ClipPlace& place, int* frame)
@@ -68,8 +49,6 @@ protected:
         *frame = shown(place);
         return *frame >= 0 && holdsFor([&] { return shown(place) == *frame; }, 300);
     }
-    static constexpr int kStop = 1;
-    static constexpr int kPlay = 2;
     // The relay: the child of the player that listens on the port.
     pid_t relayOf(pid_t player)
     {
@@ -90,10 +69,15 @@ protected:
         }
         return false;
     }
-    bool anyChildAlive(pid_t pid)
+    // Whether a child of pid has ended with status and none runs.
+    bool childrenEnded(pid_t pid, int status)
     {
-        std::vector<pid_t> children = childrenOf(pid);
-        return std::any_of(children.begin(), children.end(), processAlive);
+        bool found = false;
+        for (pid_t child : childrenOf(pid)) {
+            if (processAlive(child)) return false;
+            found = found || exitStatusOf(child) == status;
+        }
+        return found;
     }
     // Dismisses an error dialog by its default button.
     void dismiss(Window dialog)
@@ -103,28 +87,24 @@ protected:
         screen.key(XK_Return);
     }
 
-    TempDir temp;
-    ClipMovie clip;
-    std::unique_ptr<ClipFrames> frames;
     int port = 0;
-    ScreenDriver screen;
 };
 
 TEST_F(SharedPlayTest, PlayersOnOnePortShareOneRelayThenPlayAloneWhenItIsGone)
 {
-    auto first = startPlayer(0);
+    auto first = startSharing(0);
     ClipPlace a = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
     ASSERT_NE(a.window, None) << first->errors();
     pid_t relay = -1;
     ASSERT_TRUE(waitFor([&] { return (relay = relayOf(first->pid())) > 0 && joined(first->pid(), relay); }))
         << "the first player forks the relay and connects to it";
 
-    auto second = startPlayer(640);
+    auto second = startSharing(640);
     ClipPlace b = frames->awaitFirst(screen, awaitWindowBesides(a.window));
     ASSERT_NE(b.window, None) << second->errors();
     EXPECT_TRUE(waitFor([&] { return joined(second->pid(), relay); }))
         << "the second player joins the first's relay";
-    EXPECT_TRUE(waitFor([&] { return !anyChildAlive(second->pid()); }))
+    EXPECT_TRUE(waitFor([&] { return childrenEnded(second->pid(), 1); }))
         << "the second's own relay found the port taken and ended";
 
     // Play in the second plays both; stop in the first stops both on one

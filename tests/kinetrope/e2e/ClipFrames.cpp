@@ -10,7 +10,8 @@ ClipFrames::ClipFrames(const ClipMovie& clip)
 ClipPlace ClipFrames::awaitFirst(const ScreenDriver& screen, Window window, int timeoutMs) const
 {
     ClipPlace place;
-    if (screen.awaitPicture(window, _frames[0], &place.x, &place.y, timeoutMs)) place.window = window;
+    if (screen.awaitPicture(window, _frames[0], &place.x, &place.y, timeoutMs))
+        place.window = window;
     return place;
 }
 

@@ -17,7 +17,8 @@ TEST_F(MidiControlTest, ThePlayKeyOfTheStationStartsPlayback)
 {
     std::string fifo = temp.file("station");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    auto player = startPlayer({"-nofork", "-m", clip.path}, {{"ORELANE_MIDI_INPUT", "stream:" + fifo}});
+    auto player =
+        startPlayer({"-nofork", "-m", clip.path}, {{"ORELANE_MIDI_INPUT", "stream:" + fifo}});
     ClipPlace view = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
     ASSERT_NE(view.window, None) << player->errors();
     EXPECT_TRUE(holdsFor([&] { return shown(view) == 0; }, 500)) << "nothing plays before the key";

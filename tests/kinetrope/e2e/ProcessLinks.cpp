@@ -59,7 +59,9 @@ std::set<unsigned long> socketInodesOf(pid_t pid)
 int portOf(const std::string& address)
 {
     std::size_t colon = address.find(':');
-    return colon == std::string::npos ? 0 : static_cast<int>(std::strtol(address.c_str() + colon + 1, nullptr, 16));
+    return colon == std::string::npos
+               ? 0
+               : static_cast<int>(std::strtol(address.c_str() + colon + 1, nullptr, 16));
 }
 
 }  // namespace
@@ -74,8 +76,8 @@ std::vector<pid_t> childrenOf(pid_t pid)
         long candidate = std::strtol(e->d_name, &end, 10);
         char state = 0;
         pid_t parent = 0;
-        if (*end == '\0' && candidate > 0 && readStat(static_cast<pid_t>(candidate), &state, &parent) &&
-            parent == pid) {
+        if (*end == '\0' && candidate > 0 &&
+            readStat(static_cast<pid_t>(candidate), &state, &parent) && parent == pid) {
             children.push_back(static_cast<pid_t>(candidate));
         }
     }

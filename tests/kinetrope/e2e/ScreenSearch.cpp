@@ -11,7 +11,8 @@ void collectNamed(Display* d, Window w, const std::string& title, std::vector<Wi
     char* name = nullptr;
     if (XFetchName(d, w, &name) && name) {
         XWindowAttributes a;
-        if (title == name && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) found->push_back(w);
+        if (title == name && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
+            found->push_back(w);
         XFree(name);
     }
     Window root = 0, parent = 0, *children = nullptr;
@@ -50,7 +51,8 @@ std::vector<Window> windowsSized(Display* display, Window top, int width, int he
 {
     std::vector<Placed> placed;
     collectSized(display, top, width, height, &placed);
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.x < b.x; });
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.x < b.x; });
     std::vector<Window> windows;
     for (const Placed& p : placed) windows.push_back(p.window);
     return windows;

@@ -28,7 +28,8 @@ protected:
     // A player of the clip on the shared port, its window's left edge at x.
     std::unique_ptr<PlayerProcess> startSharing(int x)
     {
-        return startPlayer({"-nofork", "-port", std::to_string(port), "-S", std::to_string(x) + ",300", clip.path});
+        return startPlayer({"-nofork", "-port", std::to_string(port), "-S",
+                            std::to_string(x) + ",300", clip.path});
     }
     // The clip's window that is not `other`.
     Window awaitWindowBesides(Window other)
@@ -63,7 +64,8 @@ protected:
         for (const TcpLink& mine : tcpLinksOf(player)) {
             if (!mine.established || mine.remotePort != port) continue;
             for (const TcpLink& theirs : tcpLinksOf(relay)) {
-                if (theirs.established && theirs.localPort == port && theirs.remotePort == mine.localPort)
+                if (theirs.established && theirs.localPort == port &&
+                    theirs.remotePort == mine.localPort)
                     return true;
             }
         }
@@ -96,8 +98,9 @@ TEST_F(SharedPlayTest, PlayersOnOnePortShareOneRelayThenPlayAloneWhenItIsGone)
     ClipPlace a = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
     ASSERT_NE(a.window, None) << first->errors();
     pid_t relay = -1;
-    ASSERT_TRUE(waitFor([&] { return (relay = relayOf(first->pid())) > 0 && joined(first->pid(), relay); }))
-        << "the first player forks the relay and connects to it";
+    ASSERT_TRUE(waitFor([&] {
+        return (relay = relayOf(first->pid())) > 0 && joined(first->pid(), relay);
+    })) << "the first player forks the relay and connects to it";
 
     auto second = startSharing(640);
     ClipPlace b = frames->awaitFirst(screen, awaitWindowBesides(a.window));
@@ -114,16 +117,18 @@ TEST_F(SharedPlayTest, PlayersOnOnePortShareOneRelayThenPlayAloneWhenItIsGone)
     EXPECT_TRUE(waitFor([&] { return shown(b) > 0; })) << "the second's picture advances";
     press(a, kStop);
     int stoppedAt = -1;
-    EXPECT_TRUE(waitFor([&] { return settled(a, &stoppedAt) && stoppedAt > 0 && shown(b) == stoppedAt; }))
-        << "both stop on one frame";
+    EXPECT_TRUE(waitFor([&] {
+        return settled(a, &stoppedAt) && stoppedAt > 0 && shown(b) == stoppedAt;
+    })) << "both stop on one frame";
     EXPECT_LT(stoppedAt, kLastFrame) << "stopped by the button, not by the end of the movie";
     EXPECT_TRUE(holdsFor([&] { return shown(a) == stoppedAt && shown(b) == stoppedAt; }, 600));
 
     EXPECT_TRUE(windowsNamed(screen.display(), "Error").empty());
     ASSERT_EQ(kill(relay, SIGKILL), 0);
     std::vector<Window> dialogs;
-    EXPECT_TRUE(waitFor([&] { return (dialogs = windowsNamed(screen.display(), "Error")).size() == 2; }))
-        << "each player tells its user the relay is lost";
+    EXPECT_TRUE(waitFor([&] {
+        return (dialogs = windowsNamed(screen.display(), "Error")).size() == 2;
+    })) << "each player tells its user the relay is lost";
     for (Window dialog : dialogs) dismiss(dialog);
     EXPECT_TRUE(screen.awaitGone("Error"));
 
@@ -136,8 +141,32 @@ TEST_F(SharedPlayTest, PlayersOnOnePortShareOneRelayThenPlayAloneWhenItIsGone)
     EXPECT_TRUE(waitFor([&] { return settled(b, &secondStop) && secondStop > stoppedAt; }));
     press(a, kPlay);
     EXPECT_TRUE(waitFor([&] { return shown(a) > stoppedAt; })) << "the first plays alone";
-    EXPECT_TRUE(holdsFor([&] { return shown(b) == secondStop; }, 600)) << "the second stays stopped";
+    EXPECT_TRUE(holdsFor([&] { return shown(b) == secondStop; }, 600))
+        << "the second stays stopped";
     EXPECT_TRUE(first->running() && second->running());
+}
+
+TEST_F(SharedPlayTest, ALateJoinerShowsWhereThePlayersStoppedWithoutPlaying)
+{
+    auto first = startSharing(0);
+    ClipPlace a = frames->awaitFirst(screen, screen.awaitWindow("clip.mov"));
+    ASSERT_NE(a.window, None) << first->errors();
+    press(a, kPlay);
+    ASSERT_TRUE(waitFor([&] { return shown(a) > 0; })) << "the first plays through its relay";
+    press(a, kStop);
+    int stoppedAt = -1;
+    ASSERT_TRUE(waitFor([&] { return settled(a, &stoppedAt) && stoppedAt > 0; }));
+
+    // The relay tells a newcomer the latest stop and its time, never the start.
+    auto second = startSharing(640);
+    Window late = awaitWindowBesides(a.window);
+    ASSERT_NE(late, None) << second->errors();
+    ClipPlace b;
+    b.window = late;
+    EXPECT_TRUE(screen.awaitPicture(late, frames->frame(stoppedAt), &b.x, &b.y))
+        << "the newcomer shows frame " << stoppedAt;
+    EXPECT_TRUE(holdsFor([&] { return shown(b) == stoppedAt && shown(a) == stoppedAt; }, 600))
+        << "and neither plays";
 }
 
 }  // namespace

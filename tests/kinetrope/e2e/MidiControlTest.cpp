@@ -1,5 +1,6 @@
-// The player driven by the control station over MIDI (-m): its play key
-// and stop keys and its wheel drive the view; without a MIDI input the option changes nothing.
+// The player driven by the control station over MIDI (-m): its play and
+// stop keys and its wheel drive the view; without a MIDI input the option
+// changes nothing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>

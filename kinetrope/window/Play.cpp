@@ -142,7 +142,8 @@ void Play::startSharedTransport()
     auto* shared = new SharedTransport("sharedTransport", app()->shareServerMaster(),
                                        app()->shareServerPort(), &status);
     const char* failure = nullptr;
-    if (status != 0) {
+    // The constructor answers 0 only when the relay could not be forked.
+    if (status == 0) {
         failure = "cant_init_shareserver";
     } else {
         switch (shared->open(app()->shareServerMaster(), app()->shareServerPort())) {

@@ -199,6 +199,8 @@ int Play::openFile(const char* name)
         getTheErrorDialog()->setTitle("cant_open_fileTitle");
         postErrorWithExtraText(getTheErrorDialog(), "cant_open_fileMsg",
                                "Unable to open the file \"%s\".\n\n%s.", 2, details);
+        // Later errors are not open failures.
+        getTheErrorDialog()->setTitle(nullptr);
     }
     initializeMenuStates();
     wirePreview();

@@ -145,6 +145,10 @@ void BM_StartToFirstFrame(benchmark::State& state)
     // No user resources of the player's class from the home folder.
     setenv("XAPPLRESDIR", bench_movies::folder().c_str(), 1);
     Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        state.SkipWithError("the display does not answer");
+        return;
+    }
     view_probe::ignoreErrors();
     const std::vector<std::string> player = {KINETROPE_PROGRAM, "-nofork", movie};
     const std::vector<std::string> baseline = {BASELINE_PROGRAM, movie};

@@ -21,8 +21,10 @@
 #include "movie/api/MVevents.h"
 #include "movie/api/MVplayback.h"
 #include "movie/api/MVtime.h"
+#include "movie/internal/MV2player.h"
 #include "movie/internal/MVeventQueue.h"
 #include "platform/board/BoardSwitches.h"
+#include "platform/board/VideoLibrary.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
@@ -273,6 +275,44 @@ TEST_F(VkMoviePreviewTest, HidingABoardBoundViewPlaysInSoftwareUntilShown)
     view->show();
     EXPECT_EQ(view->engineKind(), 0);
     EXPECT_TRUE(runUntil([&] { return frameNow() == 4; })) << frameNow();
+}
+
+// The board's picture follows the window when it moves, also after the view
+// was hidden and shown again (which binds the movie anew).
+TEST_F(VkMoviePreviewTest, BoardPictureFollowsTheMovedWindowAfterHideAndShow)
+{
+    BoardSwitches::setInstalled(true);
+    open({ImageTrack{64, 48, "JPEG", DM_IMAGE_INTERLACED_EVEN, DM_TOP_TO_BOTTOM, 30.0, 10}});
+    view->hide();
+    view->show();
+    ASSERT_EQ(view->engineKind(), 1);
+    Display* display = XtDisplay(shell);
+    auto origin = [&] {
+        const MV2video& v = view->player()->video;
+        VLControlValue value{};
+        vlGetControl(v.server, v.dataPath, v.screenDrain, VL_ORIGIN, &value);
+        return std::make_pair(value.xyVal.x, value.xyVal.y);
+    };
+    auto areaOnScreen = [&] {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, XtWindow(view->glWidget()), DefaultRootWindow(display), 0, 0,
+                              &x, &y, &child);
+        return std::make_pair(x, y);
+    };
+    // The picture sits centred in the area: a fixed offset from its corner.
+    auto offset = [&] {
+        return std::make_pair(origin().first - areaOnScreen().first,
+                              origin().second - areaOnScreen().second);
+    };
+    const auto placed = offset();
+    for (int step : {40, 90}) {
+        XMoveWindow(display, XtWindow(shell), step, step + 10);
+        XSync(display, False);
+        EXPECT_TRUE(runUntil([&] { return offset() == placed; }))
+            << "board at " << origin().first << "," << origin().second << ", area at "
+            << areaOnScreen().first << "," << areaOnScreen().second;
+    }
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ std::vector<uint8_t> firstFrameRgb(const std::string& movie)
     if (!runFfmpeg({"-i", movie, "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", out}))
         return {};
     std::ifstream in(out, std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (bytes.size() != std::size_t(width) * height * 3) return {};
     return bytes;
 }

@@ -108,7 +108,9 @@ double timeToFirstFrame(Display* display, const std::vector<std::string>& args, 
     while (Clock::now() < deadline) {
         if (!view) {
             Window top = view_probe::findTopLevel(display, title);
-            if (top) view = view_probe::findSized(display, top, bench_movies::width, bench_movies::height);
+            if (top)
+                view = view_probe::findSized(display, top, bench_movies::width,
+                                             bench_movies::height);
         }
         uint8_t rgb[3];
         if (view && view_probe::readPixel(display, view, probe.x, probe.y, rgb) &&
@@ -136,7 +138,8 @@ void BM_StartToFirstFrame(benchmark::State& state)
         return;
     }
     std::string movie = bench_movies::testMovie("clip.mov", 4, 25);
-    std::vector<uint8_t> frame = movie.empty() ? std::vector<uint8_t>() : bench_movies::firstFrameRgb(movie);
+    std::vector<uint8_t> frame;
+    if (!movie.empty()) frame = bench_movies::firstFrameRgb(movie);
     Probe probe = frame.empty() ? Probe() : chooseProbe(frame);
     if (probe.x < 0) {
         state.SkipWithError("ffmpeg made no movie or reference frame");
@@ -158,7 +161,8 @@ void BM_StartToFirstFrame(benchmark::State& state)
             double b = timeToFirstFrame(display, baseline, probe);
             double p = timeToFirstFrame(display, player, probe);
             if (b < 0 || p < 0) {
-                state.SkipWithError(b < 0 ? "the baseline showed no frame 0" : "kinetrope showed no frame 0");
+                state.SkipWithError(b < 0 ? "the baseline showed no frame 0"
+                                          : "kinetrope showed no frame 0");
                 break;
             }
             baselines.push_back(b);

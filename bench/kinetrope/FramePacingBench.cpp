@@ -84,8 +84,8 @@ struct PacingLog {
     {
         std::vector<double> deviations;
         for (std::size_t i = 1; i < stamps.size(); ++i) {
-            double interval = std::chrono::duration<double, std::milli>(stamps[i] - stamps[i - 1]).count();
-            deviations.push_back(std::fabs(interval - 1000.0 / kRate));
+            std::chrono::duration<double, std::milli> interval = stamps[i] - stamps[i - 1];
+            deviations.push_back(std::fabs(interval.count() - 1000.0 / kRate));
         }
         if (deviations.empty()) return -1;
         std::sort(deviations.begin(), deviations.end());

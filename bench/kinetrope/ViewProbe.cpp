@@ -40,7 +40,8 @@ Window findTopLevel(Display* display, const char* title)
     for (unsigned i = count; i-- > 0 && !found;) {
         XWindowAttributes a;
         char* name = nullptr;
-        if (!viewable(display, children[i], &a) || !XFetchName(display, children[i], &name)) continue;
+        if (!viewable(display, children[i], &a) || !XFetchName(display, children[i], &name))
+            continue;
         if (std::strcmp(name, title) == 0) found = children[i];
         XFree(name);
     }

@@ -1,6 +1,7 @@
 // The movie view bound through the software engine on a display: times to
 // and from the player, timecodes, jog drags, the play range, zoom, a movie
-// without images, playback error events, and a view bound to the board.
+// without images, playback events (also of movies no view shows), and a
+// view bound to the board.
 #include <gtest/gtest.h>
 
 #include <X11/Shell.h>
@@ -222,6 +223,41 @@ TEST_F(VkMoviePreviewTest, TimecodesMoveToTheirTimeInTheMovie)
         EXPECT_FALSE(times[0].fromPlayback);
         EXPECT_TRUE(runUntil([&] { return frameNow() == c.frame; })) << frameNow();
     }
+}
+
+TEST_F(VkMoviePreviewTest, PlaybackEventsAnnounceTimesThatAreNotFedBack)
+{
+    open({frames(64, 48, 25.0, 100)});
+    std::vector<MediaTime_CBStruct> stops;
+    view->addCallback(VkMoviePreview::stopPlayingCallback, &logTime, &stops);
+    // A movie no view shows (its view is gone): its event ahead of ours is
+    // dropped, not left to block the queue.
+    std::string otherName = makeMovie(temp.file("other.mv"), {frames(64, 48, 25.0, 10)});
+    Composition other(otherName.c_str(), 0);
+    ASSERT_EQ(__mvEV_SendEventFor(other.getMovie(), 3, 0, MV_EVENT_MASK_STOP), 0);
+    ASSERT_EQ(__mvEV_SendEventFor(document->getMovie(), 50, 0, MV_EVENT_MASK_FRAME), 0);
+    ASSERT_TRUE(runUntil([&] { return !times.empty() && times.back().time == 5000; }));
+    const MediaTime_CBStruct shown = times.back();
+    EXPECT_EQ(shown.timeScale, 2500u);
+    EXPECT_TRUE(shown.fromPlayback);
+    EXPECT_EQ(mvConvertTime(document->getCurrentTime(), int32_t(document->getTimeScale()), 2500),
+              5000);
+    EXPECT_TRUE(stops.empty());
+
+    // Fed back, the playback time moves nothing.
+    int before = frameNow();
+    view->newCurrentTime_CB(nullptr, nullptr, const_cast<MediaTime_CBStruct*>(&shown));
+    runIdle();
+    EXPECT_EQ(frameNow(), before);
+
+    // A stop announces its frame, as a time not from playback.
+    ASSERT_EQ(__mvEV_SendEventFor(document->getMovie(), 62, 0, MV_EVENT_MASK_STOP), 0);
+    ASSERT_TRUE(runUntil([&] { return !stops.empty(); }));
+    EXPECT_EQ(stops[0].time, 6200);
+    EXPECT_EQ(stops[0].timeScale, 2500u);
+    EXPECT_FALSE(stops[0].fromPlayback);
+    EXPECT_FALSE(view->isPlaying());
+    EXPECT_EQ(mvPendingEvents(), 0);
 }
 
 TEST_F(VkMoviePreviewTest, SynchronizationErrorPostsItsMessageOtherErrorsNothing)

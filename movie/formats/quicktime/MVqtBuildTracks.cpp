@@ -125,7 +125,11 @@ void __mvQT_BuildEditList(const MVqtMovieInfo& m, const MVqtTrackInfo& t, MVtrac
     int32_t scale = __mvEL_GetTimeScale(list);
     int64_t at = 0;
     size_t first = 0;
-    if (t._edits[0]._mediaTime < 0) {
+    // A leading empty edit is the track's offset before what it shows; a
+    // track of nothing but empty edits shows nothing, not its media.
+    bool showsMedia = false;
+    for (const MVqtEdit& e : t._edits) showsMedia = showsMedia || e._mediaTime >= 0;
+    if (t._edits[0]._mediaTime < 0 && showsMedia) {
         at = mvConvertTime(t._edits[0]._trackDuration, movieScale, scale);
         check(__mvEL_SetOffset(list, at));
         first = 1;

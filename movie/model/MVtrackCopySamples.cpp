@@ -26,10 +26,13 @@ struct Piece {
 };
 
 // A chunk that can be cut between any two of its frames: one unit of
-// directory time and the same number of bytes per frame.
-bool cuttable(const MVdirEntry& e)
+// directory time and the same number of bytes per frame, at byte offsets
+// (an OMF file's positions are frame numbers).
+bool cuttable(const MVdirList* dir, const MVdirEntry& e)
 {
-    return e._frames > 0 && e._duration == e._frames && e._size % uint32_t(e._frames) == 0;
+    const MVstorage* storage = __mvDL_GetStorageOfIndex(dir, e._dataRef);
+    return e._frames > 0 && e._duration == e._frames && e._size % uint32_t(e._frames) == 0 &&
+           storage && storage->_kind != MV_STORAGE_OMFI;
 }
 
 bool uncompressed(MVtrack* track)
@@ -107,7 +110,8 @@ struct SampleCopy {
         }
         int own = __mvDL_EnsureMovieDataRef(to);
         if (own < 0) return -1;
-        if (size == 0) return __mvDL_InitDirEntry(to, int32_t(count), 0, 0, entry, e._frameType, count, own);
+        if (size == 0)
+            return __mvDL_InitDirEntry(to, int32_t(count), 0, 0, entry, e._frameType, count, own);
         MVstorage* storage = nullptr;
         int isMovie = 0;
         try {
@@ -149,7 +153,7 @@ bool __mvT_CanCopySamples(MVtrack* source, int64_t start, int64_t end, MVtrack* 
         return false;
     const MVdirList* dir = source->_dirList;
     for (int i = 0; i < dir->_count; ++i)
-        if (!cuttable(dir->_entries[i])) return false;
+        if (!cuttable(dir, dir->_entries[i])) return false;
     std::vector<Piece> pieces;
     return piecesOf(source, start, end, pieces);
 }

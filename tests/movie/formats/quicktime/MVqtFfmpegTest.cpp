@@ -272,8 +272,9 @@ TEST_F(QtFfmpeg, ASelectionCopiedIntoAFileEndsWhereItsRangeEnds)
         for (int i = 0; i < mvGetNumTracks(source); ++i) {
             MVid track = 0, added = 0;
             ASSERT_EQ(mvFindTrackByIndex(source, i, &track), DM_SUCCESS);
-            ASSERT_EQ(mvAddTrack(copy, mvGetTrackMedium(track), mvGetParams(track), nullptr, &added),
-                      DM_SUCCESS);
+            ASSERT_EQ(
+                mvAddTrack(copy, mvGetTrackMedium(track), mvGetParams(track), nullptr, &added),
+                DM_SUCCESS);
             ASSERT_EQ(mvCopyFramesAtTime(track, 5, 10, 15, added, 0, 1000, share), DM_SUCCESS)
                 << mvGetErrorStr(mvGetErrno());
         }

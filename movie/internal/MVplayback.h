@@ -175,6 +175,10 @@ usptr_t* __mvPB_GetSharedArena();
 const char* __mvPB_GetSharedArenaFname();
 int __mvPB_InitOpenGLPlaybackGlobals();
 int __mvPB_IsInitialized();
+//! The hardware flags: RGB drawing (1 once playback is set up) and a
+//! light-graphics board (0).
+int __mvPB_SystemHasRGB();
+int __mvPB_SystemHasLightGraphics();
 void __mvPB_DestroyPlaybackGlobals();
 //! Sends a command for an instance and waits for its reply; the reply's
 //! error number and detail become the caller's.

@@ -28,6 +28,18 @@ Mailbox mailbox;
 std::atomic<int> initialised{0};
 std::mutex initLock;
 
+// The hardware flags, set by the first bind's probe.
+std::atomic<int> hasRGB{0};
+std::atomic<int> hasLightGraphics{0};
+
+// Every display here draws in RGB through GLX; no light-graphics board is
+// fitted to this kind of machine.
+void probeGraphics()
+{
+    hasRGB = 1;
+    hasLightGraphics = 0;
+}
+
 int fail()
 {
     __mvSetErrno(errno ? errno : ENOMEM);
@@ -133,6 +145,8 @@ void __mvPB_DispatchCommand()
 }
 
 int __mvPB_IsInitialized() { return initialised; }
+int __mvPB_SystemHasRGB() { return hasRGB; }
+int __mvPB_SystemHasLightGraphics() { return hasLightGraphics; }
 
 int __mvPB_InitOpenGLPlaybackGlobals()
 {
@@ -144,6 +158,7 @@ int __mvPB_InitOpenGLPlaybackGlobals()
         std::atexit(atExit);
         exitHandler = true;
     }
+    probeGraphics();
     if (initCommandSemaphores() != 0 || __mvPB_InitGLLock() != 0) return -1;
     __mvMV_SetPlaybackRefresh(refresh);
     if (__mvPB_InitPlaybackThread() != 0 || __mvPB_InitFileIOThread() != 0) return -1;

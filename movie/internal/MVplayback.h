@@ -31,7 +31,10 @@ struct MVplaybackGate {
 
 struct MVplayback {
     int32_t id = 0;
-    MVid movie = 0;
+    MVid movie = 0;  //!< set under the list lock: lookups read it
+    //! Edits of the movie reach the instance (from a finished open to the
+    //! start of its close); guarded by the movie's lock.
+    bool followsEdits = false;
     MVid audioTrack = 0;
     std::atomic<int32_t> audioOn{0};
     int32_t mpeg1 = 0;

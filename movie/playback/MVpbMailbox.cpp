@@ -68,11 +68,12 @@ void destroyCommandSemaphores()
 }
 
 // A structural change of a bound movie: its instance follows, in the
-// editing thread (which holds the movie's lock).
+// editing thread (which holds the movie's lock), unless it is still opening
+// or already closing.
 void refresh(MVmovie* movie)
 {
     MVplayback* p = nullptr;
-    if (__mvPB_FindByMovieID(MVid(movie), &p) == 0) __mvPB_UpdateMovieData(p);
+    if (__mvPB_FindByMovieID(MVid(movie), &p) == 0 && p->followsEdits) __mvPB_UpdateMovieData(p);
 }
 
 void atExit()

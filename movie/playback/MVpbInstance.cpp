@@ -193,9 +193,11 @@ int __mvPB_UpdateMovieData(MVplayback* p)
     MVmovieGuard movie(__mvMV_Lock(movieOf(p)));
     int oldCount = p->frameCount;
     MVid audio = 0;
-    p->audioTrack = mvFindTrackByMedium(p->movie, DM_AUDIO, &audio) == DM_SUCCESS ? audio : 0;
+    bool hasAudio = mvFindTrackByMedium(p->movie, DM_AUDIO, &audio) == DM_SUCCESS;
     {
+        // The main thread's handlers read the track under the port lock.
         std::unique_lock<std::mutex> port = __mvPB_TakePort(p);
+        p->audioTrack = hasAudio ? audio : 0;
         if (!p->audioTrack) p->audioOn = 0;
         else if (__mvPB_UpdateAudioParams(p) == 0) p->audioOn = 1;
         else {

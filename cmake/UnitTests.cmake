@@ -14,7 +14,8 @@
 #           picture in step): they run alone, never beside other tests.
 #  PULSE    the tests play through ALSA "default": they run against the
 #           private sound server of the "pulse" fixture, whose socket's path
-#           is in the file ORELANE_PULSE_SOCKET_FILE (not with DISPLAY).
+#           is in the file ORELANE_PULSE_SOCKET_FILE. With DISPLAY, both
+#           servers (fixture "xvfb_pulse").
 #  NO_LEAK_CHECK  the sanitizer build runs these tests without the leak check
 #           (for a binary whose exit the leak checker's own thread tracer
 #           crashes on, with no leak reported).
@@ -48,16 +49,21 @@ function(add_unit_test name)
   # value (one label; settings are compiled in rather than set through
   # ENVIRONMENT).
   set(props LABELS ${label} TIMEOUT ${T_TIMEOUT})
+  # One fixture name each: a test on both servers requires the fixture
+  # that both servers' start and stop tests set up.
   if(T_POINTER)
     list(APPEND props FIXTURES_REQUIRED xvfb_pointer RESOURCE_LOCK xvfb_pointer)
+  elseif(T_DISPLAY AND T_PULSE)
+    list(APPEND props FIXTURES_REQUIRED xvfb_pulse)
   elseif(T_DISPLAY)
     list(APPEND props FIXTURES_REQUIRED xvfb)
+  elseif(T_PULSE)
+    list(APPEND props FIXTURES_REQUIRED pulse)
   endif()
   if(T_REAL_TIME)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
   if(T_PULSE)
-    list(APPEND props FIXTURES_REQUIRED pulse)
     target_compile_definitions(${name} PRIVATE
       ORELANE_PULSE_SOCKET_FILE="${ORELANE_PULSE_DIR}/socket")
   endif()

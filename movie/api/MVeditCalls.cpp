@@ -56,17 +56,15 @@ DMstatus mvCopyFramesAtTime(MVid source, int64_t time, int64_t duration, int32_t
                             MVid destination, int64_t destinationTime, int32_t destinationScale,
                             int reference)
 {
-    if (__mvCheckID(source, MV_KIND_TRACK) != 0 || __mvCheckID(destination, MV_KIND_TRACK) != 0)
-        return DM_FAILURE;
-    MVtrack* from = reinterpret_cast<MVtrack*>(source);
-    MVtrack* to = reinterpret_cast<MVtrack*>(destination);
-    // Each copy reports its progress from a fresh start.
-    MVmovie* fromMovie = __mvT_GetMovie(from);
-    MVmovie* toMovie = __mvT_GetMovie(to);
-    if (fromMovie) __mvMV_ResetProgress(fromMovie);
-    if (toMovie && toMovie != fromMovie) __mvMV_ResetProgress(toMovie);
-    return __mvT_CopyFramesAtTime(from, time, duration, scale, to, destinationTime,
-                                  destinationScale, reference);
+    return __mvOnTracks(source, destination, DM_FAILURE, [&](Track from, Track to) {
+        // Each copy reports its progress from a fresh start.
+        MVmovie* fromMovie = __mvT_GetMovie(from);
+        MVmovie* toMovie = __mvT_GetMovie(to);
+        if (fromMovie) __mvMV_ResetProgress(fromMovie);
+        if (toMovie && toMovie != fromMovie) __mvMV_ResetProgress(toMovie);
+        return __mvT_CopyFramesAtTime(from, time, duration, scale, to, destinationTime,
+                                      destinationScale, reference);
+    });
 }
 
 DMstatus mvDeleteMovieAtTime(MVid movie, int64_t time, int64_t duration, int32_t scale,
@@ -97,14 +95,12 @@ DMstatus mvCopyMovieAtTime(MVid source, int64_t time, int64_t duration, int32_t 
                            MVid destination, int64_t destinationTime, int32_t destinationScale,
                            int reference, int enabledOnly)
 {
-    if (__mvCheckID(source, MV_KIND_MOVIE) != 0 || __mvCheckID(destination, MV_KIND_MOVIE) != 0)
-        return DM_FAILURE;
-    MVmovie* from = reinterpret_cast<MVmovie*>(source);
-    MVmovie* to = reinterpret_cast<MVmovie*>(destination);
-    __mvMV_ResetProgress(from);
-    if (to != from) __mvMV_ResetProgress(to);
-    return __mvMV_CopyAtTime(from, time, duration, scale, to, destinationTime, destinationScale,
-                             reference, enabledOnly);
+    return __mvOnMovies(source, destination, DM_FAILURE, [&](Movie from, Movie to) {
+        __mvMV_ResetProgress(from);
+        if (to != from) __mvMV_ResetProgress(to);
+        return __mvMV_CopyAtTime(from, time, duration, scale, to, destinationTime,
+                                 destinationScale, reference, enabledOnly);
+    });
 }
 
 DMstatus mvSetMovieProgressFunc(MVid movie, MVprogressFunc func, uintptr_t client)

@@ -78,18 +78,16 @@ DMstatus mvInsertCompressedImage(MVid track, int frame, uint32_t size, const voi
 
 DMstatus mvMapBetweenTracks(MVid source, MVid target, int frame, int* result)
 {
-    if (__mvCheckID(source, MV_KIND_TRACK) != 0 || __mvCheckID(target, MV_KIND_TRACK) != 0)
-        return DM_FAILURE;
-    MVtrack* from = reinterpret_cast<MVtrack*>(source);
-    MVtrack* to = reinterpret_cast<MVtrack*>(target);
-    int length = __mvT_GetLength(to);
-    int mapped = int(double(frame) / __mvT_GetRate(from) * __mvT_GetRate(to) + 0.5);
-    if (length != -1 && length < mapped) {
-        if (result) *result = length;
-        return fail(MV_FRAME_OUT_OF_RANGE);
-    }
-    if (result) *result = mapped;
-    return DM_SUCCESS;
+    return __mvOnTracks(source, target, DM_FAILURE, [&](MVtrack* from, MVtrack* to) {
+        int length = __mvT_GetLength(to);
+        int mapped = int(double(frame) / __mvT_GetRate(from) * __mvT_GetRate(to) + 0.5);
+        if (length != -1 && length < mapped) {
+            if (result) *result = length;
+            return DMstatus(fail(MV_FRAME_OUT_OF_RANGE));
+        }
+        if (result) *result = mapped;
+        return DM_SUCCESS;
+    });
 }
 
 int __mvAudioForImageFrame(MVid image, MVid audio, int frame, int* first, int* count)

@@ -1,6 +1,7 @@
 // Testing for a movie and opening one, by name, descriptor, memory block or
 // storage: make the storage, identify the format, hand it to the reader.
 #include "movie/api/MVmovieFile.h"
+#include "movie/api/MVcheckedCall.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVhandles.h"
@@ -56,8 +57,7 @@ int mvIsMovieMem(void* block, uint32_t size)
 
 int mvIsReadOnly(MVid movie)
 {
-    if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return -1;
-    return __mvMV_IsReadOnly(reinterpret_cast<MVmovie*>(movie)) ? 1 : 0;
+    return __mvOnMovie(movie, -1, [](MVmovie* m) { return __mvMV_IsReadOnly(m) ? 1 : 0; });
 }
 
 DMstatus mvOpenFile(const char* name, int mode, MVid* movie)

@@ -3,6 +3,7 @@
 // header and directories.
 #include "movie/api/MVoptimize.h"
 
+#include "movie/api/MVcheckedCall.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVframeSize.h"
 #include "movie/api/MVparams.h"
@@ -86,6 +87,8 @@ int optimize(MVid source, MVid destination)
 DMstatus mvOptimize(MVid source, MVid destination)
 {
     // A track handle must not be taken for a movie record.
-    if (__mvCheckID(source, MV_KIND_MOVIE) != 0) return DM_FAILURE;
-    return optimize(source, destination);
+    auto run = [&](auto...) { return optimize(source, destination); };
+    // A bad destination fails inside, after the source's own checks.
+    if (!__mvIsMovieID(destination)) return __mvOnMovie(source, DM_FAILURE, run);
+    return __mvOnMovies(source, destination, DM_FAILURE, run);
 }

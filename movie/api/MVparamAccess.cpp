@@ -5,9 +5,29 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmodel.h"
+#include "movie/internal/MVmovieLock.h"
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 
+namespace {
+
+// The lock of the movie that owns the handle's parameters (a movie's own, a
+// track's movie's); none for another handle.
+MVmovieGuard paramsGuard(MVid handle)
+{
+    switch (__mvHandleKind(handle)) {
+    case MV_KIND_MOVIE: return MVmovieGuard(__mvMV_Lock(reinterpret_cast<MVmovie*>(handle)));
+    case MV_KIND_TRACK:
+        return MVmovieGuard(__mvMV_Lock(reinterpret_cast<MVtrack*>(handle)->_movie));
+    default: return MVmovieGuard();
+    }
+}
+
+}  // namespace
+
+// No lock here: the caller reads the list after the call anyway, and the
+// playback threads call this holding a port lock, which comes after the
+// movie lock.
 DMparams* mvGetParams(MVid handle)
 {
     switch (__mvHandleKind(handle)) {
@@ -19,6 +39,7 @@ DMparams* mvGetParams(MVid handle)
 
 DMstatus mvSetParams(MVid handle, DMparams* params, DMparams* returnList)
 {
+    MVmovieGuard guard = paramsGuard(handle);
     switch (__mvHandleKind(handle)) {
     case MV_KIND_MOVIE:
         return __mvMV_SetParams(reinterpret_cast<MVmovie*>(handle), params, returnList);
@@ -32,24 +53,28 @@ namespace {
 
 int getInt(MVid handle, const char* key)
 {
+    MVmovieGuard guard = paramsGuard(handle);
     DMparams* list = mvGetParams(handle);
     return list && dmParamsIsPresent(list, key) ? dmParamsGetInt(list, key) : 0;
 }
 
 int getEnum(MVid handle, const char* key)
 {
+    MVmovieGuard guard = paramsGuard(handle);
     DMparams* list = mvGetParams(handle);
     return list && dmParamsIsPresent(list, key) ? dmParamsGetEnum(list, key) : 0;
 }
 
 double getFloat(MVid handle, const char* key)
 {
+    MVmovieGuard guard = paramsGuard(handle);
     DMparams* list = mvGetParams(handle);
     return list && dmParamsIsPresent(list, key) ? dmParamsGetFloat(list, key) : 0.0;
 }
 
 const char* getString(MVid handle, const char* key)
 {
+    MVmovieGuard guard = paramsGuard(handle);
     DMparams* list = mvGetParams(handle);
     return list && dmParamsIsPresent(list, key) ? dmParamsGetString(list, key) : nullptr;
 }

@@ -131,10 +131,9 @@ int32_t __mvFrameSize(MVtrack* track)
 
 DMstatus mvPasteFrames(MVid source, int first, int count, MVid destination, int destinationFrame)
 {
-    if (__mvCheckID(source, MV_KIND_TRACK) != 0 || __mvCheckID(destination, MV_KIND_TRACK) != 0)
-        return DM_FAILURE;
-    if (canCopyCompressed(reinterpret_cast<MVtrack*>(source),
-                          reinterpret_cast<MVtrack*>(destination)))
-        return pasteCompressed(source, first, count, destination, destinationFrame);
-    return pasteDecoded(source, first, count, destination, destinationFrame);
+    return __mvOnTracks(source, destination, DM_FAILURE, [&](MVtrack* from, MVtrack* to) {
+        if (canCopyCompressed(from, to))
+            return pasteCompressed(source, first, count, destination, destinationFrame);
+        return pasteDecoded(source, first, count, destination, destinationFrame);
+    });
 }

@@ -6,6 +6,7 @@
 #include "movie/internal/MVhandles.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
+#include "movie/internal/MVmovieLock.h"
 #include "movie/internal/MVstorage.h"
 
 namespace {
@@ -54,6 +55,7 @@ DMstatus mvWriteResource(MVid movie, MVid handle, int16_t* id, const char* name,
     }
     if (__mvCheckID(movie, MV_KIND_MOVIE) != 0) return DM_FAILURE;
     MVmovie* m = reinterpret_cast<MVmovie*>(movie);
+    MVmovieGuard guard(__mvMV_Lock(m));
     MVstorage* storage = nullptr;
     if (handle == static_cast<MVid>(-1))
         storage = __mvMV_GetMovieStorage(m);

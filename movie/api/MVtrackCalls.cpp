@@ -2,6 +2,7 @@
 // tracks.
 #include "movie/api/MVtracks.h"
 
+#include "movie/api/MVcheckedCall.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVhandles.h"
@@ -84,12 +85,11 @@ DMstatus mvRemoveTrack(MVid movie, MVid track)
 
 MVid mvGetTrackMovie(MVid track)
 {
-    if (__mvCheckID(track, MV_KIND_TRACK) != 0) return 0;
-    return reinterpret_cast<MVid>(__mvT_GetMovie(reinterpret_cast<MVtrack*>(track)));
+    return __mvOnTrack(track, MVid(0),
+                       [](MVtrack* t) { return reinterpret_cast<MVid>(__mvT_GetMovie(t)); });
 }
 
 int mvGetTrackId(MVid track)
 {
-    if (__mvCheckID(track, MV_KIND_TRACK) != 0) return -1;
-    return __mvT_GetTrackId(reinterpret_cast<MVtrack*>(track));
+    return __mvOnTrack(track, -1, [](MVtrack* t) { return __mvT_GetTrackId(t); });
 }

@@ -11,11 +11,15 @@ using Track = MVtrack*;
 
 namespace {
 
-// The entry calls answer -1 for a handle of no track and leave the error
-// number alone.
-MVtrack* entryTrack(MVid handle)
+// The entry calls answer `failure` for a handle of no track and leave the
+// error number alone.
+template <typename R, typename Call>
+R onEntryTrack(MVid handle, R failure, Call call)
 {
-    return __mvIsTrackID(handle) ? reinterpret_cast<MVtrack*>(handle) : nullptr;
+    if (!__mvIsTrackID(handle)) return failure;
+    MVtrack* t = reinterpret_cast<MVtrack*>(handle);
+    MVmovieGuard guard(__mvMV_Lock(t->_movie));
+    return call(t);
 }
 
 int fail(int error)
@@ -28,26 +32,24 @@ int fail(int error)
 
 int mvGetTrackNumDataParams(MVid track)
 {
-    MVtrack* t = entryTrack(track);
-    return t ? __mvT_GetNumDataParamsEntry(t) : -1;
+    return onEntryTrack(track, -1, [](Track t) { return __mvT_GetNumDataParamsEntry(t); });
 }
 
 int mvAddTrackDataParams(MVid track, DMparams* params)
 {
-    MVtrack* t = entryTrack(track);
-    return t ? __mvT_AddDataParamsEntry(t, params) : -1;
+    return onEntryTrack(track, -1, [&](Track t) { return __mvT_AddDataParamsEntry(t, params); });
 }
 
 DMstatus mvSetTrackDataParams(MVid track, int index, DMparams* params)
 {
-    MVtrack* t = entryTrack(track);
-    return t ? __mvT_SetDataParamsEntry(t, index, params) : DM_FAILURE;
+    return onEntryTrack(track, DM_FAILURE,
+                        [&](Track t) { return __mvT_SetDataParamsEntry(t, index, params); });
 }
 
 DMstatus mvGetTrackDataParams(MVid track, int index, DMparams* params)
 {
-    MVtrack* t = entryTrack(track);
-    return t ? __mvT_GetDataParamsEntry(t, index, params) : DM_FAILURE;
+    return onEntryTrack(track, DM_FAILURE,
+                        [&](Track t) { return __mvT_GetDataParamsEntry(t, index, params); });
 }
 
 int mvGetTrackNumDataIndex(MVid track)

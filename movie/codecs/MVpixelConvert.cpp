@@ -14,8 +14,14 @@ namespace {
 typedef void (*Converter)(std::size_t pixels, const unsigned char* in, unsigned char* out);
 
 // Each loop is also built for AVX2, picked when the processor has it: the
-// 32-to-16-bit narrowing in particular has no short SSE2 form.
+// 32-to-16-bit narrowing in particular has no short SSE2 form. Not under
+// the thread sanitizer: the clones' resolvers run while the program is
+// loaded, before its runtime can serve their instrumented code.
+#if defined(__SANITIZE_THREAD__)
+#define PIXEL_LOOP
+#else
 #define PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
 
 constexpr bool littleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 

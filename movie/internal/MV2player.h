@@ -68,7 +68,7 @@ struct MV2player {
     double requestedSpeed = 1.0;
     std::thread engineThread;
     std::atomic<bool> engineRunning{false};
-    std::thread::id playerPid;
+    std::atomic<std::thread::id> playerPid{};  //!< the engine thread, once it runs
     int initResult = 0;
     int imageTrackPresent = 0;
     MVid imageTrack = 0;

@@ -31,7 +31,10 @@ struct MVplaybackGate {
 
 struct MVplayback {
     int32_t id = 0;
-    MVid movie = 0;
+    MVid movie = 0;  //!< set under the list lock: lookups read it
+    //! Edits of the movie reach the instance (from a finished open to the
+    //! start of its close); guarded by the movie's lock.
+    bool followsEdits = false;
     MVid audioTrack = 0;
     std::atomic<int32_t> audioOn{0};
     int32_t mpeg1 = 0;
@@ -175,6 +178,10 @@ usptr_t* __mvPB_GetSharedArena();
 const char* __mvPB_GetSharedArenaFname();
 int __mvPB_InitOpenGLPlaybackGlobals();
 int __mvPB_IsInitialized();
+//! The hardware flags: RGB drawing (1 once playback is set up) and a
+//! light-graphics board (0).
+int __mvPB_SystemHasRGB();
+int __mvPB_SystemHasLightGraphics();
 void __mvPB_DestroyPlaybackGlobals();
 //! Sends a command for an instance and waits for its reply; the reply's
 //! error number and detail become the caller's.

@@ -99,6 +99,7 @@ void teardown(MV2player* p)
 
 void engineThread(MV2player* p)
 {
+    p->playerPid = std::this_thread::get_id();
     setscheduling();
     p->initResult = 0;
     p->shownFrame = -1;
@@ -159,7 +160,6 @@ int mv2NimbraSetup(MV2player* p, Display* display, Window window)
         p->engineRunning = false;
         return -1;
     }
-    p->playerPid = p->engineThread.get_id();
     __mv2Nimbra_WaitReply(p);
     if (p->initResult != 0) {
         p->engineThread.join();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <unistd.h>
 #include <utility>
@@ -87,15 +88,15 @@ MVplayback* __mvPB_GetPlaybackList() { return head; }
 
 int __mvPB_MakeListHead()
 {
-    std::lock_guard<std::mutex> lock(__mvPB_ListLock());
-    if (head) return 0;
-    head = new (std::nothrow) MVplayback;
-    if (!head) {
+    // Made before the list lock is taken: its set-up takes it too.
+    std::unique_ptr<MVplayback> made(new (std::nothrow) MVplayback);
+    if (!made) {
         __mvSetErrno(ENOMEM);
         return -1;
     }
-    __mvPB_Init(head, 0, nullptr, 0, nullptr);
-    last = head;
+    __mvPB_Init(made.get(), 0, nullptr, 0, nullptr);
+    std::lock_guard<std::mutex> lock(__mvPB_ListLock());
+    if (!head) head = last = made.release();
     return 0;
 }
 
@@ -125,7 +126,10 @@ int __mvPB_Create(MVplayback** instance)
 // The instance draws through a context of its own, not the caller's.
 int __mvPB_Init(MVplayback* p, MVid movie, Display* display, Window window, GLXContext)
 {
-    p->movie = movie;
+    {
+        std::lock_guard<std::mutex> lock(__mvPB_ListLock());
+        p->movie = movie;
+    }
     p->window = window;
     __mvPB_ClearInstrument(p);
     if (!display) return 0;
@@ -189,9 +193,11 @@ int __mvPB_UpdateMovieData(MVplayback* p)
     MVmovieGuard movie(__mvMV_Lock(movieOf(p)));
     int oldCount = p->frameCount;
     MVid audio = 0;
-    p->audioTrack = mvFindTrackByMedium(p->movie, DM_AUDIO, &audio) == DM_SUCCESS ? audio : 0;
+    bool hasAudio = mvFindTrackByMedium(p->movie, DM_AUDIO, &audio) == DM_SUCCESS;
     {
+        // The main thread's handlers read the track under the port lock.
         std::unique_lock<std::mutex> port = __mvPB_TakePort(p);
+        p->audioTrack = hasAudio ? audio : 0;
         if (!p->audioTrack) p->audioOn = 0;
         else if (__mvPB_UpdateAudioParams(p) == 0) p->audioOn = 1;
         else {
@@ -206,13 +212,13 @@ int __mvPB_UpdateMovieData(MVplayback* p)
     else if (p->endFrame == INT32_MAX || p->endFrame == oldCount - 1) p->endFrame = p->frameCount - 1;
     if (p->audioOn) {
         double rate = mvGetAudioRate(p->audioTrack);
+        // Under the port lock: the main thread's handlers size the sound
+        // buffer from it.
+        std::unique_lock<std::mutex> port = __mvPB_TakePort(p);
         p->samplesPerFrame = int(rate / p->imageRate + 0.5);
         if (p->samplesPerFrame == 0) p->audioOn = 0;
-        else {
-            std::unique_lock<std::mutex> port = __mvPB_TakePort(p);
-            __mvPB_SetSampleRate(p);
-            __mvPB_ReleasePort(p, port);
-        }
+        else __mvPB_SetSampleRate(p);
+        __mvPB_ReleasePort(p, port);
     }
     if (p->imageRate > 0) p->frameDelay = __mvPB_CalcDelayFromSpeed(p->imageRate, p->speed);
     cutEndFrame(p);
@@ -243,11 +249,20 @@ int __mvPB_Open(MVplayback* p)
     }
     MVpbCommand add(MV_CMD_ADD_PLAYBACK, p);
     if (__mvPB_SendCommand(add) != 0) return -1;
-    return 0;
+    // Edits reach the instance from now on; one made while it opened is
+    // taken up here.
+    MVmovieGuard movie(__mvMV_Lock(movieOf(p)));
+    p->followsEdits = true;
+    return __mvPB_UpdateMovieData(p);
 }
 
 int __mvPB_Close(MVplayback* p)
 {
+    {
+        // No edit reopens the port or the buffers freed below.
+        MVmovieGuard movie(__mvMV_Lock(movieOf(p)));
+        p->followsEdits = false;
+    }
     MVpbCommand stop(MV_CMD_STOP, p);
     __mvPB_SendCommand(stop);
     MVpbCommand remove(MV_CMD_REMOVE_PLAYBACK, p);

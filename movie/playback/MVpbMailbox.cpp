@@ -28,6 +28,18 @@ Mailbox mailbox;
 std::atomic<int> initialised{0};
 std::mutex initLock;
 
+// The hardware flags, set by the first bind's probe.
+std::atomic<int> hasRGB{0};
+std::atomic<int> hasLightGraphics{0};
+
+// Every display here draws in RGB through GLX; no light-graphics board is
+// fitted to this kind of machine.
+void probeGraphics()
+{
+    hasRGB = 1;
+    hasLightGraphics = 0;
+}
+
 int fail()
 {
     __mvSetErrno(errno ? errno : ENOMEM);
@@ -56,11 +68,12 @@ void destroyCommandSemaphores()
 }
 
 // A structural change of a bound movie: its instance follows, in the
-// editing thread (which holds the movie's lock).
+// editing thread (which holds the movie's lock), unless it is still opening
+// or already closing.
 void refresh(MVmovie* movie)
 {
     MVplayback* p = nullptr;
-    if (__mvPB_FindByMovieID(MVid(movie), &p) == 0) __mvPB_UpdateMovieData(p);
+    if (__mvPB_FindByMovieID(MVid(movie), &p) == 0 && p->followsEdits) __mvPB_UpdateMovieData(p);
 }
 
 void atExit()
@@ -133,6 +146,8 @@ void __mvPB_DispatchCommand()
 }
 
 int __mvPB_IsInitialized() { return initialised; }
+int __mvPB_SystemHasRGB() { return hasRGB; }
+int __mvPB_SystemHasLightGraphics() { return hasLightGraphics; }
 
 int __mvPB_InitOpenGLPlaybackGlobals()
 {
@@ -144,6 +159,7 @@ int __mvPB_InitOpenGLPlaybackGlobals()
         std::atexit(atExit);
         exitHandler = true;
     }
+    probeGraphics();
     if (initCommandSemaphores() != 0 || __mvPB_InitGLLock() != 0) return -1;
     __mvMV_SetPlaybackRefresh(refresh);
     if (__mvPB_InitPlaybackThread() != 0 || __mvPB_InitFileIOThread() != 0) return -1;

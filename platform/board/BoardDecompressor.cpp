@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <system_error>
 #include <vector>
 
 #include "platform/board/BoardCodes.h"
@@ -79,8 +80,14 @@ int BoardDecompressor::startContinuous()
 {
     std::lock_guard<std::mutex> hold(_lock);
     if (!_ring || _running || _fieldHeight <= 0 || _outputHeight <= 0) return BOARD_FAILED;
+    try {
+        _output = std::thread(&BoardDecompressor::outputLoop, this);
+    } catch (const std::system_error&) {
+        // Out of threads or memory: a failure to report, not an exception
+        // out of the engine's thread.
+        return BOARD_FAILED;
+    }
     _running = true;
-    _output = std::thread(&BoardDecompressor::outputLoop, this);
     return 0;
 }
 

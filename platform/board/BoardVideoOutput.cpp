@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -126,10 +127,10 @@ uint64_t BoardVideoOutput::framesDrawn()
     return _drawn;
 }
 
-void BoardVideoOutput::setDrawing(bool on)
+bool BoardVideoOutput::setDrawing(bool on)
 {
     std::unique_lock<std::mutex> hold(_lock);
-    if (on == _drawing) return;
+    if (on == _drawing) return true;
     _drawing = on;
     _changed.notify_all();
     if (on) {
@@ -138,11 +139,19 @@ void BoardVideoOutput::setDrawing(bool on)
             _drain.join();
             hold.lock();
         }
-        _drain = std::thread(&BoardVideoOutput::drainLoop, this);
-        return;
+        try {
+            _drain = std::thread(&BoardVideoOutput::drainLoop, this);
+        } catch (const std::system_error&) {
+            // Out of threads or memory: no drawing, rather than an
+            // exception out of the caller's thread.
+            _drawing = false;
+            return false;
+        }
+        return true;
     }
     hold.unlock();
     if (_drain.joinable()) _drain.join();
+    return true;
 }
 
 void BoardVideoOutput::drainLoop()

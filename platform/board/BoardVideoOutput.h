@@ -56,8 +56,9 @@ public:
 
     Screen screen();
     void setScreen(const Screen& screen);
-    //! Starts or stops drawing frames into the screen's window.
-    void setDrawing(bool on);
+    //! Starts or stops drawing frames into the screen's window; false when
+    //! the system refuses the drawing thread.
+    bool setDrawing(bool on);
     //! Drawings the drain has finished.
     uint64_t framesDrawn();
 

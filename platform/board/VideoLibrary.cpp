@@ -128,12 +128,14 @@ int vlAddNode(VLServer server, VLPath path, VLNode node)
 
 namespace {
 
-// Starts or stops the screen drain when the path holds it (lock held).
-void setDrawing(Path& path, bool on)
+// Starts or stops the screen drain when the path holds it (lock held);
+// false when the drain could not start.
+bool setDrawing(Path& path, bool on)
 {
-    path.transferring = on;
     for (VLNode node : path.nodes)
-        if (isScreenDrain(node)) BoardVideoOutput::instance().setDrawing(on);
+        if (isScreenDrain(node) && !BoardVideoOutput::instance().setDrawing(on)) return false;
+    path.transferring = on;
+    return true;
 }
 
 }  // namespace
@@ -145,7 +147,7 @@ int vlBeginTransfer(VLServer server, VLPath path)
     auto found = server->paths.find(path);
     if (found == server->paths.end()) return fail("bad path");
     if (found->second.transferring) return fail("transfer already running");
-    setDrawing(found->second, true);
+    if (!setDrawing(found->second, true)) return fail("the screen drain cannot start");
     return 0;
 }
 

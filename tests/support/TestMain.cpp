@@ -20,6 +20,10 @@ extern "C" const char* __lsan_default_options()
 {
     return "suppressions=" ORELANE_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
+extern "C" const char* __tsan_default_options()
+{
+    return "suppressions=" ORELANE_TSAN_SUPPRESSIONS;
+}
 extern "C" const char* __ubsan_default_options()
 {
     return "print_stacktrace=1:halt_on_error=1";

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/board/BoardVideoOutput.h"
 
@@ -159,10 +160,16 @@ TEST_F(MV2boardSync, WhiteFramesComeOutWithTheirBeeps)
     }
     std::vector<int64_t> beeps = beepStarts(MemoryAudio::output(), MemoryAudio::playTimes(), 100);
     ASSERT_GE(beeps.size(), std::size_t(seconds));
-    ASSERT_GE(white.size(), std::size_t(seconds - 1));
+    // Each white run against the beep nearest to it: the frame the engine
+    // drops to catch up with the sound may be a white one.
     std::vector<double> offsets;
-    for (int s = 1; s < seconds; ++s)
-        offsets.push_back(double(white[std::size_t(s - 1)] - beeps[std::size_t(s)]) / 1e6);
+    for (int64_t w : white) {
+        int64_t beep = *std::min_element(beeps.begin(), beeps.end(), [w](int64_t a, int64_t b) {
+            return std::llabs(a - w) < std::llabs(b - w);
+        });
+        offsets.push_back(double(w - beep) / 1e6);
+    }
+    ASSERT_GE(offsets.size(), std::size_t(seconds - 2));
     std::vector<double> sorted = offsets;
     std::sort(sorted.begin(), sorted.end());
     double frameMs = 1000.0 / 30;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "movie/api/MVmovieFile.h"
 #include "tests/movie/playback/PlaybackFixture.h"
@@ -110,6 +111,65 @@ TEST_P(PlaybackFile, PlaysOnceShowingTheDecodedPictureAndItsSound)
     ASSERT_EQ(recorded.size() * 2, sound.size());
     for (size_t i = 0; i < recorded.size(); ++i)
         ASSERT_EQ(recorded[i], int16_t(sound[2 * i] | sound[2 * i + 1] << 8)) << "sample " << i;
+}
+
+// Other speeds: the frames shown run the speed's way, and the device's
+// recording has the movie's sound at that pace, in that order.
+TEST_P(PlaybackFile, OtherSpeedsRecordTheSoundAtTheirPaceAndDirection)
+{
+    const Case& c = GetParam();
+    std::string path = make(c);
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &opened), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    bind(opened);
+    Bytes bytes = decoded(path, {"-map", "0:a", "-f", "s16le"});
+    std::vector<int16_t> sound(bytes.size() / 2);
+    for (size_t i = 0; i < sound.size(); ++i)
+        sound[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    const size_t n = sound.size() / 2;  // stereo frames
+
+    struct Speed {
+        double speed;
+        int from, to;  //!< first frame played and the one it stops on
+        size_t frames;  //!< recorded
+        //! The movie's frames recorded frame k may come from.
+        std::pair<size_t, size_t> (*source)(size_t k, size_t n);
+    } speeds[] = {
+        // Twice as fast: every other frame.
+        {2.0, 0, kFrames - 1, n / 2,
+         [](size_t k, size_t) { return std::make_pair(2 * k, 2 * k + 1); }},
+        // Backwards: the sound reversed.
+        {-1.0, kFrames - 1, 0, n,
+         [](size_t k, size_t n) { return std::make_pair(n - 1 - k, n - 1 - k); }},
+    };
+    for (const Speed& s : speeds) {
+        SCOPED_TRACE("speed " + std::to_string(s.speed));
+        MemoryAudio::clear();
+        MemoryAudio::setClockPace(true);
+        ASSERT_EQ(mvSetPlaySpeed(opened, s.speed), 0);
+        showFrame(opened, s.from);
+        ASSERT_EQ(mvPlay(opened), 0) << mvGetErrorStr(mvGetErrno());
+        std::vector<MVevent> events = eventsUntilStop(opened, 60);
+        int last = s.from, stops = 0;
+        for (const MVevent& e : events) {
+            if (e.kind == MV_EVENT_STOP) ++stops;
+            if (e.kind != MV_EVENT_FRAME) continue;
+            EXPECT_GT((e.frame - last) * s.speed, 0) << "frame " << e.frame << " after " << last;
+            last = e.frame;
+        }
+        EXPECT_EQ(stops, 1);
+        EXPECT_EQ(last, s.to);
+
+        std::vector<int16_t> recorded = MemoryAudio::output();
+        ASSERT_EQ(recorded.size(), 2 * s.frames);
+        for (size_t k = 0; k < s.frames; ++k) {
+            auto [a, b] = s.source(k, n);
+            bool left = recorded[2 * k] == sound[2 * a] || recorded[2 * k] == sound[2 * b];
+            bool right = recorded[2 * k + 1] == sound[2 * a + 1] ||
+                         recorded[2 * k + 1] == sound[2 * b + 1];
+            ASSERT_TRUE(left && right) << "recorded frame " << k << " of " << s.frames;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, PlaybackFile,

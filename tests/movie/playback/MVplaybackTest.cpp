@@ -109,6 +109,20 @@ TEST_F(Playback, UnboundMoviesAnswerTheMovieObjectOrRefuse)
     EXPECT_EQ(mvGetErrno(), MV_NO_TRACK);
 }
 
+TEST_F(Playback, HardwareFlagsAnswerRGBAndNoLightGraphicsOnceSetUp)
+{
+    bind(movie(3));
+    struct Case {
+        const char* flag;
+        int (*query)();
+        int expected;
+    } cases[] = {
+        {"RGB", __mvPB_SystemHasRGB, 1},
+        {"light graphics", __mvPB_SystemHasLightGraphics, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.query(), c.expected) << c.flag;
+}
+
 TEST_F(Playback, LoopModesAndLimits)
 {
     struct Case {

@@ -108,9 +108,8 @@ TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheN
         ASSERT_NE(shell, None) << player->errors();
         std::vector<ChildWindow> file = postPane(false);
         ASSERT_FALSE(file.empty()) << "File posted";
-        std::vector<Window> before = mappedTopLevels(screen.display());
         screen.key(XK_p);  // Preferences...
-        Window dialog = awaitNewTopLevel(screen.display(), before);
+        Window dialog = screen.awaitWindow("Kinetrope Preferences");
         ASSERT_NE(dialog, None) << "Preferences posted";
         // The loop modes side by side (Once, Loop, Swing), the auto-play
         // toggle under them, the buttons at the bottom with OK first.

@@ -2,6 +2,7 @@
 // on the screen, the missing movie's message, view-only and inactive panes.
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -69,16 +70,41 @@ TEST_F(StartUpWindowTest, ScreenLocationPutsTheWindowsBottomAboveTheScreens)
 
 TEST_F(StartUpWindowTest, AMovieThatCannotOpenIsReportedAndTheWindowStaysEmpty)
 {
+    // The message names the file and says why; a second name on the command
+    // line changes nothing of it: the two dialogs look the same.
     const std::string missing = home.file("missing.mov");
-    const std::vector<std::string> cases[] = {{"-nofork", missing}, {"-nofork", missing, "CLIP"}};
-    for (const auto& args : cases) {
-        SCOPED_TRACE(args.size());
-        auto player = start(args);
-        EXPECT_NE(screen.awaitWindow("Cannot Open Movie"), None) << player->errors();
-        EXPECT_NE(screen.awaitWindow("Untitled"), None) << "the empty movie's window";
-        EXPECT_TRUE(player->running());
-        player.reset();
-        EXPECT_TRUE(screen.awaitGone("Untitled"));
+    const std::string notAMovie = home.file("notes.mov");
+    std::ofstream(notAMovie) << "plain words, no movie\n";
+    for (const std::string& first : {missing, notAMovie}) {
+        SCOPED_TRACE(first);
+        ScreenImage alone;
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"-nofork", first},
+                                                     std::vector<std::string>{"-nofork", first, "CLIP"}}) {
+            auto player = start(args);
+            Window dialog = screen.awaitWindow("Cannot Open Movie");
+            ASSERT_NE(dialog, None) << player->errors();
+            EXPECT_NE(screen.awaitWindow("Untitled"), None) << "the empty movie's window";
+            XRaiseWindow(screen.display(), dialog);
+            // Drawn once two looks in a row agree.
+            ScreenImage last, now;
+            ASSERT_TRUE(waitFor([&] {
+                now = screen.grab(dialog);
+                bool drawn = std::adjacent_find(now.rgb.begin(), now.rgb.end(),
+                                                std::not_equal_to<uint8_t>()) != now.rgb.end();
+                bool steady = drawn && now.rgb == last.rgb;
+                last = now;
+                return steady;
+            }));
+            if (alone.rgb.empty()) {
+                alone = now;
+            } else {
+                EXPECT_TRUE(waitFor([&] { return screen.grab(dialog).rgb == alone.rgb; }))
+                    << "the same reason with a second name";
+            }
+            EXPECT_TRUE(player->running());
+            player.reset();
+            EXPECT_TRUE(screen.awaitGone("Untitled"));
+        }
     }
 }
 

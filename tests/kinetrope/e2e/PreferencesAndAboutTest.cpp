@@ -13,6 +13,16 @@
 
 namespace {
 
+// The indicator of a toggle entry: its left margin, inside the shadow.
+std::vector<uint32_t> indicatorOf(const ScreenImage& entry)
+{
+    std::vector<uint32_t> pixels;
+    for (int y = 4; y < entry.height - 4; ++y) {
+        for (int x = 4; x < 16 && x < entry.width; ++x) pixels.push_back(entry.at(x, y));
+    }
+    return pixels;
+}
+
 class PreferencesAndAboutTest : public PlayerAtDesk {
 protected:
     void SetUp() override { ASSERT_FALSE(clip().path.empty()) << "ffmpeg made no clip"; }
@@ -29,32 +39,59 @@ protected:
     }
 
     // Posts a pane of the menu bar from the keyboard as a person does,
-    // looking before each next key: F10 highlights File, Left wraps round to
-    // Help, Down posts the pane. The pane's entries, top to bottom, once the
-    // first is armed.
-    std::vector<ChildWindow> postPane(bool help)
+    // looking before each next key: F10 highlights File, Right moves on (Left
+    // wraps round to Help), Down posts the pane. The pane's entries, top to
+    // bottom, once one is armed.
+    std::vector<ChildWindow> postPane(int rightSteps)
     {
         std::vector<ChildWindow> bar = menuBarButtons(screen.display(), shell);
         if (bar.size() < 4) return {};
         std::vector<Window> before = mappedTopLevels(screen.display());
         screen.pointerTo(shell, 10, 10);
         screen.key(XK_F10);
-        auto highlighted = [&](const ChildWindow& w) {
-            return waitFor([&] { return raised(screen.grab(w.window)); });
-        };
-        if (!highlighted(bar.front())) return {};
-        if (help) {
-            screen.key(XK_Left);
-            if (!highlighted(bar.back())) return {};
+        size_t at = 0;
+        if (!highlighted(bar[at])) return {};
+        for (; rightSteps != 0; rightSteps += rightSteps > 0 ? -1 : 1) {
+            screen.key(rightSteps > 0 ? XK_Right : XK_Left);
+            at = (at + (rightSteps > 0 ? 1 : bar.size() - 1)) % bar.size();
+            if (!highlighted(bar[at])) return {};
         }
         screen.key(XK_Down);
+        return postedEntries(before);
+    }
+
+    // The entries of the menu posted since `before`, once one is armed.
+    std::vector<ChildWindow> postedEntries(const std::vector<Window>& before)
+    {
         pane = awaitNewTopLevel(screen.display(), before);
         std::vector<ChildWindow> entries;
-        if (pane == None || !waitFor([&] { return !(entries = leaves(pane)).empty(); }) ||
-            !highlighted(entries.front())) {
-            return {};
+        bool armed = pane != None && waitFor([&] {
+            entries = leaves(pane);
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const ChildWindow& e) { return raised(screen.grab(e.window)); });
+        });
+        return armed ? entries : std::vector<ChildWindow>{};
+    }
+
+    bool highlighted(const ChildWindow& w)
+    {
+        return waitFor([&] { return raised(screen.grab(w.window)); });
+    }
+
+    // Moves the highlight down, entry by entry, until target is armed.
+    bool armDownTo(const std::vector<ChildWindow>& entries, const ChildWindow& target)
+    {
+        for (size_t presses = 0; presses <= entries.size(); ++presses) {
+            if (raised(screen.grab(target.window))) return true;
+            auto armed = std::find_if(entries.begin(), entries.end(), [&](const ChildWindow& e) {
+                return raised(screen.grab(e.window));
+            });
+            if (armed == entries.end()) return false;
+            const Window was = armed->window;
+            screen.key(XK_Down);
+            if (!waitFor([&] { return !raised(screen.grab(was)); })) return false;
         }
-        return entries;
+        return false;
     }
 
     // Moves the highlight with a key and waits until it shows on entry.
@@ -106,7 +143,7 @@ TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheN
     {
         auto player = startOnClip();
         ASSERT_NE(shell, None) << player->errors();
-        std::vector<ChildWindow> file = postPane(false);
+        std::vector<ChildWindow> file = postPane(0);
         ASSERT_FALSE(file.empty()) << "File posted";
         screen.key(XK_p);  // Preferences...
         Window dialog = screen.awaitWindow("Kinetrope Preferences");
@@ -132,6 +169,25 @@ TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheN
             return fileText(userDefaults()) ==
                    "*zoomFactor: 1.0\n*defaultLoopMode: Loop\n*autoPlay: False\n";
         })) << fileText(userDefaults());
+
+        // The open window keeps playing once: View > Play Mode has Once set.
+        std::vector<ChildWindow> view = postPane(2);
+        ASSERT_FALSE(view.empty()) << "View posted";
+        std::vector<ChildWindow> rows;  // Zoom In, Zoom Out, Zoom, Time Units, Play Mode, ...
+        for (const ChildWindow& e : view)
+            if (e.place.height >= 20) rows.push_back(e);
+        ASSERT_GE(rows.size(), 5u);
+        ASSERT_TRUE(armDownTo(view, rows[4]));
+        std::vector<Window> before = mappedTopLevels(screen.display());
+        screen.key(XK_Right);
+        std::vector<ChildWindow> playModes = postedEntries(before);
+        ASSERT_EQ(playModes.size(), 3u) << "Once, Loop, Swing";
+        // The set entry's indicator differs from the two alike unset ones.
+        std::vector<uint32_t> once = indicatorOf(screen.grab(playModes[0].window));
+        std::vector<uint32_t> loop = indicatorOf(screen.grab(playModes[1].window));
+        std::vector<uint32_t> swing = indicatorOf(screen.grab(playModes[2].window));
+        EXPECT_EQ(loop, swing);
+        EXPECT_NE(once, loop);
     }
     EXPECT_TRUE(screen.awaitGone("clip.mov"));
     auto next = startOnClip({"-verbose"});
@@ -142,7 +198,7 @@ TEST_F(PreferencesAndAboutTest, ProductInformationScrollsTheCreditsUntilClosed)
 {
     auto player = startOnClip();
     ASSERT_NE(shell, None) << player->errors();
-    std::vector<ChildWindow> help = postPane(true);
+    std::vector<ChildWindow> help = postPane(-1);
     ASSERT_FALSE(help.empty()) << "Help posted";
     // Up wraps round to the last entry, the product information.
     ASSERT_TRUE(arm(XK_Up, help.back()));

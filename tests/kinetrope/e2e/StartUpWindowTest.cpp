@@ -108,6 +108,24 @@ TEST_F(StartUpWindowTest, AMovieThatCannotOpenIsReportedAndTheWindowStaysEmpty)
     }
 }
 
+TEST_F(StartUpWindowTest, LoopCountOnePlaysTheMovieOnceAndQuits)
+{
+    std::vector<ScreenImage> frames;
+    for (int n = 0; n < ClipMovie::frames; ++n) frames.push_back(clip().frame(n));
+    // Without menu bar and controls the picture fills the window.
+    auto shownFrame = [&](const ScreenImage& window) {
+        for (int n = 0; n < ClipMovie::frames; ++n) {
+            if (window.rgb == frames[n].rgb) return n;
+        }
+        return -1;
+    };
+    auto player = start({"-nofork", "-l", "1", "CLIP"});
+    Window shell = screen.awaitWindow("clip.mov");
+    ASSERT_NE(shell, None) << player->errors();
+    EXPECT_TRUE(waitFor([&] { return shownFrame(screen.grab(shell)) > 0; })) << "the movie plays";
+    EXPECT_EQ(player->wait(), 0) << "and the program quits when it ends";
+}
+
 TEST_F(StartUpWindowTest, ViewOnlyShowsThePictureAloneUntilThePopupBringsTheMenuBar)
 {
     auto player = start({"-nofork", "-v", "CLIP"});

@@ -45,16 +45,19 @@ protected:
     std::vector<ChildWindow> postPane(int rightSteps)
     {
         std::vector<ChildWindow> bar = menuBarButtons(screen.display(), shell);
-        if (bar.size() < 4) return {};
+        if (bar.size() < 4) return lost("no menu bar");
         std::vector<Window> before = mappedTopLevels(screen.display());
+        // The keyboard goes to the window, whatever an earlier program left
+        // the focus to.
         screen.pointerTo(shell, 10, 10);
+        screen.focus(shell);
         screen.key(XK_F10);
         size_t at = 0;
-        if (!highlighted(bar[at])) return {};
+        if (!highlighted(bar[at])) return lost("F10 highlights nothing");
         for (; rightSteps != 0; rightSteps += rightSteps > 0 ? -1 : 1) {
             screen.key(rightSteps > 0 ? XK_Right : XK_Left);
             at = (at + (rightSteps > 0 ? 1 : bar.size() - 1)) % bar.size();
-            if (!highlighted(bar[at])) return {};
+            if (!highlighted(bar[at])) return lost("the highlight does not move");
         }
         screen.key(XK_Down);
         return postedEntries(before);
@@ -64,13 +67,21 @@ protected:
     std::vector<ChildWindow> postedEntries(const std::vector<Window>& before)
     {
         pane = awaitNewTopLevel(screen.display(), before);
+        if (pane == None) return lost("no menu posted");
         std::vector<ChildWindow> entries;
-        bool armed = pane != None && waitFor([&] {
+        bool armed = waitFor([&] {
             entries = leaves(pane);
             return std::any_of(entries.begin(), entries.end(),
                                [&](const ChildWindow& e) { return raised(screen.grab(e.window)); });
         });
-        return armed ? entries : std::vector<ChildWindow>{};
+        return armed ? entries : lost("no entry armed");
+    }
+
+    // Notes why a menu did not come up; no entries.
+    std::vector<ChildWindow> lost(const char* why)
+    {
+        menuTrouble = why;
+        return {};
     }
 
     bool highlighted(const ChildWindow& w)
@@ -135,6 +146,7 @@ protected:
 
     Window shell = None;
     Window pane = None;  // the pane posted last
+    std::string menuTrouble;
 };
 
 TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheNextStart)
@@ -144,7 +156,7 @@ TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheN
         auto player = startOnClip();
         ASSERT_NE(shell, None) << player->errors();
         std::vector<ChildWindow> file = postPane(0);
-        ASSERT_FALSE(file.empty()) << "File posted";
+        ASSERT_FALSE(file.empty()) << menuTrouble;
         screen.key(XK_p);  // Preferences...
         Window dialog = screen.awaitWindow("Kinetrope Preferences");
         ASSERT_NE(dialog, None) << "Preferences posted";
@@ -172,7 +184,7 @@ TEST_F(PreferencesAndAboutTest, LoopChosenInThePreferencesIsWrittenAndReadAtTheN
 
         // The open window keeps playing once: View > Play Mode has Once set.
         std::vector<ChildWindow> view = postPane(2);
-        ASSERT_FALSE(view.empty()) << "View posted";
+        ASSERT_FALSE(view.empty()) << menuTrouble;
         std::vector<ChildWindow> rows;  // Zoom In, Zoom Out, Zoom, Time Units, Play Mode, ...
         for (const ChildWindow& e : view)
             if (e.place.height >= 20) rows.push_back(e);
@@ -199,7 +211,7 @@ TEST_F(PreferencesAndAboutTest, ProductInformationScrollsTheCreditsUntilClosed)
     auto player = startOnClip();
     ASSERT_NE(shell, None) << player->errors();
     std::vector<ChildWindow> help = postPane(-1);
-    ASSERT_FALSE(help.empty()) << "Help posted";
+    ASSERT_FALSE(help.empty()) << menuTrouble;
     // Up wraps round to the last entry, the product information.
     ASSERT_TRUE(arm(XK_Up, help.back()));
     screen.key(XK_Return);

@@ -37,6 +37,11 @@ void collect(Display* d, Window w, int dx, int dy, std::vector<ChildWindow>* out
     }
 }
 
+bool readingOrder(const ChildWindow& a, const ChildWindow& b)
+{
+    return a.place.y != b.place.y ? a.place.y < b.place.y : a.place.x < b.place.x;
+}
+
 }  // namespace
 
 std::vector<Window> mappedTopLevels(Display* display)
@@ -80,14 +85,22 @@ std::vector<ChildWindow> mappedDescendants(Display* display, Window w)
     return all;
 }
 
+std::vector<ChildWindow> mappedLeaves(Display* display, Window w)
+{
+    std::vector<ChildWindow> found;
+    for (const ChildWindow& c : mappedDescendants(display, w)) {
+        if (mappedChildren(display, c.window).empty()) found.push_back(c);
+    }
+    std::stable_sort(found.begin(), found.end(), readingOrder);
+    return found;
+}
+
 std::vector<ChildWindow> menuBarButtons(Display* display, Window shell)
 {
     for (const ChildWindow& w : mappedDescendants(display, shell)) {
         std::vector<ChildWindow> row = mappedChildren(display, w.window);
         if (w.place.y != 0 || row.size() < 4) continue;
-        std::sort(row.begin(), row.end(), [](const ChildWindow& a, const ChildWindow& b) {
-            return a.place.y != b.place.y ? a.place.y < b.place.y : a.place.x < b.place.x;
-        });
+        std::sort(row.begin(), row.end(), readingOrder);
         return row;
     }
     return {};

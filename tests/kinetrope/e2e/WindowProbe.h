@@ -30,6 +30,10 @@ std::vector<ChildWindow> mappedChildren(Display* display, Window w);
 //! relative to w.
 std::vector<ChildWindow> mappedDescendants(Display* display, Window w);
 
+//! The mapped windows below w without mapped children of their own
+//! (buttons, toggles, labels), top to bottom, then left to right.
+std::vector<ChildWindow> mappedLeaves(Display* display, Window w);
+
 //! The cascade buttons of the menu bar of a main window's shell, in reading
 //! order: the window at its top holding a row of them (two rows when the
 //! window is narrow); empty when none shows.

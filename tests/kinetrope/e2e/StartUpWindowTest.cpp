@@ -1,5 +1,6 @@
 // The player's window as the start-up options make it: decorations, place
-// on the screen, the missing movie's message, view-only and inactive panes.
+// on the screen, the missing movie's message, one loop, view-only and the
+// inactive panes without a movie.
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -43,8 +44,8 @@ TEST_F(StartUpWindowTest, WithoutBordersTheWindowAsksForNoDecorations)
 
 TEST_F(StartUpWindowTest, ScreenLocationPutsTheWindowsBottomAboveTheScreens)
 {
-    // The bottom sits the first image's height above the screen's bottom,
-    // and the menu bar's height less without it.
+    // The window's bottom sits the location's y plus the first image's
+    // height above the screen's bottom; 32 less with the menu bar hidden.
     const struct {
         std::vector<std::string> args;
         int above;

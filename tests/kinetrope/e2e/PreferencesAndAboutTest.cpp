@@ -109,32 +109,36 @@ TEST_F(PreferencesAndAboutTest, ProductInformationScrollsTheCreditsUntilClosed)
     auto player = startOnClip();
     ASSERT_NE(shell, None) << player->errors();
     MenuDriver menus(screen, shell);
-    std::vector<ChildWindow> help = menus.postPane(-1);
-    ASSERT_FALSE(help.empty()) << menus.trouble();
-    // Up wraps round to the last entry, the product information.
-    ASSERT_TRUE(menus.arm(XK_Up, help.back()));
-    screen.key(XK_Return);
-    Window about = screen.awaitWindow("Kinetrope Information");
-    ASSERT_NE(about, None) << player->errors();
+    // Posted twice: closing stops the scroll, posting again starts it anew.
+    for (int post = 0; post < 2; ++post) {
+        SCOPED_TRACE(post);
+        std::vector<ChildWindow> help = menus.postPane(-1);
+        ASSERT_FALSE(help.empty()) << menus.trouble();
+        // Up wraps round to the last entry, the product information.
+        ASSERT_TRUE(menus.arm(XK_Up, help.back()));
+        screen.key(XK_Return);
+        Window about = screen.awaitWindow("Kinetrope Information");
+        ASSERT_NE(about, None) << player->errors();
 
-    // The credits: the drawing area of 350 x 300 pixels; text enters from
-    // its bottom and moves up.
-    Window credits = None;
-    ASSERT_TRUE(waitFor([&] {
-        for (const ChildWindow& c : mappedDescendants(screen.display(), about))
-            if (c.place.width == 350 && c.place.height == 300) credits = c.window;
-        return credits != None;
-    }));
-    auto lit = [](const ScreenImage& image) {
-        return std::any_of(image.rgb.begin(), image.rgb.end(), [](uint8_t v) { return v != 0; });
-    };
-    ScreenImage first;
-    ASSERT_TRUE(waitFor([&] { return lit(first = screen.grab(credits)); })) << "text appears";
-    EXPECT_TRUE(waitFor([&] { return screen.grab(credits).rgb != first.rgb; })) << "and moves";
+        // The credits: the drawing area of 350 x 300 pixels; text enters
+        // from its bottom and moves up.
+        Window credits = None;
+        ASSERT_TRUE(waitFor([&] {
+            for (const ChildWindow& c : mappedDescendants(screen.display(), about))
+                if (c.place.width == 350 && c.place.height == 300) credits = c.window;
+            return credits != None;
+        }));
+        auto lit = [](const ScreenImage& image) {
+            return std::any_of(image.rgb.begin(), image.rgb.end(), [](uint8_t v) { return v != 0; });
+        };
+        ScreenImage first;
+        ASSERT_TRUE(waitFor([&] { return lit(first = screen.grab(credits)); })) << "text appears";
+        EXPECT_TRUE(waitFor([&] { return screen.grab(credits).rgb != first.rgb; })) << "and moves";
 
-    clickDialogOk(screen, about);
-    EXPECT_TRUE(screen.awaitGone("Kinetrope Information"));
-    EXPECT_TRUE(player->running());
+        clickDialogOk(screen, about);
+        EXPECT_TRUE(screen.awaitGone("Kinetrope Information"));
+        EXPECT_TRUE(player->running());
+    }
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ void openFirstMovie(PlayApp* app, Composition* document)
     getTheErrorDialog()->setTitle("cant_open_fileTitle");
     postErrorWithExtraText(getTheErrorDialog(), "cant_open_fileMsg",
                            "Unable to open the file \"%s.\"\n\n%s", 2, details);
+    // Later errors are not open failures.
+    getTheErrorDialog()->setTitle(nullptr);
 }
 
 }  // namespace

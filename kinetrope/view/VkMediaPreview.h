@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Vk/VkComponent.h"
+#include "platform/mediaparams/Timecode.h"
 
 //! Call data of newMediaContent_CB: the times whose content changed.
 struct MediaContent_CBStruct {
@@ -33,6 +34,8 @@ public:
     //! Part of the media changed (a range record).
     virtual void newMediaContent_CB(VkCallbackObject* caller, void* clientData, void* callData) = 0;
     virtual void resize(Widget w, XtPointer callData);
+    //! Moves to the timecode, counted from a zero timecode of its type.
+    virtual void gotoTimecode(const DMtimecode& timecode) = 0;
 
 protected:
     double _zoom;

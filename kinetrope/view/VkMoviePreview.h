@@ -34,6 +34,7 @@ public:
     void newSpeed_CB(VkCallbackObject* caller, void* clientData, void* callData) override;
     void newMediaContent_CB(VkCallbackObject* caller, void* clientData, void* callData) override;
     void resize(Widget w, XtPointer callData) override;
+    void gotoTimecode(const DMtimecode& timecode) override;
     void play(VkCallbackObject* caller, void* clientData, void* callData) override;
     void stop(VkCallbackObject* caller, void* clientData, void* callData) override;
     void newCurrentTime_CB(VkCallbackObject* caller, void* clientData, void* callData) override;

@@ -62,6 +62,20 @@ void VkMoviePreview::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
     mv2SetCurrentFrame(_player, static_cast<int>(frame));
 }
 
+void VkMoviePreview::gotoTimecode(const DMtimecode& timecode)
+{
+    if (!_composition) return;
+    DMtimecode zero{0, 0, 0, 0, timecode.tc_type};
+    double seconds = 0, origin = 0;
+    // A timecode the media library cannot read names no time: nothing moves.
+    if (dmTCToSeconds(&timecode, &seconds) != DM_SUCCESS ||
+        dmTCToSeconds(&zero, &origin) != DM_SUCCESS) {
+        return;
+    }
+    int64_t scale = _composition->getTimeScale();
+    gotoAbsoluteTime(static_cast<int64_t>((seconds - origin) * static_cast<double>(scale)), scale);
+}
+
 void VkMoviePreview::play(VkCallbackObject*, void*, void*)
 {
     if (!_bound || _playing) return;

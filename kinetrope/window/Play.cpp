@@ -142,7 +142,8 @@ void Play::startSharedTransport()
     auto* shared = new SharedTransport("sharedTransport", app()->shareServerMaster(),
                                        app()->shareServerPort(), &status);
     const char* failure = nullptr;
-    if (status != 0) {
+    // The constructor answers 0 only when the relay could not be forked.
+    if (status == 0) {
         failure = "cant_init_shareserver";
     } else {
         switch (shared->open(app()->shareServerMaster(), app()->shareServerPort())) {
@@ -198,6 +199,8 @@ int Play::openFile(const char* name)
         getTheErrorDialog()->setTitle("cant_open_fileTitle");
         postErrorWithExtraText(getTheErrorDialog(), "cant_open_fileMsg",
                                "Unable to open the file \"%s\".\n\n%s.", 2, details);
+        // Later errors are not open failures.
+        getTheErrorDialog()->setTitle(nullptr);
     }
     initializeMenuStates();
     wirePreview();

@@ -37,6 +37,7 @@ int Play::saveas(const char* name)
     if (std::strstr(source, "://")) {
         getTheErrorDialog()->setTitle("cant_save_httpTitle");
         getTheErrorDialog()->postAndWait("cant_save_httpMsg", True, False);
+        getTheErrorDialog()->setTitle(nullptr);
         return -1;
     }
     if (exists(name)) {
@@ -45,6 +46,7 @@ int Play::saveas(const char* name)
         warning->setButtonLabels("overwriteFileOK", "overwriteFileCancel");
         int answer = warning->postAndWait("overwriteFileMsg", True, True);
         warning->setButtonLabels(nullptr, nullptr);
+        warning->setTitle(nullptr);
         if (answer != VkDialogManager::OK) return -1;
     }
     theApplication->busy();

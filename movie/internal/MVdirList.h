@@ -175,10 +175,12 @@ int __mvDL_EnsureMovieDataRef(MVdirList* list);
 void __mvDL_FreeDataRefs(MVdirList* list);
 
 // Block table and copies between lists (MVdirListCopy.cpp).
-//! One record per chunk from slot `first` on; the table doubles when full.
+//! One record per chunk of the movie's own file from slot `first` on; the
+//! table doubles when full.
 int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, int* room,
                              int* added);
-//! Shifts by `delta` every chunk whose offset lies in [from, to). 0.
+//! Shifts by `delta` every chunk of the movie's own file whose offset lies
+//! in [from, to). 0.
 int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t delta);
 //! `map` (one per source entry): the destination entry each used source
 //! entry became (an equal one or a new copy), -1 for unused ones.
@@ -191,5 +193,8 @@ int __mvDL_CopyDirListWithoutCopyingData(MVdirList* source, MVdirList* destinati
                                          const int32_t* selection);
 int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
                                   const int32_t* selection);
+//! Copies every chunk that lies in another file to the write location of
+//! the movie's own file and refers to it there. 0, or -1.
+int __mvDL_CopyDataIntoMovieFile(MVdirList* list);
 
 #endif

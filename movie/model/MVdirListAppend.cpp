@@ -67,18 +67,25 @@ int __mvDL_InitDirEntry(MVdirList* list, int32_t frames, int64_t offset, uint32_
     return 0;
 }
 
+int __mvDL_WriteAtEnd(MVdirList* list, int dataRef, uint32_t size, const void* data,
+                      int64_t* offset)
+{
+    MVstorage* storage = nullptr;
+    int own = 0;
+    return __mvFM_Alloc(list->_fileSpace, size, offset) != 0 ||
+                   __mvDL_GetDataRef(list, dataRef, &storage, &own) != 0 ||
+                   __mvS_Seek(storage, *offset, SEEK_SET, nullptr) != 0 ||
+                   __mvS_Write(storage, data, int(size)) != 0
+               ? -1
+               : 0;
+}
+
 int __mvDL_AppendData(MVdirList* list, int32_t frames, uint32_t size, const void* data,
                       int paramIndex, int frameType, int64_t duration, int dataRef)
 {
     if (__mvDL_GrowEntries(list) != 0) return -1;
     MVdirEntry entry{frames, 0, size, paramIndex, frameType, duration, dataRef};
-    MVstorage* storage = nullptr;
-    int own = 0;
-    if (__mvFM_Alloc(list->_fileSpace, size, &entry._offset) != 0 ||
-        __mvDL_GetDataRef(list, dataRef, &storage, &own) != 0 ||
-        __mvS_Seek(storage, entry._offset, SEEK_SET, nullptr) != 0 ||
-        __mvS_Write(storage, data, int(size)) != 0)
-        return -1;
+    if (__mvDL_WriteAtEnd(list, dataRef, size, data, &entry._offset) != 0) return -1;
     count(list, entry);
     return 0;
 }

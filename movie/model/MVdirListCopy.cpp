@@ -1,17 +1,20 @@
-// Directory list: the block table, moved blocks, and copying chunks into
-// another track's list.
+// Directory list: the block table, moved blocks, copying chunks into
+// another track's list, and bringing other files' chunks into the movie's.
 #include <cstdlib>
 #include <vector>
 
 #include "movie/api/MVtime.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/model/MVdirListSteps.h"
 
 int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, int* room,
                              int* added)
 {
     int slot = first;
-    for (int i = 0; i < list->_count; ++i, ++slot) {
+    for (int i = 0; i < list->_count; ++i) {
+        // Another file's chunks never take room in this one.
+        if (!__mvDL_IsInMovieFile(list, list->_entries[i]._dataRef)) continue;
         if (slot >= *room) {
             int grown = *room * 2;
             void* bigger = std::realloc(*table, sizeof(MVblock) * size_t(grown));
@@ -24,6 +27,7 @@ int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, 
         }
         (*table)[slot]._offset = list->_entries[i]._offset;
         (*table)[slot]._size = list->_entries[i]._size;
+        ++slot;
     }
     *added = slot - first;
     return 0;
@@ -32,8 +36,9 @@ int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, 
 int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t delta)
 {
     for (int i = 0; i < list->_count; ++i) {
-        int64_t& offset = list->_entries[i]._offset;
-        if (offset >= from && offset < to) offset += delta;
+        MVdirEntry& e = list->_entries[i];
+        if (e._offset >= from && e._offset < to && __mvDL_IsInMovieFile(list, e._dataRef))
+            e._offset += delta;
     }
     return 0;
 }
@@ -97,6 +102,21 @@ struct DurationRun {
     }
 };
 
+// Chunk `index` into `buffer`, grown by a fifth beyond a chunk too large.
+int readChunk(MVdirList* list, int index, std::vector<unsigned char>& buffer)
+{
+    uint32_t size = list->_entries[index]._size;
+    if (buffer.size() < size) {
+        try {
+            buffer.resize(size_t(uint64_t(size) * 12 / 10));
+        } catch (const std::bad_alloc&) {
+            __mvSetErrno(MV_NOMEM);
+            return -1;
+        }
+    }
+    return __mvDL_ReadData(list, index, uint32_t(buffer.size()), buffer.data());
+}
+
 // Appends the selected chunks; `data` copies their bytes into the
 // destination's movie, else the chunks refer to the source's storages.
 int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selection, bool data)
@@ -130,15 +150,7 @@ int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selecti
                 return -1;
             continue;
         }
-        if (buffer.size() < e._size) {
-            try {
-                buffer.resize(size_t(uint64_t(e._size) * 12 / 10));
-            } catch (const std::bad_alloc&) {
-                __mvSetErrno(MV_NOMEM);
-                return -1;
-            }
-        }
-        if (__mvDL_ReadData(source, i, uint32_t(buffer.size()), buffer.data()) != 0 ||
+        if (readChunk(source, i, buffer) != 0 ||
             __mvDL_AppendData(destination, e._frames, e._size, buffer.data(), params,
                               e._frameType, duration, active) != 0)
             return -1;
@@ -158,4 +170,28 @@ int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
                                   const int32_t* selection)
 {
     return copyChunks(source, destination, selection, true);
+}
+
+int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
+{
+    int own = -1;
+    std::vector<unsigned char> buffer;
+    for (int i = 0; i < list->_count; ++i) {
+        if (__mvDL_IsInMovieFile(list, list->_entries[i]._dataRef)) continue;
+        if (own < 0) {
+            MVstorage* storage = __mvDL_GetMovieStorage(list);
+            own = __mvDL_FindDataRef(list, storage);
+            if (own < 0 && (own = __mvDL_AddDataRef(list, 0, storage, nullptr)) < 0) return -1;
+        }
+        int64_t offset = 0;
+        uint32_t size = list->_entries[i]._size;
+        // A chunk of no bytes only keeps its place in time.
+        if (size > 0 &&
+            (readChunk(list, i, buffer) != 0 ||
+             __mvDL_WriteAtEnd(list, own, size, buffer.data(), &offset) != 0))
+            return -1;
+        list->_entries[i]._offset = offset;
+        list->_entries[i]._dataRef = own;
+    }
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
+#include "movie/model/MVdirListSteps.h"
 
 namespace {
 
@@ -107,6 +108,12 @@ MVstorage* __mvDL_GetStorageOfIndex(const MVdirList* list, int index)
 {
     if (!list->_refs || index < 0 || index >= list->_refs->_count) return nullptr;
     return list->_refs->_storages[index];
+}
+
+int __mvDL_IsInMovieFile(const MVdirList* list, int dataRef)
+{
+    MVstorage* storage = __mvDL_GetStorageOfIndex(list, dataRef);
+    return storage && storage == __mvDL_GetMovieStorage(list) ? 1 : 0;
 }
 
 int __mvDL_FindDataRef(const MVdirList* list, const MVstorage* storage)

@@ -15,4 +15,14 @@ inline int64_t __mvDL_SampleDuration(const MVdirEntry& entry)
 //! Room for one more entry. 0, or -1 with 2004.
 int __mvDL_GrowEntries(MVdirList* list);
 
+//! 1 when chunks of reference `dataRef` lie in the movie's own file (and
+//! so move with it), 0 when they lie in another file.
+int __mvDL_IsInMovieFile(const MVdirList* list, int dataRef);
+
+//! Writes `size` bytes at the file space's write location through
+//! reference `dataRef`, which moves past them; where they went through
+//! `offset`. 0, or -1.
+int __mvDL_WriteAtEnd(MVdirList* list, int dataRef, uint32_t size, const void* data,
+                      int64_t* offset);
+
 #endif

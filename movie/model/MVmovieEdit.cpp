@@ -3,11 +3,13 @@
 
 #include "movie/api/MVtime.h"
 #include "movie/api/MVtracks.h"
+#include "movie/internal/MVeditList.h"
 #include "movie/internal/MVindexSet.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVmovieEdits.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/internal/MVtrackEdits.h"
+#include "movie/model/MVtrackSteps.h"
 
 namespace {
 
@@ -96,8 +98,12 @@ int __mvMV_CopyAtTime(MVmovie* source, int64_t time, int64_t duration, int32_t s
     if (__mvMV_UpdateProgress(source, 0, 0.0f) != 0 ||
         __mvMV_UpdateProgress(destination, 0, 0.0f) != 0)
         return -1;
-    // Every track already there makes room for the copied range.
+    // Every track already there that goes on past the destination time
+    // makes room for the copied range; one that ends there stays as it is.
     if (eachTrack(destination, 0, [&](MVtrack* track) {
+            if (__mvT_ToTrackTime(track, destinationTime, destinationScale) >=
+                __mvEL_GetDuration(track->_editList))
+                return 0;
             return __mvT_InsertGapAtTime(track, destinationTime, room, destinationScale);
         }) != 0)
         return -1;

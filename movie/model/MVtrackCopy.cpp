@@ -141,15 +141,17 @@ int __mvT_CopyFramesAtTime(MVtrack* source, int64_t time, int64_t duration, int3
     int next = __mvDL_GetNumDataIndex(destination->_dirList);
     for (int32_t& n : numbers) n = n ? next++ : -1;
     if (__mvT_CopyProgress(a, b, 1, 0.2f) != 0) return -1;
-    int copied = a == b || reference
+    bool samples = __mvT_CanCopySamples(source, st, end, destination);
+    int copied = samples ? __mvT_CopySamples(source, st, end, destination, dt, a == b || reference)
+                 : a == b || reference
                      ? __mvDL_CopyDirListWithoutCopyingData(source->_dirList,
                                                             destination->_dirList, numbers.data())
                      : __mvDL_CopyDirListAndCopyData(source->_dirList, destination->_dirList,
                                                      numbers.data());
     if (copied != 0) return -1;
     if (__mvT_CopyProgress(a, b, 1, 0.8f) != 0) return -1;
-    if (copyEdits(source, st, end, destination, dt, numbers) != 0 ||
-        coverLastEdit(destination) != 0)
+    if (!samples && (copyEdits(source, st, end, destination, dt, numbers) != 0 ||
+                     coverLastEdit(destination) != 0))
         return -1;
     __mvT_FinishEdit(destination);
     return __mvT_CopyProgress(a, b, 2, 1.0f);

@@ -68,8 +68,9 @@ int __mvT_InsertGapAtTime(MVtrack* track, int64_t time, int64_t duration, int32_
 {
     int64_t t = __mvT_ToTrackTime(track, time, scale);
     int64_t d = __mvT_ToTrackTime(track, duration, scale);
-    // Only strictly inside the track; a gap of nothing changes nothing.
-    if (t < 0 || t >= __mvEL_GetDuration(track->_editList) || d <= 0) return 0;
+    // Inside the track, or at its end, which it lengthens (a track may be
+    // made of nothing but gaps); a gap of nothing changes nothing.
+    if (t < 0 || t > __mvEL_GetDuration(track->_editList) || d <= 0) return 0;
     if (__mvEL_Insert(track->_editList, t, d, -1, 1.0f) != 0) return -1;
     return __mvT_FinishEdit(track);
 }

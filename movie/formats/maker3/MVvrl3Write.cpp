@@ -1,6 +1,7 @@
 // Saving as version 3: check that the movie fits the format, lay the
 // headers and directories out to learn their size, make that much room at
-// the start of the file, then write them.
+// the start of the file, bring in data that lies in other files, then
+// write them.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +188,10 @@ int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
     uint32_t size = uint32_t(measured.bytes().size());
     if (__mvMV_SetDirSize(movie, int32_t(size)) != 0 || __mvFM_EnsureDirSpace(fileSpace, size) != 0)
         return -1;
+    // The format names no other file: data shared with one is copied in,
+    // behind the room just made.
+    for (MVtrack* track : saved.tracks)
+        if (track && __mvDL_CopyDataIntoMovieFile(__mvT_DirList(track)) != 0) return -1;
     // The data may have moved: lay out again with its new offsets.
     Vrl3Writer final;
     if (writeHeaders(final, movie, saved) != 0) return -1;

@@ -6,6 +6,7 @@
 #include "movie/formats/quicktime/MVqtParams.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/formats/quicktime/MVqtReadContext.h"
+#include "movie/internal/MVdirList.h"
 #include "movie/internal/MVeditList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVmovie.h"
@@ -124,15 +125,26 @@ void __mvQT_BuildEditList(const MVqtMovieInfo& m, const MVqtTrackInfo& t, MVtrac
     int32_t scale = __mvEL_GetTimeScale(list);
     int64_t at = 0;
     size_t first = 0;
-    if (t._edits[0]._mediaTime < 0) {
+    // A leading empty edit is the track's offset before what it shows; a
+    // track of nothing but empty edits shows nothing, not its media.
+    bool showsMedia = false;
+    for (const MVqtEdit& e : t._edits) showsMedia = showsMedia || e._mediaTime >= 0;
+    if (t._edits[0]._mediaTime < 0 && showsMedia) {
         at = mvConvertTime(t._edits[0]._trackDuration, movieScale, scale);
         check(__mvEL_SetOffset(list, at));
         first = 1;
     }
+    int64_t stored = __mvDL_GetDuration(__mvT_DirList(track));
     for (size_t i = first; i < t._edits.size(); ++i) {
         const MVqtEdit& e = t._edits[i];
         int64_t d = mvConvertTime(e._trackDuration, movieScale, scale);
         int64_t dirTime = e._mediaTime < 0 ? -1 : e._mediaTime;  // any negative time is empty
+        // The duration is kept in the movie's coarser scale: an edit that runs
+        // past its media's end by less than one unit of it ends with the media.
+        int64_t over = dirTime + d - stored;
+        if (dirTime >= 0 && e._mediaRate == 0x10000 && over > 0 && over < d &&
+            over * movieScale < int64_t(scale))
+            d -= over;
         check(__mvEL_Insert(list, at, d, dirTime, float(e._mediaRate / 65536.0)));
         at += d;
     }

@@ -55,4 +55,5 @@ void VkHelpPane::productInfoCallback(Widget, XtPointer, XtPointer)
     const char* text = theApplication->versionString();
     getTheInfoDialog()->setTitle("productInfoTitle");
     getTheInfoDialog()->postText(text ? text : theApplication->name());
+    getTheInfoDialog()->setTitle(nullptr);
 }

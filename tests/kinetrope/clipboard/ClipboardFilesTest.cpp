@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -103,11 +102,7 @@ TEST_F(ClipboardFilesTest, MovieTargetsGiveFilesOfTheSelection)
     ASSERT_TRUE(writeMovieFile(clipboard, "APPLE_QUICKTIME_FILE", &name)) << mvGetErrorStr(mvGetErrno());
     expectOwnFile(name);
     EXPECT_EQ(decoded(name, false, temp.file("qt.rgb")), wantFrames);
-    // The sound begins with the selection's samples. (The movie library's
-    // QuickTime file keeps a few samples past the selection's end.)
-    auto sound = decoded(name, true, temp.file("qt.pcm"));
-    ASSERT_GE(sound.size(), wantSound.size());
-    EXPECT_TRUE(std::equal(wantSound.begin(), wantSound.end(), sound.begin()));
+    EXPECT_TRUE(decoded(name, true, temp.file("qt.pcm")) == wantSound);
     for (const char* target : {"VRL_MOVIE_FILE", "_VRL_MOVIE_FILENAME"}) {
         SCOPED_TRACE(target);
         std::string made;

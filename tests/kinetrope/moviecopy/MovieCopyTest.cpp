@@ -110,6 +110,7 @@ TEST_F(MovieCopyTest, FilesHoldTheSamplesWhetherSharedOrCopied)
         int share;
         const char* leaf;
     } cases[] = {{MV_FORMAT_MAKER_3, 0, "copied.mv"},
+                 {MV_FORMAT_MAKER_3, 1, "shared.mv"},
                  {MV_FORMAT_QT, 1, "shared.mov"},
                  {MV_FORMAT_QT, 0, "copied.mov"}};
     auto frames = imageFrames(source);

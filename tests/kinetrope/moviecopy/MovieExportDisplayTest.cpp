@@ -358,9 +358,7 @@ TEST_F(MovieExportDisplayTest, BlackFramesBecomeGapsInQuickTimeOnly)
         EXPECT_EQ(records.image.dataParams, nullptr);
         ASSERT_NE(records.image.track, 0u);
         EXPECT_EQ(mvGetTrackNumDataIndex(records.image.track), c.storedFrames);
-        if (c.storedFrames) {
-            EXPECT_EQ(mvGetTrackDuration(records.image.track, 15), 4);
-        }
+        EXPECT_EQ(mvGetTrackDuration(records.image.track, 15), 4);
         mvDestroyMovie(out);
     }
     mvDestroyMovie(movie);

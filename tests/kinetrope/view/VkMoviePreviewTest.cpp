@@ -1,6 +1,7 @@
 // The movie view bound through the software engine on a display: times to
-// and from the player, jog drags, the play range, zoom and a movie without
-// images.
+// and from the player, timecodes, jog drags, the play range, zoom, a movie
+// without images, playback events (also of movies no view shows), and a
+// view bound to the board.
 #include <gtest/gtest.h>
 
 #include <X11/Shell.h>
@@ -11,13 +12,20 @@
 #include <vector>
 
 #include "MadeMovies.h"
+#include "Vk/VkErrorDialog.h"
 #include "Vk/VkMsgApp.h"
 #include "VkTestSupport.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/transport/TransportPayloads.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "movie/api/MV2preview.h"
+#include "movie/api/MVevents.h"
+#include "movie/api/MVplayback.h"
 #include "movie/api/MVtime.h"
+#include "movie/internal/MV2player.h"
+#include "movie/internal/MVeventQueue.h"
+#include "platform/board/BoardSwitches.h"
+#include "platform/board/VideoLibrary.h"
 #include "tests/movie/storage/TempDir.h"
 
 namespace {
@@ -79,6 +87,7 @@ protected:
         view.reset();
         if (shell) XtDestroyWidget(shell);
         runIdle();
+        BoardSwitches::reset();
     }
     int frameNow() { return mv2GetCurrentFrame(view->player()); }
     void glSize(Dimension* w, Dimension* h)
@@ -182,6 +191,164 @@ TEST_F(VkMoviePreviewTest, SoundOnlyMovieBindsWithoutAnEventInput)
     glSize(&w, &h);
     EXPECT_EQ(w, 160);
     EXPECT_EQ(h, 120);
+}
+
+TEST_F(VkMoviePreviewTest, TimecodesMoveToTheirTimeInTheMovie)
+{
+    open({frames(64, 48, 30.0, 300)});  // 10 s
+    const int64_t scale = document->getTimeScale();
+    const int64_t end = document->getDuration() - 1;
+    const struct {
+        DMtimecode timecode;
+        bool moves;
+        int64_t time;
+        int frame;
+    } cases[] = {
+        {{0, 0, 1, 15, DM_TC_30_ND}, true, 3 * scale / 2, 45},  // 1.5 s
+        {{0, 0, 0, 0, DM_TC_30_ND}, true, 0, 0},
+        {{0, 1, 0, 0, DM_TC_30_ND}, true, end, 299},            // past the end: its last unit
+        {{0, 0, 1, 30, DM_TC_30_ND}, false, 0, 0},              // no such frame number
+        {{0, 0, 1, 0, 0x999}, false, 0, 0},                      // no such timecode type
+    };
+    for (const auto& c : cases) {
+        times.clear();
+        view->gotoTimecode(c.timecode);
+        if (!c.moves) {
+            EXPECT_TRUE(times.empty()) << c.timecode.second << ":" << c.timecode.frame;
+            continue;
+        }
+        ASSERT_EQ(times.size(), 1u);
+        EXPECT_EQ(times[0].time, c.time);
+        EXPECT_EQ(times[0].timeScale, uint32_t(scale));
+        EXPECT_FALSE(times[0].fromPlayback);
+        EXPECT_TRUE(runUntil([&] { return frameNow() == c.frame; })) << frameNow();
+    }
+}
+
+TEST_F(VkMoviePreviewTest, PlaybackEventsAnnounceTimesThatAreNotFedBack)
+{
+    open({frames(64, 48, 25.0, 100)});
+    std::vector<MediaTime_CBStruct> stops;
+    view->addCallback(VkMoviePreview::stopPlayingCallback, &logTime, &stops);
+    // A movie no view shows (its view is gone): its event ahead of ours is
+    // dropped, not left to block the queue.
+    std::string otherName = makeMovie(temp.file("other.mv"), {frames(64, 48, 25.0, 10)});
+    Composition other(otherName.c_str(), 0);
+    ASSERT_EQ(__mvEV_SendEventFor(other.getMovie(), 3, 0, MV_EVENT_MASK_STOP), 0);
+    ASSERT_EQ(__mvEV_SendEventFor(document->getMovie(), 50, 0, MV_EVENT_MASK_FRAME), 0);
+    ASSERT_TRUE(runUntil([&] { return !times.empty() && times.back().time == 5000; }));
+    const MediaTime_CBStruct shown = times.back();
+    EXPECT_EQ(shown.timeScale, 2500u);
+    EXPECT_TRUE(shown.fromPlayback);
+    EXPECT_EQ(mvConvertTime(document->getCurrentTime(), int32_t(document->getTimeScale()), 2500),
+              5000);
+    EXPECT_TRUE(stops.empty());
+
+    // Fed back, the playback time moves nothing.
+    int before = frameNow();
+    view->newCurrentTime_CB(nullptr, nullptr, const_cast<MediaTime_CBStruct*>(&shown));
+    runIdle();
+    EXPECT_EQ(frameNow(), before);
+
+    // A stop announces its frame, as a time not from playback.
+    ASSERT_EQ(__mvEV_SendEventFor(document->getMovie(), 62, 0, MV_EVENT_MASK_STOP), 0);
+    ASSERT_TRUE(runUntil([&] { return !stops.empty(); }));
+    EXPECT_EQ(stops[0].time, 6200);
+    EXPECT_EQ(stops[0].timeScale, 2500u);
+    EXPECT_FALSE(stops[0].fromPlayback);
+    EXPECT_FALSE(view->isPlaying());
+    EXPECT_EQ(mvPendingEvents(), 0);
+}
+
+TEST_F(VkMoviePreviewTest, SynchronizationErrorPostsItsMessageOtherErrorsNothing)
+{
+    open({frames(64, 48, 25.0, 100)});
+    VkErrorDialog* dialog = getTheErrorDialog();
+    dialog->unpost();
+    MVid movie = document->getMovie();
+    // Another error number, then a frame: read in one go, nothing posted.
+    ASSERT_EQ(__mvEV_SendEventFor(movie, 0, 2001, MV_EVENT_MASK_ERROR), 0);
+    ASSERT_EQ(__mvEV_SendEventFor(movie, 7, 0, MV_EVENT_MASK_FRAME), 0);
+    ASSERT_TRUE(runUntil([&] { return !times.empty() && times.back().time == 700; }));
+    EXPECT_FALSE(dialog->isPosted());
+
+    ASSERT_EQ(__mvEV_SendEventFor(movie, 7, 69, MV_EVENT_MASK_ERROR), 0);
+    ASSERT_TRUE(runUntil([&] { return dialog->isPosted(); }));
+    EXPECT_STREQ(dialog->lastMessage(),
+                 "Frame Error: 'Play Every Frame' is specified\t\tand one was dropped or repeated");
+    dialog->unpost();
+}
+
+TEST_F(VkMoviePreviewTest, HidingABoardBoundViewPlaysInSoftwareUntilShown)
+{
+    BoardSwitches::setInstalled(true);
+    open({ImageTrack{64, 48, "JPEG", DM_IMAGE_INTERLACED_EVEN, DM_TOP_TO_BOTTOM, 30.0, 10}});
+    ASSERT_EQ(view->engineKind(), 1);
+    MediaTime_CBStruct at4{400, 3000, false};
+    view->newCurrentTime_CB(nullptr, nullptr, &at4);
+    ASSERT_TRUE(runUntil([&] { return frameNow() == 4; }));
+
+    view->hide();
+    EXPECT_EQ(view->engineKind(), 0);
+    EXPECT_TRUE(view->isBound());
+    EXPECT_TRUE(view->watchesEvents());
+    EXPECT_TRUE(runUntil([&] { return frameNow() == 4; })) << frameNow();
+    EXPECT_EQ(mvGetFrameDisplay(), 0);
+    EXPECT_EQ(__mvGetEnableVideo(document->getMovie()), 0);
+    EXPECT_FALSE(XtIsManaged(view->baseWidget()));
+
+    view->show();
+    EXPECT_EQ(view->engineKind(), 1);
+    EXPECT_TRUE(view->isBound());
+    EXPECT_TRUE(runUntil([&] { return frameNow() == 4; })) << frameNow();
+    EXPECT_EQ(mvGetFrameDisplay(), 1);
+    EXPECT_EQ(__mvGetEnableVideo(document->getMovie()), 1);
+    EXPECT_TRUE(XtIsManaged(view->baseWidget()));
+
+    // With the board gone, a hidden view stays in software when shown.
+    view->hide();
+    BoardSwitches::setInstalled(false);
+    view->show();
+    EXPECT_EQ(view->engineKind(), 0);
+    EXPECT_TRUE(runUntil([&] { return frameNow() == 4; })) << frameNow();
+}
+
+// The board's picture follows the window when it moves, also after the view
+// was hidden and shown again (which binds the movie anew).
+TEST_F(VkMoviePreviewTest, BoardPictureFollowsTheMovedWindowAfterHideAndShow)
+{
+    BoardSwitches::setInstalled(true);
+    open({ImageTrack{64, 48, "JPEG", DM_IMAGE_INTERLACED_EVEN, DM_TOP_TO_BOTTOM, 30.0, 10}});
+    view->hide();
+    view->show();
+    ASSERT_EQ(view->engineKind(), 1);
+    Display* display = XtDisplay(shell);
+    auto origin = [&] {
+        const MV2video& v = view->player()->video;
+        VLControlValue value{};
+        vlGetControl(v.server, v.dataPath, v.screenDrain, VL_ORIGIN, &value);
+        return std::make_pair(value.xyVal.x, value.xyVal.y);
+    };
+    auto areaOnScreen = [&] {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, XtWindow(view->glWidget()), DefaultRootWindow(display), 0, 0,
+                              &x, &y, &child);
+        return std::make_pair(x, y);
+    };
+    // The picture sits centred in the area: a fixed offset from its corner.
+    auto offset = [&] {
+        return std::make_pair(origin().first - areaOnScreen().first,
+                              origin().second - areaOnScreen().second);
+    };
+    const auto placed = offset();
+    for (int step : {40, 90}) {
+        XMoveWindow(display, XtWindow(shell), step, step + 10);
+        XSync(display, False);
+        EXPECT_TRUE(runUntil([&] { return offset() == placed; }))
+            << "board at " << origin().first << "," << origin().second << ", area at "
+            << areaOnScreen().first << "," << areaOnScreen().second;
+    }
 }
 
 }  // namespace

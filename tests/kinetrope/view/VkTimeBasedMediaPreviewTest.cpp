@@ -24,6 +24,7 @@ public:
     }
     void newTrackStructure_CB(VkCallbackObject*, void*, void*) override {}
     void newMediaContent_CB(VkCallbackObject*, void*, void*) override {}
+    void gotoTimecode(const DMtimecode&) override {}
     std::vector<MediaTime_CBStruct> given;
 };
 

@@ -15,6 +15,7 @@
 
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
+#include "Vk/VkErrorDialog.h"
 #include "Vk/VkMenuBar.h"
 #include "Vk/VkOptionMenu.h"
 #include "Vk/VkMenuItem.h"
@@ -349,6 +350,25 @@ TEST(PlayWindowTest, DropsOpenTheNamedMovie)
         f += check(drop(file, a + std::string(1, '\0') + "x") == b, "an inner zero opens nothing");
         f += check(drop(file, "") == b, "empty data opens nothing");
         f += check(drop(icon, c + "\n" + a + "\n" + b + "\n") == c, "an icon of three opens the first");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(PlayWindowTest, AFailedOpenTitlesItsOwnErrorOnly)
+{
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        Display* d = XtDisplay(w->baseWidget());
+        Atom file = XInternAtom(d, "APPLE_QUICKTIME_FILE", False);
+        const std::string missing = "/nonexistent/none.mv";
+        w->controller()->dropProc_CB(file, missing.data(), missing.size());
+        VkDialogManager* error = getTheErrorDialog();
+        int f = check(error->lastTitle() && std::string(error->lastTitle()) == "Cannot Open Movie",
+                      "the open failure's title");
+        error->post("err_communicating_with_shareserver");
+        f += check(error->lastTitle() && std::string(error->lastTitle()) == "Error",
+                   "a later error has the dialog's own title");
         return f;
     });
     EXPECT_EQ(failures, 0);

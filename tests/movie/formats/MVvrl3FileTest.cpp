@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "movie/internal/MVmaker3.h"
@@ -294,6 +295,39 @@ TEST_F(Vrl3File, ScaleBelowTheRateWritesOneRecordAChunk)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(__mvT_GetNumDataIndex(track(back, 0)), 3);
     EXPECT_EQ(readFrames(track(back, 0), 0, 1, 4), Bytes(pictures.begin(), pictures.begin() + 4));
+}
+
+// Tracks that share another movie's data (its pictures behind the saved
+// movie's own sound): the file gets its own copy of the shared bytes and
+// holds every frame after the other file is gone.
+TEST_F(Vrl3File, SharedDataIsCopiedIntoTheFile)
+{
+    MVmovie* source = newMovie();
+    MVtrack* sourceImage = addImage(source, 15.0, 4, 2);
+    Bytes pictures = frames(5, 32), samples = frames(4000, 2, 3);
+    ASSERT_EQ(__mvT_InsertFrames(sourceImage, 0, 5, pictures.data()), 0);
+    ASSERT_EQ(__mvMV_Write(source), 0) << mvGetErrorStr(mvGetErrno());
+    Bytes sourceFile = bytesOf(source);
+
+    MVmovie* movie = newMovie();
+    MVtrack* audio = addAudio(movie);
+    ASSERT_EQ(__mvT_InsertFrames(audio, 0, 4000, samples.data()), 0);
+    MVtrack* image = addImage(movie, 15.0, 4, 2);
+    int32_t scale = __mvT_GetTimeScale(sourceImage);
+    ASSERT_EQ(__mvT_CopyFramesAtTime(sourceImage, __mvT_GetTrackTime(sourceImage, 1),
+                                     __mvT_GetTrackTime(sourceImage, 3), scale, image, 0, scale, 1),
+              0)
+        << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(__mvMV_Write(movie), 0) << mvGetErrorStr(mvGetErrno());
+    EXPECT_EQ(bytesOf(source), sourceFile);
+    Bytes shown(pictures.begin() + 32, pictures.begin() + 4 * 32);
+    EXPECT_EQ(readFrames(image, 0, 3, 32), shown);
+
+    ASSERT_EQ(std::remove(fileOf(source).c_str()), 0);
+    MVmovie* back = read(fileOf(movie));
+    ASSERT_NE(back, nullptr) << mvGetErrorStr(mvGetErrno());
+    EXPECT_EQ(readFrames(track(back, 1), 0, 3, 32), shown);
+    EXPECT_EQ(readFrames(track(back, 0), 0, 4000, 2), samples);
 }
 
 TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)

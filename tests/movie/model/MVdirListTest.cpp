@@ -256,6 +256,12 @@ TEST_F(DirList, BlockTableAndMovedBlocks)
 {
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(__mvDL_InitDirEntry(dir, 1, 1000 * i, 10, 0, 1, 10, 0), 0);
+    // A chunk of another file neither takes room in the movie's nor moves with it.
+    std::string other = temp.file("other");
+    writeBytes(other, std::vector<unsigned char>(1010));
+    int shared = __mvDL_AddDataRef(dir, 1, nullptr, other.c_str());
+    ASSERT_EQ(shared, 1);
+    ASSERT_EQ(__mvDL_InitDirEntry(dir, 1, 1000, 10, 0, 1, 10, shared), 0);
     int room = 2;
     MVblock* table = static_cast<MVblock*>(std::calloc(2, sizeof(MVblock)));
     int added = 0;
@@ -268,8 +274,8 @@ TEST_F(DirList, BlockTableAndMovedBlocks)
     const int64_t big = int64_t(5) << 32;
     ASSERT_EQ(__mvDL_InformBlockMovie(dir, 1000, 3000, big), 0);
     std::vector<int64_t> offsets;
-    for (int i = 0; i < 5; ++i) offsets.push_back(dir->_entries[i]._offset);
-    EXPECT_EQ(offsets, (std::vector<int64_t>{0, 1000 + big, 2000 + big, 3000, 4000}));
+    for (int i = 0; i < 6; ++i) offsets.push_back(dir->_entries[i]._offset);
+    EXPECT_EQ(offsets, (std::vector<int64_t>{0, 1000 + big, 2000 + big, 3000, 4000, 1000}));
 }
 
 TEST_F(DirList, DataReferences)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <tuple>
 #include <vector>
@@ -146,6 +147,31 @@ TEST_F(TrackCopy, BetweenMoviesTheDataIsCopiedUnlessReferred)
         unsigned char back[4] = {};
         ASSERT_EQ(__mvT_ReadData(to, 0, 4, back), 0);
         EXPECT_EQ(std::memcmp(back, bytes + 4, 4), 0);
+    }
+}
+
+// Sound is copied sample for sample: the copy holds exactly its range, cut
+// out of the chunks around it, whether it refers to them or copies them.
+TEST_F(TrackCopy, SoundIsCopiedSampleForSample)
+{
+    MVtrack* from = addAudio(a);
+    std::vector<unsigned char> samples(2 * 300);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<unsigned char>(i * 7 + 1);
+    for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(__mvT_InsertFrames(from, 100 * c, 100, &samples[size_t(200 * c)]), 0);
+    ASSERT_EQ(__mvT_GetNumDataIndex(from), 3);
+    int32_t scale = __mvT_GetTimeScale(from);
+    for (int reference : {1, 0}) {
+        SCOPED_TRACE(reference);
+        MVtrack* to = addAudio(b);
+        ASSERT_EQ(__mvT_CopyFramesAtTime(from, 30, 220, scale, to, 0, scale, reference), 0)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(__mvDL_TotalFrames(__mvT_DirList(to)), 220);
+        EXPECT_EQ(__mvT_GetDuration(to, scale), 220);
+        std::vector<unsigned char> copied(2 * 220);
+        ASSERT_EQ(__mvT_ReadFrames(to, 0, 220, uint32_t(copied.size()), copied.data()), 0)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_TRUE(std::equal(copied.begin(), copied.end(), samples.begin() + 60));
     }
 }
 

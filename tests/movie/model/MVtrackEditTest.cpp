@@ -52,15 +52,23 @@ TEST_F(TrackEdit, DeletionsOfNothingAndOfReadOnlyTracks)
     EXPECT_EQ(readOnly->_modified, 0);
 }
 
-TEST_F(TrackEdit, GapsGoOnlyStrictlyInsideTheTrack)
+TEST_F(TrackEdit, GapsGoInsideTheTrackOrAtItsEnd)
 {
     MVtrack* track = imageWithChunks(movie, 3);
-    ASSERT_EQ(__mvT_InsertGapAtTime(track, 60, 20, 600), 0);
+    ASSERT_EQ(__mvT_InsertGapAtTime(track, 61, 20, 600), 0);
     EXPECT_EQ(length(track), 60);
     ASSERT_EQ(__mvT_InsertGapAtTime(track, 59, 20, 600), 0);
     EXPECT_EQ(length(track), 80);
     EXPECT_EQ(dirAt(track, 59), -1);
     EXPECT_EQ(dirAt(track, 79), 59);
+    // At the end the gap lengthens the track, an empty one too.
+    ASSERT_EQ(__mvT_InsertGapAtTime(track, 80, 20, 600), 0);
+    EXPECT_EQ(length(track), 100);
+    EXPECT_EQ(dirAt(track, 99), -1);
+    MVtrack* empty = addImage(movie);
+    ASSERT_EQ(__mvT_SetTimeScale(empty, 600), 0);
+    ASSERT_EQ(__mvT_InsertGapAtTime(empty, 0, 20, 600), 0);
+    EXPECT_EQ(length(empty), 20);
 }
 
 TEST_F(TrackEdit, ScalingStopsAtTheEnd)

@@ -6,6 +6,7 @@
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVoptimize.h"
+#include "movie/api/MVtime.h"
 #include "tests/movie/formats/quicktime/QtFixture.h"
 #include "tests/movie/support/AvReference.h"
 #include "tests/support/ExternalTool.h"
@@ -241,6 +242,63 @@ TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)
     mvClearErrno();
     EXPECT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_FAILURE);
     EXPECT_EQ(mvGetErrno(), MV_BAD_FILE_FORMAT);
+}
+
+// A selection (frames 5 to 14 of 15 a second) copied into new files, its
+// data shared or copied: the sound ends exactly at the selection's end,
+// 14700 samples at 22050 Hz, although the edit's duration is kept in
+// milliseconds, the movie's scale (666.67 of them).
+TEST_F(QtFfmpeg, ASelectionCopiedIntoAFileEndsWhereItsRangeEnds)
+{
+    std::string from = temp.file("source.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=15", "-f", "lavfi", "-i",
+                           "sine=frequency=440:sample_rate=22050", "-t", "2", "-c:v", "mjpeg",
+                           "-c:a", "pcm_s16be", from}));
+    MVid source = 0, sourceSound = 0;
+    ASSERT_EQ(mvOpenFile(from.c_str(), O_RDONLY, &source), DM_SUCCESS);
+    ASSERT_EQ(mvGetMovieTimeScale(source), 1000);
+    ASSERT_EQ(mvFindTrackByMedium(source, DM_AUDIO, &sourceSound), DM_SUCCESS);
+    Bytes selected(2 * 14700);
+    ASSERT_EQ(mvReadFrames(sourceSound, 7350, 14700, uint32_t(selected.size()), selected.data()),
+              DM_SUCCESS);
+    for (int share : {1, 0}) {
+        SCOPED_TRACE(share);
+        std::string path = temp.file("selection" + std::to_string(share) + ".mov");
+        Params params;
+        mvSetMovieDefaults(params, MV_FORMAT_QT);
+        MVid copy = 0;
+        ASSERT_EQ(mvCreateFile(path.c_str(), params, nullptr, &copy), DM_SUCCESS);
+        ASSERT_EQ(mvSetMovieTimeScale(copy, 1000), DM_SUCCESS);
+        for (int i = 0; i < mvGetNumTracks(source); ++i) {
+            MVid track = 0, added = 0;
+            ASSERT_EQ(mvFindTrackByIndex(source, i, &track), DM_SUCCESS);
+            ASSERT_EQ(
+                mvAddTrack(copy, mvGetTrackMedium(track), mvGetParams(track), nullptr, &added),
+                DM_SUCCESS);
+            ASSERT_EQ(mvCopyFramesAtTime(track, 5, 10, 15, added, 0, 1000, share), DM_SUCCESS)
+                << mvGetErrorStr(mvGetErrno());
+        }
+        ASSERT_EQ(mvClose(copy), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+
+        MVid back = 0, image = 0, sound = 0;
+        ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &back), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        ASSERT_EQ(mvFindTrackByMedium(back, DM_IMAGE, &image), DM_SUCCESS);
+        ASSERT_EQ(mvFindTrackByMedium(back, DM_AUDIO, &sound), DM_SUCCESS);
+        EXPECT_EQ(mvGetTrackLength(image), 10);
+        EXPECT_EQ(mvGetTrackLength(sound), 14700);
+        EXPECT_EQ(mvGetTrackDuration(sound, 22050), 14700);
+        Bytes samples(selected.size());
+        ASSERT_EQ(mvReadFrames(sound, 0, 14700, uint32_t(samples.size()), samples.data()),
+                  DM_SUCCESS);
+        EXPECT_TRUE(samples == selected);
+        mvClose(back);
+        // A file of its own plays the same samples elsewhere.
+        if (!share) {
+            EXPECT_TRUE(decoded(path, "0:a", {"-f", "s16be"}) == selected);
+        }
+    }
+    mvClose(source);
 }
 
 }  // namespace

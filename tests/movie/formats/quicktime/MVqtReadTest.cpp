@@ -324,6 +324,61 @@ TEST_F(QtRead, LeadingEmptyEditBecomesTheOffset)
     EXPECT_EQ(__mvEL_GetDirTime(edits, 31), 1);
 }
 
+// Empty edits alone (media time -1) last as long as they say and show
+// nothing of the media the track holds.
+TEST_F(QtRead, EmptyEditsAloneShowNothingForTheirDuration)
+{
+    struct Case {
+        const char* what;
+        Bytes edts;
+        int64_t duration;
+    } cases[] = {
+        {"one", elst({{600, 0xffffffff, 0x10000}}), 600},
+        {"two", elst({{600, 0xffffffff, 0x10000}, {300, 0xffffffff, 0x10000}}), 900},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtMovie qt;
+        qt.sound = false;
+        qt.vEdts = c.edts;
+        MVmovie* movie = readBytes(qt.file());
+        ASSERT_NE(movie, nullptr) << mvGetErrorStr(mvGetErrno());
+        MVtrack* video = track(movie, 0);
+        EXPECT_EQ(__mvT_GetDuration(video, 600), c.duration);
+        EXPECT_EQ(__mvMV_GetDuration(movie, 600), c.duration);
+        for (int64_t t : {int64_t(0), c.duration - 1})
+            EXPECT_EQ(__mvT_GetDirectoryTime(video, t, 600), -1) << t;
+    }
+}
+
+// Edit durations are kept in the movie's scale, here 7 a second: one unit
+// is 85.7 units of the 600-a-second media of 60. An edit that runs past the
+// media's end by less than that is the scale's rounding and ends with it.
+TEST_F(QtRead, EditsEndWithTheirMediaWithinOneMovieUnit)
+{
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> edit;
+        int64_t duration;
+    } cases[] = {
+        {"86 from 0: 26 over", {1, 0, 0x10000}, 60},
+        {"86 from 20: 46 over", {1, 20, 0x10000}, 40},
+        {"171 from 0: a whole unit over", {2, 0, 0x10000}, 171},
+        {"at another rate", {1, 0, 0x20000}, 86},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtMovie qt;
+        qt.sound = false;
+        qt.header = mvhd(7, 1);
+        qt.vTkhd = tkhd(1, 1, 1, 0, 4, 2);
+        qt.vEdts = atom("edts", table("elst", {c.edit}));
+        MVmovie* movie = readBytes(qt.file());
+        ASSERT_NE(movie, nullptr) << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(__mvEL_GetDuration(__mvT_EditList(track(movie, 0))), c.duration);
+    }
+}
+
 // An 'alis' entry holding a Macintosh alias record with `fullPath`.
 Bytes aliasEntry(const std::string& fullPath)
 {

@@ -3,6 +3,7 @@
 // unsaved, and movies read back as they were written.
 #include <filesystem>
 
+#include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/internal/MVeditList.h"
 #include "movie/internal/MVtrackEdits.h"
@@ -171,6 +172,28 @@ TEST_F(QtWrite, OffsetBecomesALeadingEmptyEdit)
     std::vector<uint32_t> got;
     for (size_t at = elst.begin + 4; at < elst.end; at += 4) got.push_back(be32(file, at));
     EXPECT_EQ(got, (std::vector<uint32_t>{2, 600, 0xffffffff, 0x10000, 60, 0, 0x10000}));
+}
+
+// Tracks made of nothing but gaps, as an export makes of black frames:
+// they last as long as their gaps, in memory and read back.
+TEST_F(QtWrite, TracksOfGapsAloneLastAsLongAsTheirGaps)
+{
+    MVmovie* movie = newQtMovie();
+    MVtrack* image = imageTrack(movie, {});
+    MVtrack* sound = addStereo(movie);
+    for (int frame = 0; frame < 4; ++frame)
+        ASSERT_EQ(mvInsertTrackGapAtTime(reinterpret_cast<MVid>(image), frame, 1, 15), DM_SUCCESS);
+    ASSERT_EQ(mvInsertTrackGapAtTime(reinterpret_cast<MVid>(sound), 0, 300, 600), DM_SUCCESS);
+    ASSERT_EQ(__mvT_GetDuration(image, 600), 160);
+    ASSERT_EQ(__mvT_GetDuration(sound, 600), 300);
+    movie->_modified = 1;
+    ASSERT_EQ(__mvMV_Write(movie), 0) << mvGetErrorStr(mvGetErrno());
+    MVmovie* back = read(fileOf(movie));
+    ASSERT_NE(back, nullptr) << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(__mvMV_GetNumTracks(back), 2);
+    EXPECT_EQ(__mvT_GetDuration(track(back, 0), 600), 300);
+    EXPECT_EQ(__mvT_GetDuration(track(back, 1), 600), 160);
+    EXPECT_EQ(__mvMV_GetDuration(back, 600), 300);
 }
 
 TEST_F(QtWrite, ImageDescriptionsByCompression)

@@ -26,6 +26,7 @@ PlayPrefsDialog::PlayPrefsDialog(const char* name, VkMoviePreview*)
     _preferences->addItem(_loopModeProperty);
     _preferences->addItem(_autoPlayToggle);
     setItem(_preferences);
+    setTitle("preferencesTitle");
 }
 
 PlayPrefsDialog::~PlayPrefsDialog()

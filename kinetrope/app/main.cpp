@@ -38,10 +38,14 @@ void openFirstMovie(PlayApp* app, Composition* document)
 {
     const char* name = app->movieFile(0);
     const char* message = nullptr;
+    mvClearErrno();
     if (document->openFile(name, static_cast<int>(app->openMode()), &message) == 0) return;
     if (app->exitOnError()) std::exit(1);
-    std::string detail = app->numMovieFiles() == 1 ? (message ? message : "")
-                                                   : mvGetErrorStr(mvGetErrno());
+    // With several names the library's text explains the failure; when the
+    // library was never asked (no such file, a folder) it has none, and the
+    // document's message says why.
+    std::string detail = message ? message : "";
+    if (app->numMovieFiles() > 1 && mvGetErrno() != 0) detail = mvGetErrorStr(mvGetErrno());
     const char* details[] = {name, detail.c_str()};
     getTheErrorDialog()->setTitle("cant_open_fileTitle");
     postErrorWithExtraText(getTheErrorDialog(), "cant_open_fileMsg",

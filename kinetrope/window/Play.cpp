@@ -263,7 +263,12 @@ void Play::updateZoomMenu()
     setMenuItemActive("viewMenuName", "view_zoomOut", _zoomIndex >= 1 && z > minimum);
     setMenuItemActive("viewMenuName", "view_zoomIn",
                       _zoomIndex < app()->numZoomValues() - 1 && z < maximum);
-    if (_window) _window->setZoomMenu(_zoomIndex);
+    // The radio entry shows the picture's zoom: a start-up zoom between two
+    // entries leaves all of them unset, though Zoom In and Out step from
+    // the next larger one.
+    bool shown = _zoomIndex < app()->numZoomValues() &&
+                 app()->zoomValue(_zoomIndex) == static_cast<float>(z);
+    if (_window) _window->setZoomMenu(shown ? _zoomIndex : -1);
 }
 
 void Play::timeUnitChange(TimeUnitType unit) { callCallbacks(timeUnitChangedCallback, &unit); }

@@ -94,6 +94,9 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
+    // Hidden before the shell is first sized: a screen location given at
+    // start places the window as it shows, without the menu bar.
+    if (!app()->shouldShowMenu()) menu()->hide();
     if (app()->noWindowBorders()) XtVaSetValues(_baseWidget, XmNmwmDecorations, 0, nullptr);
 }
 
@@ -194,7 +197,6 @@ Widget PlayWindow::popupToggle(const char* name) const
 void PlayWindow::afterRealizeHook()
 {
     VkWindow::afterRealizeHook();
-    if (!app()->shouldShowMenu() && hasMenuBar()) menu()->hide();
     _play->initializeMenuStates();
     _play->deactivateSelectionState();
 }

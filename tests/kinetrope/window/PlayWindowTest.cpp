@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -103,6 +104,46 @@ TEST(PlayWindowTest, ZoomEntriesAndTheirMenuStates)
         return f;
     });
     EXPECT_EQ(failures, 0);
+}
+
+// The zoom submenu's entries expected, as "label:set" words; read by the child.
+std::string zoomEntriesExpected;
+
+TEST(PlayWindowTest, ZoomMenuEntriesFollowTheSettings)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string entries;
+    } cases[] = {
+        {{}, "25%:0 50%:0 100%:1 200%:0 300%:0 400%:0 "},
+        {{"-z", "1.5"}, "25%:0 50%:0 100%:0 200%:0 300%:0 400%:0 "},
+        {{"-xrm", "*zoomEntries: 0.333"}, "33.30%:0 "},
+        {{"-xrm", "*zoomEntries:"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        zoomEntriesExpected = c.entries;
+        int failures = inChild(c.args, [](PlayApp*) {
+            PlayWindow* w = showWindow(nullptr);
+            auto* zooms = dynamic_cast<VkMenu*>(w->findItem("viewMenuName", "view_zoomMenu"));
+            if (!zooms) return check(false, "a zoom submenu");
+            std::string seen;
+            for (int i = 0; i < zooms->numItems(); ++i) {
+                auto* t = dynamic_cast<VkMenuToggle*>(zooms->getItem(i));
+                if (!t) continue;
+                XmString label = nullptr;
+                XtVaGetValues(t->baseWidget(), XmNlabelString, &label, nullptr);
+                char* text = static_cast<char*>(
+                    XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
+                seen += std::string(text ? text : "") + (t->getState() ? ":1 " : ":0 ");
+                XtFree(text);
+                XmStringFree(label);
+            }
+            std::fprintf(stderr, "zoom entries: %s\n", seen.c_str());
+            return check(seen == zoomEntriesExpected, "the zoom entries");
+        });
+        EXPECT_EQ(failures, 0);
+    }
 }
 
 TEST(PlayWindowTest, WithoutAMovieViewAndEditAreInactive)

@@ -48,7 +48,7 @@ protected:
         for (int i = 1; i <= 17; ++i) credits->add(("line " + std::to_string(i)).c_str());
         XtVaSetValues(credits->baseWidget(), XmNwidth, 350, XmNheight, 300, nullptr);
         credits->show();
-        XtRealizeWidget(shell);
+        realizeOffScreen(shell);
         ASSERT_TRUE(runUntil([&] { return isViewable(credits->glWidget()); }));
         // The first expose starts the scroll; the view has its full size.
         ASSERT_TRUE(runUntil([&] {

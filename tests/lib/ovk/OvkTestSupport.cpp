@@ -74,13 +74,7 @@ Harness::~Harness() { delete _window; }
 void Harness::show(Widget w)
 {
     Widget shell = _window->baseWidget();
-    if (!XtIsRealized(shell)) {
-        XtRealizeWidget(shell);
-        int event = 0, error = 0;
-        if (XCompositeQueryExtension(display(), &event, &error)) {
-            XCompositeRedirectWindow(display(), XtWindow(shell), CompositeRedirectAutomatic);
-        }
-    }
+    if (!XtIsRealized(shell)) realizeOffScreen(shell);
     _window->show();
     Widget target = w ? w : _form;
     runUntil([&] { return ovktest::isViewable(_form) && ovktest::isViewable(target); });

@@ -1,6 +1,7 @@
 #include "VkTestSupport.h"
 
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xcomposite.h>
 #include <Xm/Xm.h>
 #include <unistd.h>
 
@@ -99,6 +100,14 @@ bool isViewable(Widget w)
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(XtDisplay(w), XtWindow(w), &attrs)) return false;
     return attrs.map_state == IsViewable;
+}
+
+void realizeOffScreen(Widget shell)
+{
+    XtRealizeWidget(shell);
+    int event = 0, error = 0;
+    if (XCompositeQueryExtension(XtDisplay(shell), &event, &error))
+        XCompositeRedirectWindow(XtDisplay(shell), XtWindow(shell), CompositeRedirectAutomatic);
 }
 
 void clickWidget(Widget w, unsigned button)

@@ -32,6 +32,9 @@ bool runIdle(int timeoutMs = 20000);
 void clickWidget(Widget w, unsigned button = 1);
 //! Whether w is realized and mapped on the screen.
 bool isViewable(Widget w);
+//! Realizes shell with its pixels kept off screen when the server can, so
+//! another test's window never covers what a test reads back.
+void realizeOffScreen(Widget shell);
 //! The text of a compound-string resource of w.
 std::string compoundText(Widget w, const char* resource);
 

@@ -60,8 +60,10 @@ void handleTick(MVplayback* p)
     drain(p->tickSem);
     // The last frame of a play that ended by itself is still fetched.
     if (p->playing || p->stopAtEnd) {
+        // Timed play shows a frame read ahead at its tick; every-frame mode
+        // always asks for its frame below.
         int prepared = p->preparedFrame;
-        if (!p->frameRequested && due(p, prepared)) show(p, prepared);
+        if (!p->everyFrame && !p->frameRequested && due(p, prepared)) show(p, prepared);
         if (__mvPBmain_RequestNextFrame(p) == 0) __mvPBmain_ReadAhead(p);
     }
     if (p->stopAtEnd.exchange(0)) {

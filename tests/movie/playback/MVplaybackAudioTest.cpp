@@ -123,6 +123,30 @@ TEST_F(PlaybackAudio, TheNextFrameIsReadBeforeItsTickAndShownAtIt)
     EXPECT_EQ(first->frame, 1);
 }
 
+TEST_F(PlaybackAudio, EveryFrameModeAfterAFrameReadAheadShowsEachFrameOnce)
+{
+    MVid m = movie(30, 30);
+    audio(m, 8000, 8000);
+    bind(m);
+    MVplayback* p = instance(m);
+    MemoryAudio::setStallWrites(true);
+    drainEvents();
+    ASSERT_EQ(mvPlay(m), 0);
+    ASSERT_TRUE(waitFor([&] { return p->preparedFrame == 1; }));
+    ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
+    std::vector<MVevent> events = eventsUntilStop(m);
+    MemoryAudio::setStallWrites(false);
+    std::vector<int> shown;
+    for (const MVevent& e : events)
+        if (e.kind == MV_EVENT_FRAME && e.movie == m) shown.push_back(e.frame);
+    // Every-frame play goes on from frame 0, shown again when it starts at
+    // rest, or from the frame read ahead when that arrives after the switch.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), 1);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1) << "event " << i;
+    EXPECT_EQ(shown.back(), 29);
+}
+
 TEST_F(PlaybackAudio, AWidthChangeKeepsThePortAChannelChangeReopensIt)
 {
     MVid m = movie(3, 15);

@@ -9,8 +9,12 @@
 #include <fcntl.h>
 #include <poll.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -40,9 +44,16 @@ public:
             state.SkipWithError("ffmpeg made no file");
             return;
         }
-        _display = XOpenDisplay(nullptr);
+        // The server now and then resets a connection made right after the
+        // previous benchmark closed its own: try again a few times.
+        for (int attempt = 0; attempt < 5 && !_display; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            _display = XOpenDisplay(nullptr);
+        }
         if (!_display) {
-            state.SkipWithError("no X display");
+            static std::string why;
+            why = std::string("no X display: ") + std::strerror(errno);
+            state.SkipWithError(why.c_str());
             return;
         }
         int attributes[] = {GLX_RGBA, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};

@@ -69,6 +69,11 @@ struct MVplayback {
     std::atomic<int32_t> startFrame{0};
     std::atomic<int32_t> endFrame{INT32_MAX};
     std::atomic<int32_t> displayedFrame{-1};
+    std::atomic<int32_t> requestedFrame{-1};  //!< what the outstanding frame request asks for
+    std::atomic<int32_t> preparedFrame{-1};   //!< whose picture the file-input thread prepared last
+    //! Main thread: 1 while the outstanding request reads ahead, -1 when a
+    //! new target made that frame unwanted, else 0.
+    int32_t readAhead = 0;
     std::atomic<int32_t> audioFrame{-1};
     std::atomic<int32_t> pendingError{0};
 
@@ -189,7 +194,14 @@ int __mvPB_SendCommand(int code, MVplayback* p, const void* args = nullptr, size
 void __mvPBmain_HaltTimer(MVplayback* p);
 void __mvPBapi_FreezeTimer(MVplayback* p);
 int __mvPBmain_RequestNextFrame(MVplayback* p);
+//! In timed play, asks for the frame after the one shown while the target
+//! still rests on it, so that it is ready when its tick comes.
+void __mvPBmain_ReadAhead(MVplayback* p);
+//! A new target: a frame being read ahead is not shown when it arrives.
+void __mvPBmain_DropReadAhead(MVplayback* p);
 void __mvPBmain_SendStopEvent(MVplayback* p);
+//! The process's real-time clock in clock ticks (what times() answers).
+int64_t __mvPB_ClockTicks();
 void __mvPB_ClearInstrument(MVplayback* p);
 void __mvPB_InitInstrument(MVplayback* p, int64_t now, long ticksPerSecond);
 //! Counts one painted frame at `now`; 1 when it closed an interval that was
@@ -202,7 +214,9 @@ int __mvPB_InitFileIOThread();
 void __mvPB_KillFileIOThread();
 void __mvPB_AddToFileIO(MVplayback* p);
 void __mvPB_RemoveFromFileIO(MVplayback* p);
-int __mvPBio_PrepareVideo(MVplayback* p);
+//! Prepares the picture of `frame` (for an MPEG-1 stream past its end, of
+//! its last frame); the frame prepared becomes the instance's prepared frame.
+int __mvPBio_PrepareVideo(MVplayback* p, int frame);
 
 // Painting (MVpbPaint.cpp).
 int __mvPB_InitGLLock();

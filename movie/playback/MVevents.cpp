@@ -3,7 +3,6 @@
 // descriptor is readable exactly while events are pending.
 #include "movie/api/MVevents.h"
 
-#include <sys/times.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -67,8 +66,7 @@ Node* newBlock(Queue& q)
 
 int64_t timeStamp()
 {
-    struct tms unused;
-    return static_cast<int64_t>(double(times(&unused)) * 1000.0 / double(sysconf(_SC_CLK_TCK)));
+    return static_cast<int64_t>(double(__mvPB_ClockTicks()) * 1000.0 / double(sysconf(_SC_CLK_TCK)));
 }
 
 int createQueue()

@@ -73,11 +73,11 @@ void loop()
         for (size_t i = 1; i < fds.size(); ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             MVplayback* p = served[i - 1];
-            int target = p->targetFrame;
-            if (__mvPBio_PrepareVideo(p) != 0) {
+            int frame = p->requestedFrame;
+            if (__mvPBio_PrepareVideo(p, frame) != 0) {
                 // Reported as an event; play moves on instead of asking again.
                 p->pendingError = __mvGetErrno();
-                p->displayedFrame = target;
+                p->preparedFrame = frame;
             }
             signalFrameReady(p);
         }
@@ -125,10 +125,10 @@ int prepareMPEG1(MVplayback* p, int target)
     }
     if (length > 0 && (end || audioFrames == length) && target >= length) {
         target = length - 1;
-        if (target != p->displayedFrame && video && decodeMPEG1(p, target, &end) != 0)
+        if (target != p->preparedFrame && video && decodeMPEG1(p, target, &end) != 0)
             return -1;
     }
-    p->displayedFrame = target;
+    p->preparedFrame = target;
     return 0;
 }
 
@@ -188,17 +188,16 @@ void __mvPB_RemoveFromFileIO(MVplayback* p)
     control.done.wait(lock, [] { return control.toRemove == nullptr; });
 }
 
-int __mvPBio_PrepareVideo(MVplayback* p)
+int __mvPBio_PrepareVideo(MVplayback* p, int frame)
 {
-    int target = p->targetFrame;
-    if (target == p->displayedFrame) return 0;
-    if (p->mpeg1) return prepareMPEG1(p, target);
+    if (frame == p->preparedFrame) return 0;
+    if (p->mpeg1) return prepareMPEG1(p, frame);
     if (p->videoEnable == 1) {
         MVmovie* movie = reinterpret_cast<MVmovie*>(p->movie);
         MVmovieGuard guard(__mvMV_Lock(movie));
         int32_t scale = int32_t(p->imageRate * 100);
-        if (__mvMV_PrepareVideo(movie, int64_t(target) * 100, scale) != 0) return -1;
+        if (__mvMV_PrepareVideo(movie, int64_t(frame) * 100, scale) != 0) return -1;
     }
-    p->displayedFrame = target;
+    p->preparedFrame = frame;
     return 0;
 }

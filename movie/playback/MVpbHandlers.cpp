@@ -1,6 +1,5 @@
 // The handlers of the playback commands, run by the main playback thread
 // while the caller waits for the reply.
-#include <sys/times.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,12 +13,6 @@ void __mvPBmain_ShowFrame(MVplayback* p);
 void __mvPBmain_ResizeWindow(MVpbCommand& command);
 
 namespace {
-
-int64_t clockTicks()
-{
-    struct tms unused;
-    return int64_t(times(&unused));
-}
 
 int clampFrame(const MVplayback* p, int frame)
 {
@@ -53,7 +46,7 @@ void setSpeed(MVplayback* p, double speed)
         __mvPB_ReleasePort(p, port);
     }
     p->frameDelay = __mvPB_CalcDelayFromSpeed(p->imageRate, speed);
-    __mvPB_InitInstrument(p, clockTicks(), sysconf(_SC_CLK_TCK));
+    __mvPB_InitInstrument(p, __mvPB_ClockTicks(), sysconf(_SC_CLK_TCK));
 }
 
 void setEveryFrame(MVplayback* p, int flag)
@@ -73,14 +66,19 @@ void play(MVplayback* p)
     p->pendingError = 0;
     // The buffer may hold another speed's or direction's sound.
     p->audioFrame = -1;
-    __mvPB_InitInstrument(p, clockTicks(), sysconf(_SC_CLK_TCK));
+    __mvPB_InitInstrument(p, __mvPB_ClockTicks(), sysconf(_SC_CLK_TCK));
     if (p->audioOn) {
         std::unique_lock<std::mutex> port = __mvPB_TakePort(p);
         __mvPB_SetSampleRate(p);
         __mvPB_ReleasePort(p, port);
     }
-    if (p->everyFrame) usvsema(p->tickSem);
-    else __mvPB_OpenGate(p);
+    if (p->everyFrame) {
+        usvsema(p->tickSem);
+        return;
+    }
+    // The first frame of play is on its way before the first tick.
+    __mvPBmain_ReadAhead(p);
+    __mvPB_OpenGate(p);
 }
 
 }  // namespace
@@ -113,6 +111,7 @@ void __mvPB_RunHandler(MVpbCommand& c)
         break;
     case MV_CMD_RESIZE_WINDOW: __mvPBmain_ResizeWindow(c); break;
     case MV_CMD_SET_FRAME:
+        __mvPBmain_DropReadAhead(p);
         p->targetFrame = clampFrame(p, c.x);
         __mvPBmain_RequestNextFrame(p);
         break;
@@ -122,6 +121,7 @@ void __mvPB_RunHandler(MVpbCommand& c)
         void* track = reinterpret_cast<void*>(p->imageTrack);
         if (count > 0 && !isKeyFrame(track, frame))
             frame = __mvPB_NearestKeyFrame(frame, count - 1, isKeyFrame, track);
+        __mvPBmain_DropReadAhead(p);
         p->targetFrame = frame;
         __mvPBmain_RequestNextFrame(p);
         break;

@@ -4,7 +4,7 @@
 // slow-play instrument.
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/times.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,15 +29,28 @@ std::atomic<double> slowThreshold{0.5};
 
 long ticksPerSecond() { return sysconf(_SC_CLK_TCK); }
 
-int64_t clockTicks()
-{
-    struct tms unused;
-    return int64_t(times(&unused));
-}
-
 void drain(usema_t* sema)
 {
     while (uspsema(sema) == 1) {}
+}
+
+int direction(const MVplayback* p) { return p->speed < 0 ? -1 : 1; }
+
+// A frame read ahead is due once play has reached it: past the frame shown,
+// up to the target, in the direction of play.
+bool due(const MVplayback* p, int frame)
+{
+    int ahead = (frame - p->displayedFrame) * direction(p);
+    return ahead > 0 && ahead <= (p->targetFrame - p->displayedFrame) * direction(p);
+}
+
+void show(MVplayback* p, int frame)
+{
+    p->displayedFrame = frame;
+    __mvPBmain_Paint(p);
+    __mvEV_SendEvent(p, MV_EVENT_MASK_FRAME);
+    if (__mvPB_UpdateInstrument(p, __mvPB_ClockTicks(), ticksPerSecond(), slowThreshold) == 1)
+        __mvEV_SendEvent(p, MV_EVENT_MASK_SLOW_PLAY);
 }
 
 void handleTick(MVplayback* p)
@@ -46,27 +59,35 @@ void handleTick(MVplayback* p)
     // ends play) stays to be seen.
     drain(p->tickSem);
     // The last frame of a play that ended by itself is still fetched.
-    if (p->playing || p->stopAtEnd) __mvPBmain_RequestNextFrame(p);
+    if (p->playing || p->stopAtEnd) {
+        // Timed play shows a frame read ahead at its tick; every-frame mode
+        // always asks for its frame below.
+        int prepared = p->preparedFrame;
+        if (!p->everyFrame && !p->frameRequested && due(p, prepared)) show(p, prepared);
+        if (__mvPBmain_RequestNextFrame(p) == 0) __mvPBmain_ReadAhead(p);
+    }
     if (p->stopAtEnd.exchange(0)) {
         if (!p->frameRequested) __mvPBmain_SendStopEvent(p);
         else p->stopPending = 1;
     }
     if (p->playing && p->everyFrame && !p->frameRequested) {
-        usvsema(p->requestSem);
+        p->requestedFrame = p->targetFrame.load();
         p->frameRequested = 1;
+        usvsema(p->requestSem);
     }
 }
 
 void handleFrameReady(MVplayback* p)
 {
     p->frameRequested = 0;
-    __mvPBmain_Paint(p);
-    __mvEV_SendEvent(p, MV_EVENT_MASK_FRAME);
-    if (__mvPB_UpdateInstrument(p, clockTicks(), ticksPerSecond(), slowThreshold) == 1)
-        __mvEV_SendEvent(p, MV_EVENT_MASK_SLOW_PLAY);
+    int frame = p->preparedFrame;
+    int readAhead = p->readAhead;
+    p->readAhead = 0;
+    // A frame read ahead waits for its tick unless play already reached it.
+    if (readAhead == 0 || (readAhead > 0 && due(p, frame))) show(p, frame);
     if (p->stopPending) __mvPBmain_SendStopEvent(p);
     drain(p->readySem);
-    __mvPBmain_RequestNextFrame(p);
+    if (__mvPBmain_RequestNextFrame(p) == 0) __mvPBmain_ReadAhead(p);
     if (p->playing && p->everyFrame && __mvPBaud_NextFrame(p, 1) != 0) {
         // The frame play ends on is still shown; the stop follows it.
         p->stopAtEnd = 0;
@@ -137,7 +158,8 @@ void __mvPB_KillPlaybackThread()
 int __mvPBmain_AddPlayback(MVplayback* p)
 {
     drain(p->tickSem);
-    if (__mvPBio_PrepareVideo(p) != 0) return -1;
+    if (__mvPBio_PrepareVideo(p, p->targetFrame) != 0) return -1;
+    p->displayedFrame = p->preparedFrame.load();
     // Both armed here, before any request can be posted.
     uspsema(p->requestSem);
     uspsema(p->readySem);
@@ -158,9 +180,29 @@ int __mvPBmain_RemovePlayback(MVplayback* p)
 int __mvPBmain_RequestNextFrame(MVplayback* p)
 {
     if (p->frameRequested || p->displayedFrame == p->targetFrame) return 0;
+    p->requestedFrame = p->targetFrame.load();
     p->frameRequested = 1;
     usvsema(p->requestSem);
     return -1;
+}
+
+void __mvPBmain_ReadAhead(MVplayback* p)
+{
+    if (p->frameRequested || !p->playing || p->everyFrame || p->mpeg1 || p->videoEnable != 1) return;
+    int shown = p->displayedFrame;
+    if (p->targetFrame != shown) return;
+    int next = shown + direction(p);
+    int last = std::min<int>(p->endFrame, p->frameCount - 1);
+    if (next < p->startFrame || next > last || next == p->preparedFrame) return;
+    p->requestedFrame = next;
+    p->readAhead = 1;
+    p->frameRequested = 1;
+    usvsema(p->requestSem);
+}
+
+void __mvPBmain_DropReadAhead(MVplayback* p)
+{
+    if (p->readAhead) p->readAhead = -1;
 }
 
 void __mvPBmain_SendStopEvent(MVplayback* p)
@@ -208,6 +250,15 @@ void __mvPBapi_FreezeTimer(MVplayback* p)
     p->gate.changed.notify_all();
     __mvPB_WakePacing(p);
     p->gate.changed.wait(lock, [p] { return !p->freezeRequest || !p->playing; });
+}
+
+int64_t __mvPB_ClockTicks()
+{
+    // The real-time clock that times() answers, read without a system call.
+    static const int64_t perSecond = ticksPerSecond();
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t(now.tv_sec) * perSecond + int64_t(now.tv_nsec) * perSecond / 1000000000;
 }
 
 void __mvPB_ClearInstrument(MVplayback* p)

@@ -1,6 +1,7 @@
 #include "platform/audio/AbortableWait.h"
 
 #include <poll.h>
+#include <time.h>
 
 #include <cerrno>
 #include <chrono>
@@ -25,6 +26,21 @@ bool sleepMs(int abortFd, int ms)
     int r;
     do {
         r = ::poll(&p, 1, ms);
+    } while (r < 0 && errno == EINTR);
+    return r == 0;
+}
+
+bool sleepNs(int abortFd, int64_t ns)
+{
+    if (abortFd < 0) {
+        std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+        return true;
+    }
+    pollfd p{abortFd, POLLIN, 0};
+    timespec span{time_t(ns / 1000000000), long(ns % 1000000000)};
+    int r;
+    do {
+        r = ::ppoll(&p, 1, &span, nullptr);
     } while (r < 0 && errno == EINTR);
     return r == 0;
 }

@@ -69,12 +69,15 @@ long AudioBackendMemory::writeByClock(const int16_t* samples, long frames, int a
     const double step = 1e9 / _format.rate;
     long room = std::max<long>(1, _format.queueSamples / std::max(1, _format.channels));
     for (;;) {
-        long queued = queuedAt(now());
+        int64_t t = now();
+        long queued = queuedAt(t);
         // A write larger than the queue goes in once the queue is empty.
         if (queued == 0 || queued + frames <= room) break;
-        long wait = queued + frames - room;
-        int ms = static_cast<int>(std::max<long>(1, wait * 1000 / _format.rate));
-        if (!AbortableWait::sleepMs(abortFd, std::min(ms, 20))) return -1;
+        // One sleep to the moment the frames fit: the queue drains by the
+        // clock, so waking sooner would only spin.
+        int64_t fits = _nextPlay - static_cast<int64_t>((room - frames) * step);
+        if (frames > room) fits = _nextPlay;
+        if (!AbortableWait::sleepNs(abortFd, std::max<int64_t>(fits - t, 1000))) return -1;
     }
     int64_t first = std::max(now(), _nextPlay);
     MemoryAudio::append(samples, frames, _format.channels, first, step);

@@ -6,16 +6,24 @@
 
 namespace {
 
+//! Play times of `frames` frames appended in one write: the first frame's
+//! and the step between frames (all 0 without the clock pace).
+struct TimedRun {
+    long frames;
+    int64_t firstTime;
+    double step;
+};
+
 struct State {
     std::mutex mutex;
-    std::vector<int16_t> written;
+    std::deque<int16_t> written;  // grows without moving what it holds
     long frames = 0;
     std::deque<int16_t> feed;
     std::vector<MemoryAudio::PortRecord> ports;
     bool pace = false;
     bool stall = false;
     bool clock = false;
-    std::vector<int64_t> times;
+    std::vector<TimedRun> times;
 };
 
 State& state()
@@ -33,7 +41,7 @@ namespace MemoryAudio {
 std::vector<int16_t> output()
 {
     std::lock_guard<std::mutex> lock(state().mutex);
-    return state().written;
+    return std::vector<int16_t>(state().written.begin(), state().written.end());
 }
 
 long outputFrames()
@@ -138,15 +146,19 @@ bool clockPace()
 std::vector<int64_t> playTimes()
 {
     std::lock_guard<std::mutex> lock(state().mutex);
-    return state().times;
+    std::vector<int64_t> times;
+    times.reserve(size_t(state().frames));
+    for (const TimedRun& run : state().times)
+        for (long f = 0; f < run.frames; ++f)
+            times.push_back(run.firstTime ? run.firstTime + static_cast<int64_t>(f * run.step) : 0);
+    return times;
 }
 
 void append(const int16_t* samples, long frames, int channels, int64_t firstTime, double step)
 {
     std::lock_guard<std::mutex> lock(state().mutex);
     state().written.insert(state().written.end(), samples, samples + frames * channels);
-    for (long f = 0; f < frames; ++f)
-        state().times.push_back(firstTime ? firstTime + static_cast<int64_t>(f * step) : 0);
+    state().times.push_back({frames, firstTime, step});
     state().frames += frames;
 }
 

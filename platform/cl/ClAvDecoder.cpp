@@ -1,6 +1,7 @@
 // Decoding with libavcodec and converting with libswscale.
 #include "platform/cl/ClAvDecoder.h"
 
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -11,6 +12,25 @@ extern "C" {
 }
 
 #include "platform/cl/ClScheme.h"
+
+namespace {
+
+bool fullChroma(int format)
+{
+    return format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUV444P;
+}
+
+// One row of X, B, G, R pixels from planar rows; X is opaque, as libswscale
+// writes it.
+void packRow(const uint8_t* g, const uint8_t* b, const uint8_t* r, unsigned char* out, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        uint32_t pixel = 0xFFu | uint32_t(b[x]) << 8 | uint32_t(g[x]) << 16 | uint32_t(r[x]) << 24;
+        std::memcpy(out + 4 * x, &pixel, 4);
+    }
+}
+
+}  // namespace
 
 void clQuietAvLog()
 {
@@ -116,16 +136,43 @@ int ClAvDecoder::decodeImage(const unsigned char* source, int size, const ClGeom
         return fail(CL_ERROR_BAD_DATA, "Decoded picture is %dx%d, not %dx%d", w, h, g.width,
                     g.height);
     }
-    AVPixelFormat to = g.format == CL_FORMAT_GREY ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_ABGR;
-    _scaler = sws_getCachedContext(_scaler, g.width, g.height, AVPixelFormat(_frame->format),
-                                   g.width, g.height, to, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!_scaler) {
+    if (!convertPicture(g, destination)) {
         av_frame_unref(_frame);
         return fail(CL_ERROR_UNSUPPORTED, "Cannot convert %s pictures", scheme().name);
     }
-    uint8_t* planes[4] = {g.topRow(destination), nullptr, nullptr, nullptr};
-    int strides[4] = {int(g.stride()), 0, 0, 0};
-    sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, planes, strides);
     av_frame_unref(_frame);
     return 0;
+}
+
+bool ClAvDecoder::convertPicture(const ClGeometry& g, unsigned char* destination)
+{
+    AVPixelFormat from = AVPixelFormat(_frame->format);
+    uint8_t* rows[4] = {g.topRow(destination), nullptr, nullptr, nullptr};
+    int strides[4] = {int(g.stride()), 0, 0, 0};
+    if (g.format == CL_FORMAT_GREY || !fullChroma(from)) {
+        AVPixelFormat to = g.format == CL_FORMAT_GREY ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_ABGR;
+        _scaler = sws_getCachedContext(_scaler, g.width, g.height, from, g.width, g.height, to,
+                                       SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!_scaler) return false;
+        sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, rows, strides);
+        return true;
+    }
+    // libswscale has no fast path from 4:4:4 to a packed layout; its planar
+    // one gives the same bytes in about half the time, and packing is cheap.
+    _scaler = sws_getCachedContext(_scaler, g.width, g.height, from, g.width, g.height,
+                                   AV_PIX_FMT_GBRP, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    if (!_scaler) return false;
+    int planeStride = (g.width + 63) & ~63;
+    size_t planeBytes = size_t(planeStride) * size_t(g.height);
+    _planes.resize(3 * planeBytes);
+    uint8_t* planes[4] = {_planes.data(), _planes.data() + planeBytes, _planes.data() + 2 * planeBytes,
+                          nullptr};
+    int planeStrides[4] = {planeStride, planeStride, planeStride, 0};
+    sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, planes, planeStrides);
+    for (int y = 0; y < g.height; ++y) {
+        size_t at = size_t(y) * size_t(planeStride);
+        packRow(planes[0] + at, planes[1] + at, planes[2] + at, rows[0] + std::ptrdiff_t(y) * strides[0],
+                g.width);
+    }
+    return true;
 }

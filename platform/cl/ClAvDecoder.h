@@ -1,9 +1,11 @@
 // Decompression through a libavcodec decoder: each compressed image goes in
-// as one packet and the picture is converted by libswscale straight into the
-// caller's frame (X, B, G, R or grey, in either row order). The decoder keeps
+// as one packet and the picture is converted by libswscale into the caller's
+// frame (X, B, G, R or grey, in either row order). The decoder keeps
 // its last picture, so a difference frame builds on the one decoded before.
 #ifndef PLATFORM_CL_CLAVDECODER_H
 #define PLATFORM_CL_CLAVDECODER_H
+
+#include <vector>
 
 #include "platform/cl/ClCodec.h"
 
@@ -30,12 +32,16 @@ protected:
 private:
     int openDecoder(const ClGeometry& g);
     void closeDecoder();
+    //! Converts the decoded picture into the rows of `destination` (X, B, G,
+    //! R or grey); false when libswscale cannot.
+    bool convertPicture(const ClGeometry& g, unsigned char* destination);
 
     int _codecId;
     AVCodecContext* _context = nullptr;
     AVPacket* _packet = nullptr;
     AVFrame* _frame = nullptr;
     SwsContext* _scaler = nullptr;
+    std::vector<unsigned char> _planes;  //!< G, B and R planes of a 4:4:4 picture
 };
 
 //! Silences libav's own log (failures reach the caller's handler); once.

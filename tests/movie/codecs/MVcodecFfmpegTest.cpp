@@ -111,6 +111,30 @@ TEST_F(AgainstFfmpeg, PacketsOfFfmpegFilesDecodeToFfmpegsPictures)
     }
 }
 
+// Whatever the chroma sampling, a JPEG picture comes out as libswscale's
+// own conversion to X, B, G, R gives it, byte for byte, in either row order.
+TEST_F(AgainstFfmpeg, JpegPicturesAreLibswscalesBytesInEverySampling)
+{
+    MVmovie* movie = newMovie(O_RDONLY);
+    for (const char* sampling : {"yuvj444p", "yuvj422p", "yuvj420p"}) {
+        SCOPED_TRACE(sampling);
+        std::string file = temp.file(std::string(sampling) + ".mov");
+        ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=150x90:rate=15", "-t", "0.2",
+                               "-pix_fmt", sampling, "-c:v", "mjpeg", file}));
+        AvVideo video = demuxVideo(file);
+        ASSERT_FALSE(video.packets.empty());
+        AvPlainDecoder plain(AV_CODEC_ID_MJPEG, 150, 90);
+        MVcodec* codec = make(movie, "JPEG", 150, 90);
+        MVcodec* upsideDown = make(movie, "JPEG", 150, 90, DM_BOTTOM_TO_TOP);
+        for (std::size_t i = 0; i < video.packets.size(); ++i) {
+            Bytes expected = plain.decode(video.packets[i].data);
+            EXPECT_EQ(decode(codec, video.packets[i].data), expected) << "frame " << i;
+            EXPECT_EQ(decode(upsideDown, video.packets[i].data), rowsReversed(expected, 150))
+                << "frame " << i;
+        }
+    }
+}
+
 // Key frame, then difference frames: libavcodec decodes them in turn to
 // the source (exactly for "Apple Animation"; in 15-bit colour for "Apple
 // Video"; within the PSNR stated for the lossy schemes).

@@ -3,6 +3,7 @@
 // sound, and stops and closes that cut blocked waits short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "tests/movie/playback/PlaybackFixture.h"
@@ -97,6 +98,53 @@ TEST_F(PlaybackAudio, DeviceRateAndRenderedRate)
     EXPECT_EQ(mvGetPrimaryAudio(), primary) << "a movie without sound cannot be primary";
     mvUnbindOpenGLWindow(primary);
     EXPECT_EQ(mvGetPrimaryAudio(), MVid(7));
+}
+
+TEST_F(PlaybackAudio, TheNextFrameIsReadBeforeItsTickAndShownAtIt)
+{
+    MVid m = movie(30, 30);
+    audio(m, 8000, 8000);
+    bind(m);
+    MVplayback* p = instance(m);
+    // The clock holds at the first write: no tick comes.
+    MemoryAudio::setStallWrites(true);
+    drainEvents();
+    ASSERT_EQ(mvPlay(m), 0);
+    EXPECT_TRUE(waitFor([&] { return p->preparedFrame == 1; })) << "frame 1 is read ahead";
+    EXPECT_EQ(p->displayedFrame, 0) << "and not shown before its tick";
+    EXPECT_EQ(mvPendingEvents(), 0);
+    // The first writes go in at once and tick frames 1 and 2 in a burst:
+    // the frame read ahead is shown, not skipped.
+    MemoryAudio::setStallWrites(false);
+    std::vector<MVevent> events = eventsUntilStop(m);
+    auto first = std::find_if(events.begin(), events.end(),
+                              [&](const MVevent& e) { return e.kind == MV_EVENT_FRAME && e.movie == m; });
+    ASSERT_NE(first, events.end());
+    EXPECT_EQ(first->frame, 1);
+}
+
+TEST_F(PlaybackAudio, EveryFrameModeAfterAFrameReadAheadShowsEachFrameOnce)
+{
+    MVid m = movie(30, 30);
+    audio(m, 8000, 8000);
+    bind(m);
+    MVplayback* p = instance(m);
+    MemoryAudio::setStallWrites(true);
+    drainEvents();
+    ASSERT_EQ(mvPlay(m), 0);
+    ASSERT_TRUE(waitFor([&] { return p->preparedFrame == 1; }));
+    ASSERT_EQ(mvSetPlayEveryFrame(m, 1), 0);
+    std::vector<MVevent> events = eventsUntilStop(m);
+    MemoryAudio::setStallWrites(false);
+    std::vector<int> shown;
+    for (const MVevent& e : events)
+        if (e.kind == MV_EVENT_FRAME && e.movie == m) shown.push_back(e.frame);
+    // Every-frame play goes on from frame 0, shown again when it starts at
+    // rest, or from the frame read ahead when that arrives after the switch.
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.front(), 1);
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_EQ(shown[i], shown[i - 1] + 1) << "event " << i;
+    EXPECT_EQ(shown.back(), 29);
 }
 
 TEST_F(PlaybackAudio, AWidthChangeKeepsThePortAChannelChangeReopensIt)

@@ -55,6 +55,7 @@ struct MVplayback {
     ALport audioPort = nullptr;
     int32_t portChannels = 0;  //!< of the open port
     int32_t portWidth = 0;
+    std::atomic<int32_t> primedSamples{0};  //!< silence written as the last play started
     int32_t reopenPort = 0;    //!< UpdateAudioParams: close and open anew
     std::mutex portLock;
     std::condition_variable portFree;

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <vector>
 
 #include "movie/api/MVerrors.h"
 #include "movie/internal/MVerrno.h"
@@ -50,8 +51,8 @@ void endPlay(MVplayback* p)
 }
 
 // Handles halt and freeze requests and waits while the gate is closed;
-// false when the thread must end.
-bool passGate(MVplayback* p, int* remainder, int64_t* lastWake)
+// false when the thread must end. `resumed` is set when it waited.
+bool passGate(MVplayback* p, int* remainder, int64_t* lastWake, bool* resumed)
 {
     std::unique_lock<std::mutex> lock(p->gate.mutex);
     for (;;) {
@@ -73,6 +74,7 @@ bool passGate(MVplayback* p, int* remainder, int64_t* lastWake)
         });
         *remainder = 0;
         *lastWake = nowMicros();
+        *resumed = true;
     }
     return !p->pacingQuit;
 }
@@ -87,7 +89,25 @@ std::unique_lock<std::mutex> usePort(MVplayback* p)
     return port;
 }
 
-void audioPass(MVplayback* p)
+// Fills the port's queue with silence up to one frame short of full, so
+// that from the first frame on each write waits for the one before it to
+// play: an empty queue would take the first frames' sound at once and the
+// picture would rush past them.
+void primePort(MVplayback* p)
+{
+    const int channels = p->portChannels;
+    long frame = long(channels) * p->samplesPerFrame;
+    long room = __mvPB_QueueSize(channels, p->samplesPerFrame) - ALgetfilled(p->audioPort) - frame;
+    p->primedSamples = 0;
+    if (room <= 0 || p->portWidth <= 0) return;
+    // Zero bytes are silence in every sample format the port takes.
+    std::vector<unsigned char> zeros(size_t(room) * size_t(p->portWidth));
+    ALerrfunc saved = ALseterrorhandler(nullptr);
+    if (ALwritesamps(p->audioPort, zeros.data(), room) == 0) p->primedSamples = int32_t(room);
+    ALseterrorhandler(saved);
+}
+
+void audioPass(MVplayback* p, bool resumed)
 {
     if (p->targetFrame != p->audioFrame) {
         MVmovieGuard movie(__mvMV_Lock(reinterpret_cast<MVmovie*>(p->movie)));
@@ -97,6 +117,8 @@ void audioPass(MVplayback* p)
     {
         std::unique_lock<std::mutex> port = usePort(p);
         if (stopping(p) || !p->audioPort) return;
+        if (resumed) primePort(p);
+        if (stopping(p)) return;
         __mvPBaud_WriteAudioPort(p);
     }
     if (stopping(p)) return;
@@ -120,11 +142,16 @@ void pacingThread(MVplayback* p)
     p->pacingTid = int32_t(syscall(SYS_gettid));
     int remainder = 0;
     int64_t lastWake = nowMicros();
-    while (passGate(p, &remainder, &lastWake)) {
+    bool resumed = true;
+    while (passGate(p, &remainder, &lastWake, &resumed)) {
         drainWake(p);
         if (stopping(p)) continue;
-        if (p->audioOn && p->audioBuffer) audioPass(p);
-        else timerPass(p, &remainder, &lastWake);
+        if (p->audioOn && p->audioBuffer) {
+            audioPass(p, resumed);
+            resumed = false;
+        } else {
+            timerPass(p, &remainder, &lastWake);
+        }
     }
 }
 

@@ -25,7 +25,7 @@ struct PlaybackAudio : PlaybackFixture {
         drainEvents();
         EXPECT_EQ(mvPlay(m), 0);
         eventsUntilStop(m);
-        return MemoryAudio::output();
+        return playedSound(m);
     }
 };
 
@@ -53,6 +53,30 @@ TEST_F(PlaybackAudio, TheRecordingIsTheMoviesSoundAtEachSpeed)
     std::vector<int16_t> fast = playOnce(m);
     EXPECT_NEAR(double(fast.size()), 2000, 15);
     for (size_t i = 1; i < fast.size(); ++i) ASSERT_GT(fast[i], fast[i - 1]) << "sample " << i;
+}
+
+TEST_F(PlaybackAudio, PlayIsPacedFromItsFirstFrame)
+{
+    // Half a second of sound: the port's queue would take all of it at once.
+    MVid m = movie(15, 30);
+    audio(m, 4000, 8000);
+    bind(m);
+    MemoryAudio::clear();
+    MemoryAudio::setClockPace(true);
+    drainEvents();
+    ASSERT_EQ(mvPlay(m), 0);
+    std::vector<int> shown;
+    for (const MVevent& e : eventsUntilStop(m))
+        if (e.kind == MV_EVENT_FRAME) shown.push_back(e.frame);
+    std::vector<int> every(14);
+    for (int f = 1; f <= 14; ++f) every[size_t(f - 1)] = f;
+    EXPECT_EQ(shown, every) << "each frame shown as its sound is due";
+
+    std::vector<int16_t> out = MemoryAudio::output();
+    size_t primed = size_t(instance(m)->primedSamples.load());
+    ASSERT_GT(primed, 0u);
+    ASSERT_EQ(out.size(), primed + 4000);
+    EXPECT_EQ(std::count(out.begin(), out.begin() + long(primed), 0), long(primed));
 }
 
 TEST_F(PlaybackAudio, DisabledSoundStillPlaysSilenceOfTheRightLength)

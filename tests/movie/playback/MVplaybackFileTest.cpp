@@ -107,7 +107,7 @@ TEST_P(PlaybackFile, PlaysOnceShowingTheDecodedPictureAndItsSound)
     else EXPECT_GE(psnr(shown, expected), c.minimumPsnr);
 
     Bytes sound = decoded(path, {"-map", "0:a", "-f", "s16le"});
-    std::vector<int16_t> recorded = MemoryAudio::output();
+    std::vector<int16_t> recorded = playedSound(opened);
     ASSERT_EQ(recorded.size() * 2, sound.size());
     for (size_t i = 0; i < recorded.size(); ++i)
         ASSERT_EQ(recorded[i], int16_t(sound[2 * i] | sound[2 * i + 1] << 8)) << "sample " << i;
@@ -160,7 +160,7 @@ TEST_P(PlaybackFile, OtherSpeedsRecordTheSoundAtTheirPaceAndDirection)
         EXPECT_EQ(stops, 1);
         EXPECT_EQ(last, s.to);
 
-        std::vector<int16_t> recorded = MemoryAudio::output();
+        std::vector<int16_t> recorded = playedSound(opened);
         ASSERT_EQ(recorded.size(), 2 * s.frames);
         for (size_t k = 0; k < s.frames; ++k) {
             auto [a, b] = s.source(k, n);

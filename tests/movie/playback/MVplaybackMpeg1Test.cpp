@@ -62,7 +62,7 @@ TEST_F(PlaybackMpeg1, PlaysToItsEndWithItsSound)
 
     // About a second of the tone (peak 4096): mostly away from zero, and
     // crossing it near 2000 times.
-    std::vector<int16_t> sound = MemoryAudio::output();
+    std::vector<int16_t> sound = playedSound(m);
     EXPECT_NEAR(double(sound.size()), 44100, 44100 * 0.15);
     int loud = 0, crossings = 0;
     for (size_t i = 1; i < sound.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -122,6 +123,15 @@ protected:
         _bound.push_back(m);
     }
 
+    //! What the device played of m's last play: the movie's sound, after the
+    //! silence that primed the port's queue.
+    static std::vector<int16_t> playedSound(MVid m)
+    {
+        std::vector<int16_t> out = MemoryAudio::output();
+        size_t primed = std::min(out.size(), size_t(instance(m)->primedSamples.load()));
+        out.erase(out.begin(), out.begin() + long(primed));
+        return out;
+    }
     static MVplayback* instance(MVid m)
     {
         MVplayback* p = nullptr;

@@ -37,8 +37,9 @@ TEST_F(PlayerFilesTest, OpenDialogWithTheMovieFilterOpensATypedName)
     ASSERT_FALSE(head.empty());
     std::vector<Window> row = viewableChildren(screen.display(), head[0]);
     ASSERT_FALSE(row.empty());
-    // The filter menu arms its current entry when posted, or none: Down
-    // and Return until the button reads the movies' legend.
+    // Posted by a click, the filter menu arms its current entry or none:
+    // Down and Return, or a drag from the button to the entry, until the
+    // button reads the movies' legend.
     Window button = row[0];
     ScreenRect option = screen.placeOf(button);
     auto reads = [&](const char* text) {
@@ -48,12 +49,20 @@ TEST_F(PlayerFilesTest, OpenDialogWithTheMovieFilterOpensATypedName)
                           nullptr, nullptr);
     };
     ASSERT_TRUE(reads("All File Types"));
-    for (int tries = 0; tries < 4 && !reads("Movie Files"); ++tries) {
+    for (int tries = 0; tries < 6 && !reads("Movie Files"); ++tries) {
         std::vector<Window> before = postedMenus(screen);
-        screen.click(button, option.width - 30, option.height / 2);
-        ASSERT_GE(menus->awaitNewMenu(before).size(), 2u);
-        screen.key(XK_Down);
-        screen.key(XK_Return);
+        screen.pointerTo(button, option.width - 30, option.height / 2);
+        screen.button(1, true);
+        if (tries % 2 == 0) screen.button(1, false);
+        std::vector<Window> filters = menus->awaitNewMenu(before);
+        ASSERT_GE(filters.size(), 2u);
+        if (tries % 2 == 0) {
+            screen.key(XK_Down);
+            screen.key(XK_Return);
+        } else {
+            for (int y = 2; y <= 10; y += 2) screen.pointerTo(filters[1], 10, y);
+            screen.button(1, false);
+        }
         if (!waitFor([&] { return postedMenus(screen).empty(); }, 3000)) {
             ASSERT_TRUE(menus->closeAll());
         }

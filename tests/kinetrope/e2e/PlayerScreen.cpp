@@ -126,7 +126,7 @@ void enterFileName(const ScreenDriver& screen, Window dialog, const std::string&
     // both sides of where the click put the cursor.
     Window field = parts.back();
     screen.click(field, 20, 10);
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 160; ++i) {
         screen.key(XK_BackSpace);
         screen.key(XK_Delete);
     }
@@ -203,14 +203,16 @@ int setEntry(const ScreenDriver& screen, const std::vector<Window>& entries)
         width = std::min(width, images.back().width);
         height = std::min(height, images.back().height);
     }
+    // An armed entry has a shadow on its edges: they are left out.
+    const int edge = 3;
     auto column = [&](size_t i, int x) {
         std::vector<uint32_t> c;
-        for (int y = 0; y < height; ++y) c.push_back(images[i].at(x, y));
+        for (int y = edge; y < height - edge; ++y) c.push_back(images[i].at(x, y));
         return c;
     };
     // The leftmost column where the entries differ is the indicators'
     // (the labels start after them).
-    for (int x = 0; x < width; ++x) {
+    for (int x = edge; x < width - edge; ++x) {
         int odd = -1, oddCount = 0;
         for (size_t i = 0; i < images.size(); ++i) {
             size_t other = i == 0 ? 1 : 0;

@@ -48,10 +48,12 @@ TEST_F(PlayerViewingTest, ViewMenuOffersZoomsTimeUnitsAndSpeedsWithTheDefaultsSe
 
 TEST_F(PlayerViewingTest, ArrowKeysStepFramesAndTheLabelShowsSecondsOrFrames)
 {
-    // The keyboard follows the pointer.
+    // The keyboard follows the pointer; a key a frame, as one watches.
     screen.pointerTo(top, viewX + 10, viewY + 10);
-    for (int i = 0; i < 3; ++i) screen.key(XK_Right);
-    EXPECT_TRUE(awaitFrame(3));
+    for (int n = 1; n <= 3; ++n) {
+        screen.key(XK_Right);
+        EXPECT_TRUE(awaitFrame(n));
+    }
     EXPECT_TRUE(awaitLabel("0.12"));
     screen.key(XK_Left);
     EXPECT_TRUE(awaitFrame(2));

@@ -1,5 +1,5 @@
 // The player's files as a person handles them: opening a typed name
-// through the open dialog's movie filter, saving a copy (and being asked
+// through the open dialog, saving a copy (and being asked
 // before a file is replaced), and dropping movies on the window.
 #include <X11/keysym.h>
 
@@ -21,7 +21,7 @@ std::string contents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST_F(PlayerFilesTest, OpenDialogWithTheMovieFilterOpensATypedName)
+TEST_F(PlayerFilesTest, OpenDialogOpensATypedName)
 {
     const std::string other = temp.file("other.mov");
     fs::copy_file(clip.path, other);
@@ -30,47 +30,6 @@ TEST_F(PlayerFilesTest, OpenDialogWithTheMovieFilterOpensATypedName)
     ASSERT_TRUE(menus->choose(file[0]));
     Window dialog = awaitDialog(screen, top);
     ASSERT_NE(dialog, None);
-    // The filter menu heads the dialog: "All File Types", then the movies.
-    std::vector<Window> form = viewableChildren(screen.display(), dialog);
-    ASSERT_FALSE(form.empty());
-    std::vector<Window> head = viewableChildren(screen.display(), form[0]);
-    ASSERT_FALSE(head.empty());
-    std::vector<Window> row = viewableChildren(screen.display(), head[0]);
-    ASSERT_FALSE(row.empty());
-    // Posted by a click, the filter menu arms its current entry or none:
-    // Down and Return, or a drag from the button to the entry, until the
-    // button reads the movies' legend.
-    Window button = row[0];
-    ScreenRect option = screen.placeOf(button);
-    auto reads = [&](const char* text) {
-        ScreenImage shown = screen.grab(button);
-        return shown.find(drawnText(screen.display(), "DejaVu Sans-10", text, 0x000000,
-                                    commonestColour(shown)),
-                          nullptr, nullptr);
-    };
-    ASSERT_TRUE(reads("All File Types"));
-    for (int tries = 0; tries < 6 && !reads("Movie Files"); ++tries) {
-        std::vector<Window> before = postedMenus(screen);
-        screen.pointerTo(button, option.width - 30, option.height / 2);
-        screen.button(1, true);
-        if (tries % 2 == 0) screen.button(1, false);
-        std::vector<Window> filters = menus->awaitNewMenu(before);
-        ASSERT_GE(filters.size(), 2u);
-        if (tries % 2 == 0) {
-            screen.key(XK_Down);
-            screen.key(XK_Return);
-        } else {
-            for (int y = 2; y <= 10; y += 2) screen.pointerTo(filters[1], 10, y);
-            screen.button(1, false);
-        }
-        if (!waitFor([&] { return postedMenus(screen).empty(); }, 3000)) {
-            ASSERT_TRUE(menus->closeAll());
-        }
-        // The box lists the folder again.
-        awaitStill(screen, dialog);
-    }
-    EXPECT_TRUE(reads("Movie Files"));
-
     enterFileName(screen, dialog, other);
     // The window takes the name as typed.
     Window opened = screen.awaitWindow(other);

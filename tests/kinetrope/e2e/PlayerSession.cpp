@@ -1,9 +1,6 @@
 #include "PlayerSession.h"
 
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <map>
 #include <sstream>
 
 #include "tests/support/ExternalTool.h"

@@ -1,0 +1,104 @@
+// The player's files as a person handles them: opening a typed name
+// through the open dialog, saving a copy (and being asked
+// before a file is replaced), and dropping movies on the window.
+#include <X11/keysym.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "PlayerSession.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using PlayerFilesTest = PlayerSession;
+
+std::string contents(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(PlayerFilesTest, OpenDialogOpensATypedName)
+{
+    const std::string other = temp.file("other.mov");
+    fs::copy_file(clip.path, other);
+    std::vector<Window> file = menus->pane(0);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(menus->choose(file[0]));
+    Window dialog = awaitDialog(screen, top);
+    ASSERT_NE(dialog, None);
+    enterFileName(screen, dialog, other);
+    // The window takes the name as typed.
+    Window opened = screen.awaitWindow(other);
+    ASSERT_NE(opened, None) << player->errors();
+    EXPECT_TRUE(screen.awaitGone("clip.mov"));
+    EXPECT_TRUE(screen.awaitPicture(opened, frames[0]));
+}
+
+TEST_F(PlayerFilesTest, SaveAsCopiesTheMovieAndItsSideFileAndAsksBeforeReplacing)
+{
+    fs::create_directory(temp.file(".HSResource"));
+    std::ofstream(temp.file(".HSResource/clip.mov")) << "resource fork of the clip";
+    auto saveAs = [&](const std::string& name) {
+        std::vector<Window> file = menus->pane(0);
+        ASSERT_GE(file.size(), 2u);
+        ASSERT_TRUE(menus->choose(file[1]));
+        Window dialog = awaitDialog(screen, top);
+        ASSERT_NE(dialog, None);
+        enterFileName(screen, dialog, name);
+    };
+    const std::string saved = temp.file("saved.mov");
+    saveAs(saved);
+    const std::string movie = contents(clip.path);
+    EXPECT_TRUE(waitFor([&] { return contents(saved) == movie; })) << "a byte-identical copy";
+    EXPECT_TRUE(waitFor([&] {
+        return contents(temp.file(".HSResource/saved.mov")) == "resource fork of the clip";
+    }));
+
+    const std::string taken = temp.file("taken.mov");
+    std::ofstream(taken) << "someone else's";
+    saveAs(taken);
+    Window ask = screen.awaitWindow("File Exists");
+    ASSERT_NE(ask, None) << "an existing name asks first";
+    screen.focus(ask);
+    screen.key(XK_Escape);
+    EXPECT_TRUE(screen.awaitGone("File Exists"));
+    // The player has gone past the save once it steps a frame.
+    screen.pointerTo(top, viewX + 10, viewY + 10);
+    screen.key(XK_Right);
+    EXPECT_TRUE(awaitFrame(1));
+    EXPECT_EQ(contents(taken), "someone else's") << "Cancel writes nothing";
+    EXPECT_FALSE(fs::exists(temp.file(".HSResource/taken.mov")));
+}
+
+TEST_F(PlayerFilesTest, DroppedMovieFileAndDesktopIconsOpenTheFirstMovie)
+{
+    const std::string dropped = temp.file("dropped.mov");
+    const std::string first = temp.file("first.mov");
+    for (const std::string& copy : {dropped, first, temp.file("second.mov")})
+        fs::copy_file(clip.path, copy);
+    const struct {
+        const char* target;
+        std::string data;
+        std::string opens;
+    } cases[] = {
+        {"APPLE_QUICKTIME_FILE", dropped, dropped},
+        {"_VRL_ICON", first + "\n" + temp.file("second.mov") + "\n" + clip.path + "\n", first},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        int x = 0, y = 0;
+        viewCentre(&x, &y);
+        PlayerProcess source(KINETROPE_DRAG_SOURCE,
+                             {c.target, c.data, std::to_string(x), std::to_string(y)});
+        EXPECT_EQ(source.wait(60000), 0) << "the drop finished";
+        Window opened = screen.awaitWindow(c.opens);
+        ASSERT_NE(opened, None) << player->errors();
+        EXPECT_TRUE(screen.awaitPicture(opened, frames[0]));
+    }
+}
+
+}  // namespace

@@ -61,6 +61,7 @@ void VkMoviePreview::init()
     _minZoom = 0.1;
     _maxZoom = 4.0;
     _lastFrame = -1;
+    _seekFrame = -1;
     _eventInput = 0;
     _pendingFrame = -1;
     _downX = 0;
@@ -212,10 +213,20 @@ void VkMoviePreview::createPlayer(bool useHardware, bool showVideo)
                                         handleMovieEvents, this);
         }
     }
+    _seekFrame = -1;
     if (_pendingFrame != -1) {
-        mv2SetCurrentFrame(_player, _pendingFrame);
+        seek(_pendingFrame);
         _pendingFrame = -1;
     }
+}
+
+void VkMoviePreview::seek(int frame)
+{
+    mv2SetCurrentFrame(_player, frame);
+    // The software engine shows the frame it clamped the request to, and
+    // announces nothing when that frame already shows with no seek pending.
+    int target = engineKind() == MV2_SOFTWARE ? mv2GetCurrentFrame(_player) : -1;
+    _seekFrame = target == _lastFrame && _seekFrame < 0 ? -1 : target;
 }
 
 int VkMoviePreview::engineKind() const { return _player ? _player->engine : -1; }
@@ -334,6 +345,10 @@ void VkMoviePreview::readEvents()
         if (event.movie != movie) continue;
         switch (event.kind) {
         case MV_EVENT_FRAME:
+            if (!_playing && _seekFrame >= 0) {
+                if (event.frame != _seekFrame) break;  // an earlier seek's, passed since
+                _seekFrame = -1;
+            }
             frame = event.frame;
             frameArrived = true;
             break;

@@ -95,6 +95,9 @@ private:
 
     void init();
     void readEvents();
+    //! Shows frame while stopped; the frames earlier seeks show meanwhile are
+    //! not announced, so a time asked for is never taken back.
+    void seek(int frame);
     void sizeDrawingArea();
     void showCursor(Cursor cursor);
     void removeEventInput();
@@ -111,6 +114,7 @@ private:
     double _minZoom;
     double _maxZoom;
     int _lastFrame;
+    int _seekFrame;  //!< the frame a seek while stopped waits for, else -1
     XtInputId _eventInput;
     bool _useHardware;
     int _pendingFrame;

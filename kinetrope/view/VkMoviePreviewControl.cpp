@@ -59,7 +59,8 @@ void VkMoviePreview::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
     if (!_bound || scale <= 0) return;
     double frame = static_cast<double>(time) * _composition->getImageRate() /
                        static_cast<double>(scale) + 0.5;
-    mv2SetCurrentFrame(_player, static_cast<int>(frame));
+    if (_playing) mv2SetCurrentFrame(_player, static_cast<int>(frame));
+    else seek(static_cast<int>(frame));
 }
 
 void VkMoviePreview::gotoTimecode(const DMtimecode& timecode)
@@ -81,6 +82,7 @@ void VkMoviePreview::play(VkCallbackObject*, void*, void*)
     if (!_bound || _playing) return;
     mv2Play(_player);
     _playing = true;
+    _seekFrame = -1;
     showCursor(_cursors.playing);
 }
 
@@ -185,7 +187,7 @@ void VkMoviePreview::newMediaContent_CB(VkCallbackObject*, void*, void* callData
     if (t < r->first || t > r->last) return;
     // Away and back, so the changed frame is read again.
     mv2SetCurrentFrame(_player, f == 0 ? 1 : f - 1);
-    mv2SetCurrentFrame(_player, f);
+    seek(f);
 }
 
 void VkMoviePreview::newSelection_CB(VkCallbackObject*, void*, void*) {}

@@ -127,6 +127,23 @@ TEST_F(VkMoviePreviewTest, TransportTimesSeekTheNearestFrameButPlaybackTimesDoNo
     }
 }
 
+TEST_F(VkMoviePreviewTest, AFrameAnEarlierSeekShowedIsNotAnnouncedAfterANewerSeek)
+{
+    open({frames(64, 48, 25.0, 100)});
+    ASSERT_TRUE(runIdle());
+    times.clear();
+    // Steps asked faster than frames show: the first step's frame arrives
+    // after the second was asked for; announced, it would take the transport
+    // back a step.
+    ASSERT_EQ(__mvEV_SendEventFor(document->getMovie(), 1, 0, MV_EVENT_MASK_FRAME), 0);
+    MediaTime_CBStruct second{200, 2500, false};
+    view->newCurrentTime_CB(nullptr, nullptr, &second);
+    ASSERT_TRUE(runUntil([&] { return !times.empty() && times.back().time == 200; }));
+    ASSERT_TRUE(runIdle());
+    for (const MediaTime_CBStruct& t : times) EXPECT_EQ(t.time, 200) << "announced after the newer seek";
+    EXPECT_EQ(frameNow(), 2);
+}
+
 TEST_F(VkMoviePreviewTest, JogDragsAnnounceFramesAndTurnTheWheel)
 {
     open({frames(64, 48, 30.0, 300)});

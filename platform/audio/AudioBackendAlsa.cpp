@@ -1,6 +1,7 @@
 #include "platform/audio/AudioBackendAlsa.h"
 
 #include "platform/audio/AbortableWait.h"
+#include "platform/audio/AlsaQuiet.h"
 
 #include <poll.h>
 
@@ -22,6 +23,7 @@ bool AudioBackendAlsa::open(const std::string&, const AudioFormat& format, std::
 {
     _format = format;
     snd_pcm_stream_t stream = format.output ? SND_PCM_STREAM_PLAYBACK : SND_PCM_STREAM_CAPTURE;
+    alsaQuiet();
     int err = snd_pcm_open(&_pcm, _pcmName.c_str(), stream, SND_PCM_NONBLOCK);
     if (err < 0) {
         _pcm = nullptr;

@@ -4,15 +4,14 @@
 
 #include <vector>
 
+#include "platform/audio/AlsaQuiet.h"
 #include "platform/midi/MidiPort.h"
 
 namespace {
-// alsa-lib prints its failures unless it is given a handler.
-void quiet(const char*, int, const char*, int, const char*, ...) {}
 
 snd_seq_t* openSequencer()
 {
-    snd_lib_error_set_handler(quiet);
+    alsaQuiet();
     snd_seq_t* seq = nullptr;
     if (snd_seq_open(&seq, "default", SND_SEQ_OPEN_INPUT, SND_SEQ_NONBLOCK) < 0) return nullptr;
     return seq;

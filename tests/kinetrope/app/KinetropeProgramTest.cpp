@@ -65,4 +65,16 @@ TEST_F(KinetropeProgramTest, ShowsTheFirstFrameOfAnFfmpegMovieExactly)
     EXPECT_TRUE(screen.awaitPicture(window, clip.frame(0)));
 }
 
+TEST_F(KinetropeProgramTest, PlaysQuietlyWithoutASoundDevice)
+{
+    // No sound card and no sound server here: the movie plays without sound,
+    // and the sound library's own complaints stay off the terminal.
+    ClipMovie clip = makeClipMovie(temp.path());
+    ASSERT_FALSE(clip.path.empty()) << "ffmpeg made no clip";
+    PlayerProcess player(KINETROPE_PROGRAM, {"-nofork", "-l", "1", clip.path},
+                         {{"PULSE_SERVER", "unix:/nonexistent"}});
+    EXPECT_EQ(player.wait(), 0);
+    EXPECT_EQ(player.errors(), "");
+}
+
 }  // namespace

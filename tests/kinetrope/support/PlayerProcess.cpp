@@ -54,7 +54,8 @@ PlayerProcess::PlayerProcess(const std::string& program, const std::vector<std::
     // may have threads.
     Environment added = env;
     // The sanitizer build: the system libraries' own leaks are known.
-    added.emplace_back("LSAN_OPTIONS", "suppressions=" ORELANE_SOURCE_DIR "/tests/support/lsan.supp");
+    added.emplace_back("LSAN_OPTIONS", "suppressions=" ORELANE_SOURCE_DIR
+                                       "/tests/support/lsan.supp:print_suppressions=0");
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;

@@ -64,16 +64,18 @@ TEST_F(PlaybackAudio, PlayIsPacedFromItsFirstFrame)
     MemoryAudio::clear();
     MemoryAudio::setClockPace(true);
     drainEvents();
+    Clock::time_point start = Clock::now();
     ASSERT_EQ(mvPlay(m), 0);
     std::vector<int> shown;
     for (const MVevent& e : eventsUntilStop(m))
         if (e.kind == MV_EVENT_FRAME) shown.push_back(e.frame);
-    // Each frame shows as its sound is due (a loaded machine may still miss
-    // one now and then); unpaced, the first tick ran to the last frame at once.
+    // Play takes the sound's time, 14 frame periods, however loaded the
+    // machine (which may still miss a frame when a decode runs late);
+    // unpaced, the first ticks ran to the last frame at once.
+    EXPECT_GE(secondsSince(start), 14 / 30.0 - 0.05);
     ASSERT_FALSE(shown.empty());
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.back(), 14);
-    EXPECT_GE(shown.size(), 11u) << "frames shown: " << testing::PrintToString(shown);
 
     std::vector<int16_t> out = MemoryAudio::output();
     size_t primed = size_t(instance(m)->primedSamples.load());

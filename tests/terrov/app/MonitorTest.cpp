@@ -182,6 +182,13 @@ TEST(Monitor, CopyWhoseBuildIsCancelledLeavesBothWindows)
     answerWhenPosted(getTheQuestionDialog(), true);
     ASSERT_TRUE(holder->parseFile(map.config("big.terrov", kView).c_str()));
     getTheErrorDialog()->unpost();
+    // The load's last busy level ends when the event loop is next idle,
+    // which the test's loop never is: without this the count read here
+    // depends on whether the copy's question found the loop idle.
+    ASSERT_TRUE(ovktest::runUntil([] {
+        runIdleWork();
+        return ovktest::app()->busyCount() == 0;
+    }));
     const int busy = ovktest::app()->busyCount();
     answerWhenPosted(getTheQuestionDialog(), false);
     chooseMenuItem(holder, "filePane2", "copyOtherButton");
@@ -195,6 +202,7 @@ TEST(Monitor, CopyWhoseBuildIsCancelledLeavesBothWindows)
     ASSERT_EQ(holders.size(), 2u);
     EXPECT_TRUE(viewerOf(holders[0]));
     EXPECT_FALSE(viewerOf(holders[1]));
+    runIdleWork();
     EXPECT_EQ(ovktest::app()->busyCount(), busy);  // the abandoned build's levels unwound
     delete holders[1];
     delete holders[0];

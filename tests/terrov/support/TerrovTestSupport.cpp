@@ -162,6 +162,18 @@ bool waitForFrame(SoXtExaminerViewer* viewer, unsigned long count, int timeoutMs
     return drawn;
 }
 
+void runIdleWork()
+{
+    XtAppContext context = ovktest::app()->appContext();
+    bool woken = false;
+    // With nothing to handle the loop runs the work procedures, then waits
+    // for this time-out.
+    XtAppAddTimeOut(
+        context, 1, [](XtPointer flag, XtIntervalId*) { *static_cast<bool*>(flag) = true; },
+        &woken);
+    while (!woken) XtAppProcessEvent(context, XtIMAll);
+}
+
 bool waitForNextFrame(SoXtExaminerViewer* viewer, int timeoutMs)
 {
     return waitForFrame(viewer, viewer->getRenderCount(), timeoutMs);

@@ -68,6 +68,10 @@ TerrovViewer* viewerOf(AppHolder* holder);
 //! Waits until the viewer's render area has drawn more than count frames
 //! and the event queue is quiet; false on time-out.
 bool waitForFrame(SoXtExaminerViewer* viewer, unsigned long count, int timeoutMs = 20000);
+//! Lets the event loop go idle once, as the application's own loop does
+//! between events, so that the work procedures waiting for that (the end
+//! of a build's busy state) run; the tests' loops only dispatch events.
+void runIdleWork();
 //! Waits for the next frame after the current one.
 bool waitForNextFrame(SoXtExaminerViewer* viewer, int timeoutMs = 20000);
 //! The colour (0xRRGGBB) of the render area at a fraction of its size.

@@ -35,6 +35,21 @@ FILE* openForReading(const char* path, int& lastErrno)
     return file;
 }
 
+// Whether file is one of the files the stack is reading.
+bool isBeingRead(FILE* file, const __LexInputInfo* input)
+{
+    struct stat st;
+    if (fstat(fileno(file), &st) != 0) return false;
+    for (; input; input = input->next) {
+        const __LexFileInfo* entry = dynamic_cast<const __LexFileInfo*>(input);
+        struct stat other;
+        if (entry && fstat(fileno(entry->file), &other) == 0 && other.st_dev == st.st_dev &&
+            other.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CfLex::pushFile(const char* name, char complain)
@@ -55,6 +70,12 @@ void CfLex::pushFile(const char* name, char complain)
     if (!file) {
         opened = name;
         file = openForReading(name, lastErrno);
+    }
+    if (file && isBeingRead(file, _input)) {
+        // Reading it again would include it again, without end.
+        std::fclose(file);
+        _yyerror_printf("'%s' includes itself (it is already being read).", opened.c_str());
+        return;
     }
     if (file) {
         pushFile(file, opened.c_str(), 1);

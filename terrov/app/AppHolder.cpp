@@ -109,6 +109,11 @@ void AppHolder::setBasicTitle(const char* name)
     }
 }
 
+void AppHolder::restoreTitle()
+{
+    if (_lastFileParsed) setBasicTitle(titleName(_lastFileParsed->c_str()).c_str());
+}
+
 std::string AppHolder::titleName(const char* path)
 {
     const char* slash = std::strrchr(path, '/');

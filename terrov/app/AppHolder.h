@@ -45,6 +45,7 @@ public:
     //! The title and icon name for a file's base name (null or empty: the
     //! version line alone).
     void setBasicTitle(const char* name) override;
+    void restoreTitle() override;
 
     //! Installs the viewer window (there must be none).
     void setChild(WindowApp* child);

@@ -4,6 +4,7 @@
 #include "lib/cf/CfVar.h"
 #include "lib/dv/columns/DvColumnListBase.h"
 #include "lib/dv/exps/DvExp.h"
+#include "lib/dv/tables/DvTableList.h"
 #include "lib/dv/tables/DvTableListList.h"
 
 DV_BASE_SOURCE(CfGeoHierarchy, DvBase, "CfGeoHierarchy")
@@ -63,6 +64,44 @@ void CfGeoHierarchy::setFilterExp(DvExp* exp)
     if (exp == _filterExp.get()) return;
     _filterExp.reset(exp);
     _filteredTableList.reset();
+}
+
+CfGeoHierarchy* CfGeoHierarchy::copyState(bool keepFilter) const
+{
+    CfGeoHierarchy* copy = new CfGeoHierarchy;
+    copy->_geoOutlinesHierarchy = _geoOutlinesHierarchy;
+    copy->_inputSpec = _inputSpec;
+    copy->_file = _file;
+    copy->_filePathDirs = _filePathDirs;
+    copy->_gfxFilePathDirs = _gfxFilePathDirs;
+    copy->_dataTable = _dataTable;
+    copy->_dataTableList = _dataTableList;
+    copy->_dataGfxColumnIndex = _dataGfxColumnIndex;
+    copy->_dataGfxListIndex = _dataGfxListIndex;
+    copy->_geoHierarchyTable = _geoHierarchyTable;
+    copy->_sortedHierarchyTable = _sortedHierarchyTable;
+    copy->_gfxTableListList = _gfxTableListList;
+    copy->_geoLevelVar = _geoLevelVar;
+    copy->_dataGfxVar = _dataGfxVar;
+    copy->_gfxKeywordsColumnIndex = _gfxKeywordsColumnIndex;
+    copy->_currentTable = _currentTable;
+    copy->_startLevel = _startLevel;
+    copy->_currentLevel = _currentLevel;
+    copy->_drillTables = _drillTables;
+    if (keepFilter) {
+        copy->_filterExp = _filterExp;
+        copy->_filteredTableList = _filteredTableList;
+        copy->_currentFilteredTable = _currentFilteredTable;
+    } else if (_filterExp && _dataTableList) {
+        // Moves made through the filter show its regions only: start over
+        // at the level's whole table.
+        copy->_currentTable.reset(_dataTableList->getTable(_currentLevel));
+        copy->_drillTables.assign(_drillTables.size(), GeoRef<DvTable>());
+    }
+    copy->_fileRead = _fileRead;
+    copy->_fileHierarchyTable = _fileHierarchyTable;
+    copy->_fileGfxTableListList = _fileGfxTableListList;
+    return copy;
 }
 
 void CfGeoHierarchy::dropFilteredTables()

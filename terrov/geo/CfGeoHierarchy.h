@@ -68,6 +68,14 @@ public:
     //! expression than the one held drops the filtered tables.
     void setFilterExp(DvExp* exp);
 
+    //! A new hierarchy (count 0) over the same files, build and tables,
+    //! shared since none is changed in place, with its own current level,
+    //! drill tables and, with keepFilter, filter (else none). A window
+    //! copy gets one so that moving or filtering in one window leaves the
+    //! other as it is; a rebuild, a move or a filter works on one and
+    //! replaces the hierarchy shown only when it succeeded.
+    CfGeoHierarchy* copyState(bool keepFilter) const;
+
     // --- Building ---
 
     //! Reads the files (first build only), chooses the naming column and
@@ -175,7 +183,7 @@ private:
                            unsigned* listIndex, unsigned* row) const;
 
     CfGeoHierarchy* _geoOutlinesHierarchy;      //!< not held; may be null
-    std::unique_ptr<CfInputSpec> _inputSpec;    //!< one variable per level
+    std::shared_ptr<CfInputSpec> _inputSpec;    //!< one variable per level
     std::optional<std::string> _file;           //!< hierarchy file as configured
     std::vector<std::string> _filePathDirs;     //!< hierarchy file search directories
     std::vector<std::string> _gfxFilePathDirs;  //!< outline file search directories

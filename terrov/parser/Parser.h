@@ -133,7 +133,7 @@ private:
     void loadConfig(const char* fileName);
     void monitor(const char* fileName, int seconds);
     void unwindBusy();
-    void readData();
+    GeoRef<CfGeoHierarchy> readData();
 
     // Checks and reports (ParserChecks.cpp).
     [[noreturn]] void error(const char* message);

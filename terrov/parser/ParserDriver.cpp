@@ -107,15 +107,25 @@ int Parser::operate()
         _curHolder = outerHolder;
     });
     try {
-        if (_theInputSpec) readData();
+        // Everything is built aside and replaces what is shown only once
+        // nothing more can fail: a failed re-read leaves the map as it was.
+        GeoRef<CfGeoHierarchy> hierarchy = _theGeoHierarchy;
+        if (_theInputSpec) hierarchy = readData();
         if (_theViewer) {
             BusyIndicator::Scope graphics("initializing graphics");
             TerrovViewerSettings& viewerSettings = _theViewer->settings();
-            viewerSettings.setGeoHierarchy(_theGeoHierarchy.get());
+            GeoRef<CfGeoHierarchy> shown(viewerSettings.getGeoHierarchy());
+            viewerSettings.setGeoHierarchy(hierarchy.get());
             viewerSettings.setGeoOutlinesHierarchy(_geoOutlinesHierarchy.get());
-            _theViewer->buildGraphics();
+            try {
+                _theViewer->buildGraphics();
+            } catch (const ParserAbort&) {
+                if (shown) viewerSettings.setGeoHierarchy(shown.get());
+                throw;
+            }
             _theViewer->show();
         }
+        _theGeoHierarchy = hierarchy;
     } catch (const ParserAbort&) {
         unwindBusy();
         return 0;
@@ -124,28 +134,33 @@ int Parser::operate()
     return 1;
 }
 
-// Reads the data table and builds the hierarchies over it.
-void Parser::readData()
+// Reads the data table and builds a new hierarchy over it, starting from
+// the one shown (its level and filter carry over).
+GeoRef<CfGeoHierarchy> Parser::readData()
 {
-    GeoRef<DvTable> table;
+    GeoRef<DvTable> data;
     {
         BusyIndicator::Scope reading("reading data");
-        table.reset(_theInputSpec->readTableCommon(_dataFile ? _dataFile->c_str() : nullptr,
-                                                   nullptr));
+        data.reset(_theInputSpec->readTableCommon(_dataFile ? _dataFile->c_str() : nullptr,
+                                                  nullptr));
     }
-    FATAL_ASSERT(table);
-    if (table->nRows() == 0) dvReportError("Data File is empty", nullptr);
+    FATAL_ASSERT(data);
+    if (data->nRows() == 0) dvReportError("Data File is empty", nullptr);
     if (_geoOutlinesHierarchy) _geoOutlinesHierarchy->createGeoHierarchy();
-    _theGeoHierarchy->setDataTable(table.get());
-    _theGeoHierarchy->setGeoLevelVar(_geoLevelVar.get());
-    _theGeoHierarchy->setGeoOutlinesHierarchy(_geoOutlinesHierarchy.get());
-    _theGeoHierarchy->createGeoHierarchy();
-    if (_expOp) _theGeoHierarchy->applyExpression(_expOp.get());
+    CfGeoHierarchy* shown = _theViewer ? _theViewer->settings().getGeoHierarchy() : nullptr;
+    GeoRef<CfGeoHierarchy> next((shown ? shown : _theGeoHierarchy.get())->copyState(true));
+    next->setDataTable(data.get());
+    next->setGeoLevelVar(_geoLevelVar.get());
+    next->setGeoOutlinesHierarchy(_geoOutlinesHierarchy.get());
+    next->createGeoHierarchy();
+    if (_expOp) next->applyExpression(_expOp.get());
+    return next;
 }
 
 void Parser::rereadData()
 {
     BusyIndicator::current().busy("reloading data");
-    operate();
+    // An earlier failed reading left the version line as the title.
+    if (operate()) _holder->restoreTitle();
     BusyIndicator::current().notBusy();
 }

@@ -18,6 +18,9 @@ public:
 
     //! The title: the version line alone (name null or empty), else with name.
     virtual void setBasicTitle(const char* name) = 0;
+    //! The title of the file shown again, after an error set the version
+    //! line alone (a window without a file's title keeps its own).
+    virtual void restoreTitle() {}
     //! Shows text as it is in the error dialog over this window, with help
     //! (may be null); returns at once.
     virtual void postError(const char* text, const char* help) = 0;

@@ -3,6 +3,8 @@
 // slider statements with the variables each slider indexes.
 #include <vector>
 
+#include <string>
+
 #include "lib/cf/CfArrayDimension.h"
 #include "lib/cf/CfArrayExpVar.h"
 #include "lib/cf/CfArrayVar.h"
@@ -130,6 +132,17 @@ void Parser::endSlider(CfArrayDimension* dim)
         keys->addVar(key);
         buildSliderVars(keys.get(), _declaredVars.get(), _sliderAVars.get());
         return;
+    }
+    // The two sliders span a grid of positions, each with its own table.
+    const unsigned long long nA = _sliderAEnumVar->getKeyTable()->nRows();
+    const unsigned long long nB = table->nRows();
+    if (nA * nB > (unsigned long long)MAX_KEY_VALUES) {
+        const std::string message =
+            "The sliders '" + std::string(_sliderAEnumVar->getName().getString()) + "' (" +
+            std::to_string(nA) + " values) and '" + key->getName().getString() + "' (" +
+            std::to_string(nB) + " values) span " + std::to_string(nA * nB) +
+            " positions; at most " + std::to_string(MAX_KEY_VALUES) + " are allowed.";
+        error(message.c_str());
     }
     _sliderBEnumVar.reset(key);
     GeoRef<CfVarList> keys(new CfVarList(0));

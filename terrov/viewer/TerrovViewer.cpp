@@ -25,6 +25,7 @@
 #include "lib/ovk/slider/OvkHeightSlider.h"
 #include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
 #include "lib/dg/nodes/DgGeography.h"
+#include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/app/InterfaceTrap.h"
 #include "terrov/viewer/FilterWindow.h"
@@ -298,7 +299,12 @@ WindowApp* TerrovViewer::copy(AppHolder* holder)
     TerrovViewer* viewer = new TerrovViewer(name(), holder);
     TerrovViewerSettings& to = viewer->_settings;
     const TerrovViewerSettings& from = _settings;
-    to.setGeoHierarchy(from.getGeoHierarchy());
+    // Each window moves and filters on its own: the copy gets its own
+    // state over the same tables, without the filter.
+    if (CfGeoHierarchy* source = from.getGeoHierarchy()) {
+        GeoRef<CfGeoHierarchy> hierarchy(source->copyState(false));
+        to.setGeoHierarchy(hierarchy.get());
+    }
     to.setGeoOutlinesHierarchy(from.getGeoOutlinesHierarchy());
     to.setSliderVars(from.getSliderAKeyVar(), from.getSliderBKeyVar(), from.getSliderAVars(),
                      from.getSliderBVars(), from.getSliderABVars());

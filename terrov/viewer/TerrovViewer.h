@@ -13,6 +13,7 @@
 #ifndef TERROV_VIEWER_TERROVVIEWER_H
 #define TERROV_VIEWER_TERROVVIEWER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,14 @@ private:
     static void heightSliderCB(VkCallbackObject* caller, void* clientData, void* callData);
     void readResources();
 
+    // A change of tables and map, all or nothing (TerrovViewerMapState.cpp).
+    struct MapState;
+    //! Runs change; when it reports, the window's hierarchy, tables, map
+    //! and selection are as they were before it.
+    void changeMap(const std::function<void()>& change);
+
     // Scene pieces (TerrovViewerScene.cpp).
+    void buildGraphicsSteps();
     void addRandomColorColumns();
     void setUpSliders();
     void buildSkeleton();

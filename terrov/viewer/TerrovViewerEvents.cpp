@@ -103,29 +103,34 @@ void TerrovViewer::pendingDrillCB(XtPointer clientData, XtIntervalId*)
 void TerrovViewer::drill(const void* object, char direction)
 {
     InterfaceTrap::run(_holder, [&] {
-        CfGeoHierarchy* hierarchy = _settings.getGeoHierarchy();
-        auto move = [&](const void* to, char down) {
-            DvTable *table, *shown;
-            DvTableList* gfx;
-            if (hierarchy->getDrillDownUpTables(to, down, &table, &shown, &gfx, &_currentLevel))
-                return false;
-            _unfilteredDataTable.reset(table);
-            _activeDataTable.reset(shown);
-            _activeGfxTableList.reset(gfx);
-            return true;
-        };
-        if (!move(object, direction)) return;
-        if (direction && _activeDataTable->nRows() > OBJECT_LIMIT) {
-            const std::string question =
-                "The scene contains " + std::to_string(_activeDataTable->nRows()) +
-                " graphical objects, making it slow to visualize and manipulate.\n"
-                "Do you wish to continue?";
-            if (getTheQuestionDialog()->postAndWait(question.c_str(), _holder) ==
-                VkDialogManager::CANCEL)
-                move(kReturnMarker, 0);
-        }
-        updateSelection(nullptr);
-        buildSceneGraph();
+        changeMap([&] {
+            // The move works on this window's own copy, kept when all succeeded.
+            GeoRef<CfGeoHierarchy> moved(_settings.getGeoHierarchy()->copyState(true));
+            _settings.setGeoHierarchy(moved.get());
+            CfGeoHierarchy* hierarchy = moved.get();
+            auto move = [&](const void* to, char down) {
+                DvTable *table, *shown;
+                DvTableList* gfx;
+                if (hierarchy->getDrillDownUpTables(to, down, &table, &shown, &gfx, &_currentLevel))
+                    return false;
+                _unfilteredDataTable.reset(table);
+                _activeDataTable.reset(shown);
+                _activeGfxTableList.reset(gfx);
+                return true;
+            };
+            if (!move(object, direction)) return;
+            if (direction && _activeDataTable->nRows() > OBJECT_LIMIT) {
+                const std::string question =
+                    "The scene contains " + std::to_string(_activeDataTable->nRows()) +
+                    " graphical objects, making it slow to visualize and manipulate.\n"
+                    "Do you wish to continue?";
+                if (getTheQuestionDialog()->postAndWait(question.c_str(), _holder) ==
+                    VkDialogManager::CANCEL)
+                    move(kReturnMarker, 0);
+            }
+            updateSelection(nullptr);
+            buildSceneGraph();
+        });
     });
 }
 

@@ -58,19 +58,22 @@ void TerrovViewer::applyFilter(DvExp* exp)
 {
     if (exp == _filterExp.get()) return;
     InterfaceTrap::run(_holder, [&] {
-        _filterExp.reset(exp);
-        CfGeoHierarchy* hierarchy = _settings.getGeoHierarchy();
-        hierarchy->setFilterExp(exp);
-        DvTable *table, *shown;
-        DvTableList* gfx;
-        unsigned level;
-        hierarchy->getCurrentTables(&table, &shown, &gfx, &level);
-        _activeDataTable.reset(shown);
-        // A filter that keeps nothing leaves no arrays: the map shows the
-        // (empty) active table itself.
-        buildVectorTableArrays(_activeDataTable.get());
-        buildSnapshotDataTables(true);
-        updateViewedGeography();
-        updateSelectionLabel();
+        changeMap([&] {
+            _filterExp.reset(exp);
+            GeoRef<CfGeoHierarchy> hierarchy(_settings.getGeoHierarchy()->copyState(true));
+            _settings.setGeoHierarchy(hierarchy.get());
+            hierarchy->setFilterExp(exp);
+            DvTable *table, *shown;
+            DvTableList* gfx;
+            unsigned level;
+            hierarchy->getCurrentTables(&table, &shown, &gfx, &level);
+            _activeDataTable.reset(shown);
+            // A filter that keeps nothing leaves no arrays: the map shows the
+            // (empty) active table itself.
+            buildVectorTableArrays(_activeDataTable.get());
+            buildSnapshotDataTables(true);
+            updateViewedGeography();
+            updateSelectionLabel();
+        });
     });
 }

@@ -68,6 +68,11 @@ bool TerrovViewer::typeSupportsSetFromDouble(DvDataType* type)
 void TerrovViewer::buildGraphics()
 {
     _buildCount++;
+    changeMap([this] { buildGraphicsSteps(); });
+}
+
+void TerrovViewer::buildGraphicsSteps()
+{
     CfGeoHierarchy* hierarchy = _settings.getGeoHierarchy();
     FATAL_ASSERT(hierarchy);
     _objectsVar = hierarchy->getDataGfxVar();

@@ -1,6 +1,7 @@
 #include "lib/dv/readers/DvGeoGfxTableReader.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -178,6 +179,10 @@ bool DvGeoGfxTableReader::deriveColumns(DvTable* table, const char* name)
                 if (end == token.c_str())
                     return fail("%s: line %d: item %d: '%s' fails to parse", name, line, int(i + 1),
                                 token.c_str());
+                // An infinite vertex would make the whole map's extent infinite.
+                if (!std::isfinite(v))
+                    return fail("%s: line %d: item %d: '%s' is not a finite coordinate", name, line,
+                                int(i + 1), token.c_str());
                 if (!_extentFixed) {
                     if (i % 2 == 0) {
                         if (v < _xmin) _xmin = v;

@@ -55,7 +55,7 @@ dvError DvTextFieldReader::read(char*& cursor, const char* lineEnd)
         break;
     case FLOAT:
     case DOUBLE:
-        if (readFloating(cell, cursor, lineEnd)) return DVE_NO_ERROR;
+        if (readFloating(cell, cursor, lineEnd)) return finite(cell);
         break;
     case TEXT:
         if (readText(cell, cursor, lineEnd, err)) return err;
@@ -64,7 +64,15 @@ dvError DvTextFieldReader::read(char*& cursor, const char* lineEnd)
         break;
     }
     // The appended cell is all zero: a failed parse leaves nothing to free.
-    return _type->readFromString(cell, cursor, _separator, _backslashes);
+    err = _type->readFromString(cell, cursor, _separator, _backslashes);
+    return err == DVE_NO_ERROR ? finite(cell) : err;
+}
+
+// "nan", "inf" or a number out of the type's range is refused here, where
+// the line and column are known, rather than by the first sum over it.
+dvError DvTextFieldReader::finite(const void* cell) const
+{
+    return _type->isOverflow(cell) ? DVE_FLOAT_OVERFLOW : DVE_NO_ERROR;
 }
 
 // Optional sign and digits (clamped as the type clamps), or "?", ending

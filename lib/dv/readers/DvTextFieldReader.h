@@ -34,6 +34,8 @@ private:
     //! The conversions of this file; false when the field needs the type's.
     bool readInt(void* cell, char*& cursor) const;
     bool readFloating(void* cell, char*& cursor, const char* lineEnd) const;
+    //! DVE_FLOAT_OVERFLOW for a non-finite number read into cell.
+    dvError finite(const void* cell) const;
     bool readText(void* cell, char*& cursor, const char* lineEnd, dvError& err);
 
     DvDataColumnStorage* _storage;

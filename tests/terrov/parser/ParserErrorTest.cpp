@@ -159,6 +159,7 @@ TEST_F(ParserErrors, Lexer)
         {"input { int ^`abc; }", "unterminated token"},
         {"^include foo", "include syntax error"},
         {"^include \"missing.terrov\"", "missing.terrov: No such file or directory"},
+        {"input { double x[^0]; }", "An array needs a length of at least 1."},
     });
     // The quoted string starts at column 7: the line is cut once 81
     // characters (caret included) are written.
@@ -166,6 +167,31 @@ TEST_F(ParserErrors, Lexer)
     EXPECT_EQ(parse("input { int a; } view map {\n" + tooLong + "\n}\n"),
               at(2, "title ^\"" + std::string(73, 'x') + "...", "string too long for parser"));
     EXPECT_EQ(parseFile("nope.terrov"), "nope.terrov: No such file or directory");
+}
+
+TEST_F(ParserErrors, AFileThatIncludesItselfIsNamedWhereItDoes)
+{
+    // Directly, and through another file.
+    write("self.terrov", "input { int a; }\ninclude \"self.terrov\"\n");
+    EXPECT_EQ(parseFile("self.terrov"),
+              "self.terrov: line 2 (near ^):\n\n    ^include \"self.terrov\"\n\n"
+              "'self.terrov' includes itself (it is already being read).");
+    write("a.terrov", "include \"b.terrov\"\n");
+    write("b.terrov", "input { int a; }\n\ninclude \"a.terrov\"\n");
+    EXPECT_EQ(parseFile("a.terrov"),
+              "b.terrov: line 3 (near ^):\n\n    ^include \"a.terrov\"\n\n"
+              "'a.terrov' includes itself (it is already being read).");
+}
+
+TEST_F(ParserErrors, TwoSlidersSpanAtMostAMillionPositions)
+{
+    const std::string keys = "input { key int A from 1 to 2000 by 1; key int B from 1 to ";
+    EXPECT_EQ(parse(keys + "501 by 1; }\nview map { slider A; slider B; }\n"),
+              at(2, "view map { slider A; slider ^B; }",
+                 "The sliders 'A' (2000 values) and 'B' (501 values) span 1002000 positions; "
+                 "at most 1000000 are allowed."));
+    // Exactly the bound is allowed.
+    EXPECT_EQ(parse(keys + "500 by 1; }\nview map { slider A; slider B; }\n"), "");
 }
 
 TEST_F(ParserErrors, NestingLimits)

@@ -142,6 +142,61 @@ TEST_F(ParserOperate, ReportWhileComputingColumns)
     EXPECT_EQ(levelValues(0, "q"), "5 5 6");
 }
 
+TEST_F(ParserOperate, AFailedRereadLeavesTheHierarchyAsItWas)
+{
+    write("regions.data", "r1\t10\t2\nr2\t20\t4\nr3\t30\t5\n");
+    ASSERT_EQ(parse("input { file \"regions.data\"; string name; double value; double d; }\n"
+                    "expressions { double q = value / d; }\n"
+                    "view map { map objects \"regions.hierarchy\"; }\n"),
+              "");
+    ASSERT_EQ(parser->operate(), 1);
+    CfGeoHierarchy* shown = parser->getGeoHierarchy();
+    DvTableList* levels = shown->getDataTableList();
+    const struct {
+        const char* data;
+        const char* error;  // its start
+    } cases[] = {
+        {"r1\t10\t0\nr2\t20\t4\nr3\t30\t5\n", "Divide (or modulus) by"},
+        {"?\t10\t2\n?\t20\t4\n?\t30\t5\n", ""},
+        {"r1\tnan\t2\nr2\t20\t4\nr3\t30\t5\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        write("regions.data", c.data);
+        const size_t errors = holder.errors.size();
+        parser->rereadData();
+        ASSERT_EQ(holder.errors.size(), errors + 1);
+        EXPECT_EQ(holder.errors.back().rfind(c.error, 0), 0u) << holder.errors.back();
+        EXPECT_EQ(holder.titles.back(), "(none)");
+        // Every level as before, with its computed column.
+        EXPECT_EQ(parser->getGeoHierarchy(), shown);
+        EXPECT_EQ(holder.viewer->settings().getGeoHierarchy(), shown);
+        EXPECT_EQ(shown->getDataTableList(), levels);
+        EXPECT_EQ(levelValues(0, "q"), "5 5 6");
+        EXPECT_EQ(levelValues(1, "q"), "5 6");
+        EXPECT_EQ(busy.count, 0);
+    }
+    // A reading that works again shows the file's title again.
+    write("regions.data", "r1\t10\t1\nr2\t20\t1\nr3\t30\t1\n");
+    parser->rereadData();
+    EXPECT_EQ(levelValues(0, "q"), "10 20 30");
+    EXPECT_EQ(holder.viewer->settings().getGeoHierarchy(), parser->getGeoHierarchy());
+    EXPECT_EQ(holder.titles.back(), "(file)");
+}
+
+TEST_F(ParserOperate, ANonFiniteValueNamesItsLineAndColumn)
+{
+    for (const char* value : {"nan", "inf", "-1e400"}) {
+        SCOPED_TRACE(value);
+        write("regions.data", std::string("r1\t10\nr2\t") + value + "\nr3\t30\n");
+        parseRegions();
+        EXPECT_EQ(parser->operate(), 0);
+        const std::string& error = holder.errors.back();
+        EXPECT_NE(error.find("regions.data: line 2 "), std::string::npos) << error;
+        EXPECT_NE(error.find("column value"), std::string::npos) << error;
+    }
+}
+
 TEST_F(ParserOperate, MonitorRereadsAtOnceWithoutQuietPeriod)
 {
     parseRegions("options monitor \"regions.data\";");

@@ -44,6 +44,11 @@ void FakeHolder::setBasicTitle(const char* name)
     titles.push_back(name ? name : "(none)");
 }
 
+void FakeHolder::restoreTitle()
+{
+    titles.push_back("(file)");
+}
+
 void FakeHolder::postError(const char* text, const char* help)
 {
     errors.push_back(text);

@@ -58,6 +58,7 @@ class FakeHolder : public ParserHolder {
 public:
     ~FakeHolder() override;
     void setBasicTitle(const char* name) override;
+    void restoreTitle() override;
     void postError(const char* text, const char* help) override;
     ParserViewer* createViewer(const char* name) override;
     const char* getResource(const char* name, const char* className) override;
@@ -71,7 +72,8 @@ public:
 
     std::map<std::string, std::string> resources;  //!< by resource name
     bool monitorAvailable = true;       //!< monitorFile succeeds
-    std::vector<std::string> titles;    //!< setBasicTitle arguments ("(none)" for null)
+    std::vector<std::string> titles;    //!< setBasicTitle arguments ("(none)" for null;
+                                        //!< "(file)" for restoreTitle)
     std::vector<std::string> errors;    //!< posted texts
     std::vector<std::string> helps;     //!< their help texts ("(none)" for null)
     std::vector<std::string> monitors;  //!< "<file> in <dir or (none)>"

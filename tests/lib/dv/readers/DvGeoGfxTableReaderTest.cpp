@@ -258,6 +258,10 @@ TEST_F(DvGeoGfxTableReaderTest, EveryOutlineErrorIsReported)
     };
     const Case cases[] = {
         {"coordinate that does not parse", "A\tA\t2\t\t1 2 x 4\n", "line 1: item 3: 'x' fails to parse"},
+        {"coordinate out of range", "A\tA\t2\t\t1 2 3 4\nB\tB\t2\t\t1 2 1e999 4\n",
+         "line 2: item 3: '1e999' is not a finite coordinate"},
+        {"coordinate not a number", "A\tA\t2\t\t1 2 3 -inf\n",
+         "line 1: item 4: '-inf' is not a finite coordinate"},
         {"unknown sub-object", "A\tA\t1\t\t0 0\nM\tM\t0\t\tA B\n", "line 2: unknown subobject 'B'"},
         {"macro object naming itself", "M\tM\t0\t\tM\n", "line 1: macro object M contains itself as subobject"},
         {"negative count", "A\tA\t-1\t\t1 2\n", "line 1: bad vertex pair count -1"},

@@ -22,6 +22,7 @@
 #include "terrov/app/AppHolderForm.h"
 #include "terrov/app/DebugInterface.h"
 #include "terrov/app/WindowApp.h"
+#include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/viewer/TerrovViewer.h"
 #include "tests/terrov/app/StderrCapture.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
@@ -191,7 +192,11 @@ TEST_F(AppHolderTest, CopyOtherShowsTheSameMapInANewWindow)
     EXPECT_STREQ(other->getTitle(), _holder->getTitle());
     EXPECT_STREQ(other->lastFileParsed(), _holder->lastFileParsed());
     EXPECT_FALSE(other->parser());  // not monitored
-    EXPECT_EQ(copy->settings().getGeoHierarchy(), source->settings().getGeoHierarchy());
+    // Its own level and filter over the same tables.
+    CfGeoHierarchy* own = copy->settings().getGeoHierarchy();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, source->settings().getGeoHierarchy());
+    EXPECT_EQ(own->getDataTableList(), source->settings().getGeoHierarchy()->getDataTableList());
     EXPECT_EQ(copy->settings().getMessage(), source->settings().getMessage());
     // The windows lie on each other: each is read while on top.
     std::vector<unsigned long> copied;

@@ -3,9 +3,6 @@
 // leaves the window showing its map over its own tables.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,15 +96,7 @@ protected:
 
 TEST_F(OwnStateTest, TheWorldsCopyMovesBetweenLevelsOnItsOwn)
 {
-    char* old = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(ORELANE_SOURCE_DIR "/examples/world"), 0);
-    _holder = newHolder();
-    const bool shown = _holder->parseFile("world.terrov");
-    ASSERT_EQ(chdir(old), 0);
-    std::free(old);
-    ASSERT_TRUE(shown);
-    _viewer = viewerOf(_holder);
-    ASSERT_TRUE(_viewer && waitForFrame(ex(), 0));
+    ASSERT_TRUE(openWorld());
     ASSERT_EQ(_viewer->currentLevel(), 0u);
     const Shown countries(_viewer);
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -33,6 +36,20 @@ protected:
         _viewer = nullptr;
         if (!_holder->parseFile(_map->config("test.terrov", viewMap).c_str())) return false;
         _viewer = terrovtest::viewerOf(_holder);
+        return _viewer && terrovtest::waitForFrame(ex(), 0);
+    }
+
+    //! Opens the world example as a user does, in its folder; true when
+    //! the map was shown.
+    bool openWorld()
+    {
+        char* old = getcwd(nullptr, 0);
+        const bool entered = chdir(ORELANE_SOURCE_DIR "/examples/world") == 0;
+        if (!_holder) _holder = terrovtest::newHolder();
+        const bool shown = entered && _holder->parseFile("world.terrov");
+        const bool back = chdir(old) == 0;
+        std::free(old);
+        _viewer = shown && back ? terrovtest::viewerOf(_holder) : nullptr;
         return _viewer && terrovtest::waitForFrame(ex(), 0);
     }
 

@@ -4,10 +4,12 @@
 // the data table aggregated from the level its objects belong to (the data
 // level) up to the coarsest.
 //
-// The grammar makes it and calls the setters; the parser driver hands it
-// the data table and builds it once per reading of the data
-// (createGeoHierarchy, then applyExpression); the viewer asks it for the
-// tables of the level it shows and moves up and down the levels.
+// The grammar makes it and calls the setters; for each reading of the data
+// the parser driver builds a copy of the one shown (copyState, the data
+// table, createGeoHierarchy, then applyExpression), which replaces it only
+// once the map over it is built too. Each viewer window holds its own
+// copy: it asks it for the tables of the level it shows, moves up and down
+// the levels and filters on it.
 //
 // The hierarchy file and its outline files are read once per object and
 // kept as read; each build completes and compresses copies of its own, so

@@ -196,5 +196,5 @@ int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
     Vrl3Writer final;
     if (writeHeaders(final, movie, saved) != 0) return -1;
     if (__mvS_Seek(storage, 0, SEEK_SET, nullptr) != 0) return -1;
-    return __mvS_Write(storage, final.bytes().data(), int(final.bytes().size()));
+    return __mvS_WriteData(storage, final.bytes().data(), int(final.bytes().size()));
 }

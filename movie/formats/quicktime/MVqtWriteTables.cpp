@@ -255,13 +255,20 @@ void WriteEdtsAtom(MVqtWriteContext& out, MVtrack* track)
     int32_t movieScale = __mvT_GetMovieTimeScale(track);
     int32_t scale = __mvEL_GetTimeScale(edits);
     int64_t offset = __mvT_GetOffset(track, movieScale);
-    if (offset == 0 && __mvEL_IsEmpty(edits)) return;
+    // Without edits a reader shows all of the media: a track whose every
+    // frame was cut but whose data remains says it shows none of it.
+    bool emptied = __mvEL_IsEmpty(edits) && __mvDL_GetDuration(__mvT_DirList(track)) > 0;
+    if (offset == 0 && __mvEL_IsEmpty(edits) && !emptied) return;
     __mvQT_BeginWriteAtom(out, MV_FOURCC('e', 'd', 't', 's'));
     __mvQT_BeginWriteAtom(out, MV_FOURCC('e', 'l', 's', 't'));
     __mvQT_Write32(out, 0);
     int64_t countAt = out.position();
     __mvQT_Write32(out, 0);
     uint32_t count = 0;
+    if (emptied && offset == 0) {
+        writeEdit(out, 0, -1, 1.0f);
+        ++count;
+    }
     int64_t t = 0;
     if (offset > 0) {
         writeEdit(out, offset, -1, 1.0f);

@@ -235,10 +235,27 @@ void writeEdit(MVqtWriteContext& out, int64_t duration, int64_t mediaTime, float
 
 }  // namespace
 
-void WriteStblAtom(MVqtWriteContext& out, MVtrack* track)
+MVdirList* __mvQT_WrittenDirList(MVtrack* track, MVdirList* scratch)
 {
     MVdirList* list = __mvT_DirList(track);
     if (!list) __mvQT_WriteFail(MV_INTERNAL);
+    if (!__mvEL_IsEmpty(__mvT_EditList(track))) return list;
+    // Read back without edits, a track would show all of its data: one that
+    // shows none (every frame cut) is written with none.
+    *scratch = *list;
+    scratch->_count = 0;
+    scratch->_duration = 0;
+    scratch->_totalFrames = 0;
+    scratch->_cursor = 0;
+    scratch->_cursorFrame = 0;
+    scratch->_cursorTime = 0;
+    return scratch;
+}
+
+void WriteStblAtom(MVqtWriteContext& out, MVtrack* track)
+{
+    MVdirList scratch;
+    MVdirList* list = __mvQT_WrittenDirList(track, &scratch);
     __mvQT_BeginWriteAtom(out, MV_FOURCC('s', 't', 'b', 'l'));
     WriteStsdAtom(out, track);
     WriteSttsAtom(out, list);
@@ -255,20 +272,13 @@ void WriteEdtsAtom(MVqtWriteContext& out, MVtrack* track)
     int32_t movieScale = __mvT_GetMovieTimeScale(track);
     int32_t scale = __mvEL_GetTimeScale(edits);
     int64_t offset = __mvT_GetOffset(track, movieScale);
-    // Without edits a reader shows all of the media: a track whose every
-    // frame was cut but whose data remains says it shows none of it.
-    bool emptied = __mvEL_IsEmpty(edits) && __mvDL_GetDuration(__mvT_DirList(track)) > 0;
-    if (offset == 0 && __mvEL_IsEmpty(edits) && !emptied) return;
+    if (offset == 0 && __mvEL_IsEmpty(edits)) return;
     __mvQT_BeginWriteAtom(out, MV_FOURCC('e', 'd', 't', 's'));
     __mvQT_BeginWriteAtom(out, MV_FOURCC('e', 'l', 's', 't'));
     __mvQT_Write32(out, 0);
     int64_t countAt = out.position();
     __mvQT_Write32(out, 0);
     uint32_t count = 0;
-    if (emptied && offset == 0) {
-        writeEdit(out, 0, -1, 1.0f);
-        ++count;
-    }
     int64_t t = 0;
     if (offset > 0) {
         writeEdit(out, offset, -1, 1.0f);

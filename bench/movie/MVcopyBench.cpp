@@ -77,21 +77,32 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("movie: %.0f MB\n", double(fileSize(movie)) / 1e6);
-    std::vector<double> ratios;
-    bool failed = false;
-    for (int r = 0; r < rounds && !failed; ++r) {
+    auto ourCopy = [&] { return copyWhole(movie.c_str(), ours.c_str()) == 0; };
+    auto theirCopy = [&] { return runFfmpeg({"-i", movie, "-c", "copy", theirs}); };
+    auto timed = [&](const auto& copy, double* time) {
         auto start = std::chrono::steady_clock::now();
-        failed = copyWhole(movie.c_str(), ours.c_str()) != 0;
-        double ourTime = seconds(start);
-        start = std::chrono::steady_clock::now();
-        failed = failed || !runFfmpeg({"-i", movie, "-c", "copy", theirs});
-        double theirTime = seconds(start);
+        bool ok = copy();
+        *time = seconds(start);
+        return ok;
+    };
+    // A first untimed round of each brings the movie into the page cache;
+    // then the two alternate which goes first.
+    double ourTime = 0, theirTime = 0;
+    bool failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds && !failed; ++r) {
+        std::remove(ours.c_str());
+        std::remove(theirs.c_str());
+        if (r % 2 == 0)
+            failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
+        else
+            failed = !timed(theirCopy, &theirTime) || !timed(ourCopy, &ourTime);
         ratios.push_back(ourTime / theirTime);
         std::printf("round %d: copyTracksToFile %.3f s, ffmpeg -c copy %.3f s, ratio %.2f\n", r + 1,
                     ourTime, theirTime, ratios.back());
-        std::remove(ours.c_str());
-        std::remove(theirs.c_str());
     }
+    std::remove(ours.c_str());
+    std::remove(theirs.c_str());
     std::remove(movie.c_str());
     rmdir(dir.c_str());
     if (failed) {

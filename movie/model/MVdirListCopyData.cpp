@@ -29,6 +29,13 @@ struct Piece {
     int64_t to;
 };
 
+// An OMF file's positions are frame numbers and each write is one frame:
+// its chunks are read and written one at a time.
+bool bytePositions(const MVstorage* storage)
+{
+    return storage->_kind != MV_STORAGE_OMFI;
+}
+
 // A byte buffer that keeps its room between batches and is not cleared.
 class Buffer {
 public:
@@ -57,7 +64,8 @@ int readPieces(const std::vector<Piece>& pieces, int64_t base, unsigned char* ou
         size_t last = first + 1;
         for (; last < pieces.size(); ++last) {
             const Piece& p = pieces[last];
-            if (p.from != head.from || p.source < end || p.source - end > kReadGap ||
+            if (p.from != head.from || !bytePositions(p.from) || p.source < end ||
+                p.source - end > kReadGap ||
                 p.source + p.size - start > kBatchBytes)
                 break;
             end = p.source + p.size;
@@ -77,13 +85,11 @@ int readPieces(const std::vector<Piece>& pieces, int64_t base, unsigned char* ou
     return 0;
 }
 
-int writeBatch(MVdirList* list, int dataRef, std::vector<Piece>& pieces, Buffer& out, Buffer& run)
+int writeBatch(MVstorage* storage, std::vector<Piece>& pieces, Buffer& out, Buffer& run)
 {
     if (pieces.empty()) return 0;
     int64_t base = pieces.front().to;
     int64_t end = pieces.back().to + pieces.back().size;
-    MVstorage* storage = nullptr;
-    int own = 0;
     unsigned char* bytes = out.reserve(size_t(end - base));
     // The padding between copies is zero, as a file grown past its end reads.
     for (size_t i = 0; i + 1 < pieces.size(); ++i) {
@@ -91,7 +97,6 @@ int writeBatch(MVdirList* list, int dataRef, std::vector<Piece>& pieces, Buffer&
         std::memset(bytes + (pieces[i].to + pieces[i].size - base), 0, size_t(padding));
     }
     if (readPieces(pieces, base, bytes, run) != 0 ||
-        __mvDL_GetDataRef(list, dataRef, &storage, &own) != 0 ||
         __mvS_Seek(storage, base, SEEK_SET, nullptr) != 0 ||
         __mvS_WriteData(storage, bytes, int(end - base)) != 0)
         return -1;
@@ -105,24 +110,27 @@ int copyAll(MVdirList* source, const std::vector<MVdataPiece>& sourcePieces,
     std::vector<Piece> pieces;
     Buffer out, run;
     int64_t batchStart = 0;
+    MVstorage* to = nullptr;
+    int isMovie = 0;
+    if (__mvDL_GetDataRef(destination, dataRef, &to, &isMovie) != 0) return -1;
+    int64_t batchBytes = bytePositions(to) ? kBatchBytes : 0;
     for (const MVdataPiece& p : sourcePieces) {
         if (p._size == 0 || p._size > uint32_t(INT32_MAX)) {
             __mvSetErrno(p._size == 0 ? MV_INTERNAL : MV_READ_FAILED);
             return -1;
         }
         MVstorage* from = nullptr;
-        int own = 0;
-        if (__mvDL_GetDataRef(source, p._dataRef, &from, &own) != 0) return -1;
-        int64_t to = 0;
-        if (__mvFM_Alloc(destination->_fileSpace, p._size, &to) != 0) return -1;
-        if (!pieces.empty() && to + p._size - batchStart > kBatchBytes &&
-            writeBatch(destination, dataRef, pieces, out, run) != 0)
+        if (__mvDL_GetDataRef(source, p._dataRef, &from, &isMovie) != 0) return -1;
+        int64_t at = 0;
+        if (__mvFM_Alloc(destination->_fileSpace, p._size, &at) != 0) return -1;
+        if (!pieces.empty() && at + p._size - batchStart > batchBytes &&
+            writeBatch(to, pieces, out, run) != 0)
             return -1;
-        if (pieces.empty()) batchStart = to;
-        pieces.push_back(Piece{from, p._offset, p._size, to});
-        offsets->push_back(to);
+        if (pieces.empty()) batchStart = at;
+        pieces.push_back(Piece{from, p._offset, p._size, at});
+        offsets->push_back(at);
     }
-    return writeBatch(destination, dataRef, pieces, out, run);
+    return writeBatch(to, pieces, out, run);
 }
 
 }  // namespace

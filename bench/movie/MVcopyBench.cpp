@@ -1,7 +1,7 @@
 // Copying a large QuickTime movie with its data (copyTracksToFile) against
 // `ffmpeg -i X -c copy out.mov`, timed by wall clock in alternated rounds;
 // prints each round's ratio, the median and the range. The movie (MJPEG
-// video and 16-bit sound, about 400 MB) is made with ffmpeg first.
+// video and 16-bit sound, about 410 MB) is made with ffmpeg first.
 //   movie_copy_bench [rounds]      the timed comparison
 //   movie_copy_bench --copy IN OUT one copy, to compare files across builds
 #include <fcntl.h>
@@ -62,13 +62,14 @@ int main(int argc, char** argv)
     }
     std::string dir = pattern;
     std::string movie = dir + "/large.mov", ours = dir + "/ours.mov", theirs = dir + "/theirs.mov";
-    // About 400 MB in some 16,000 chunks: 20 s encoded, then repeated by a
-    // stream copy (encoding all of it would take minutes).
+    // About 410 MB in some 54,000 chunks (small pictures and the sound
+    // between them, as in long recordings): a minute encoded, then repeated
+    // by a stream copy (encoding all of it would take minutes).
     std::string piece = dir + "/piece.mov";
-    bool made = runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=1280x720:rate=30", "-f", "lavfi",
-                           "-i", "sine=frequency=440:sample_rate=48000", "-ac", "2", "-t", "20",
-                           "-c:v", "mjpeg", "-q:v", "1", "-c:a", "pcm_s16be", piece}) &&
-                runFfmpeg({"-stream_loop", "12", "-i", piece, "-c", "copy", movie});
+    bool made = runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30", "-f", "lavfi",
+                           "-i", "sine=frequency=440:sample_rate=44100", "-t", "60", "-c:v",
+                           "mjpeg", "-q:v", "1", "-c:a", "pcm_s16be", piece}) &&
+                runFfmpeg({"-stream_loop", "14", "-i", piece, "-c", "copy", movie});
     std::remove(piece.c_str());
     if (!made) {
         std::fprintf(stderr, "ffmpeg made no movie\n");
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
     auto ourCopy = [&] { return copyWhole(movie.c_str(), ours.c_str()) == 0; };
     auto theirCopy = [&] { return runFfmpeg({"-i", movie, "-c", "copy", theirs}); };
     auto timed = [&](const auto& copy, double* time) {
+        // The other copy's written pages go to disk first, not during this one.
+        ::sync();
         auto start = std::chrono::steady_clock::now();
         bool ok = copy();
         *time = seconds(start);

@@ -14,9 +14,9 @@ public:
     MVchunkAppender(MVdirList* from, MVdirList* to, int dataRef);
 
     //! A chunk whose bytes are [offset, offset + size) of `from`'s
-    //! reference `sourceRef` (none when size is 0).
-    void add(int sourceRef, int64_t offset, uint32_t size, int32_t frames, int params,
-             int frameType, int64_t duration);
+    //! reference `sourceRef` (none when size is 0). 0, or -1 with 2004.
+    int add(int sourceRef, int64_t offset, uint32_t size, int32_t frames, int params,
+            int frameType, int64_t duration);
 
     //! Copies the gathered chunks' data and appends their entries, in the
     //! order added. 0, or -1 (with no entry appended when the copy fails).

@@ -1,6 +1,7 @@
 // Directory list: the block table, moved blocks, copying chunks into
 // another track's list, and bringing other files' chunks into the movie's.
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "movie/api/MVtime.h"
@@ -121,7 +122,9 @@ int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selecti
                                     int32_t(destination->_timeScale));
         int32_t params = map[size_t(e._paramIndex)];
         if (data) {
-            copies.add(e._dataRef, e._offset, e._size, e._frames, params, e._frameType, duration);
+            if (copies.add(e._dataRef, e._offset, e._size, e._frames, params, e._frameType,
+                           duration) != 0)
+                return -1;
             continue;
         }
         MVstorage* storage = __mvDL_GetStorageOfIndex(source, e._dataRef);
@@ -152,11 +155,16 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
 {
     std::vector<int> foreign;
     std::vector<MVdataPiece> withData;
-    for (int i = 0; i < list->_count; ++i) {
-        const MVdirEntry& e = list->_entries[i];
-        if (__mvDL_IsInMovieFile(list, e._dataRef)) continue;
-        foreign.push_back(i);
-        if (e._size > 0) withData.push_back(MVdataPiece{e._dataRef, e._offset, e._size});
+    try {
+        for (int i = 0; i < list->_count; ++i) {
+            const MVdirEntry& e = list->_entries[i];
+            if (__mvDL_IsInMovieFile(list, e._dataRef)) continue;
+            foreign.push_back(i);
+            if (e._size > 0) withData.push_back(MVdataPiece{e._dataRef, e._offset, e._size});
+        }
+    } catch (const std::bad_alloc&) {
+        __mvSetErrno(MV_NOMEM);
+        return -1;
     }
     if (foreign.empty()) return 0;
     MVstorage* storage = __mvDL_GetMovieStorage(list);

@@ -156,11 +156,17 @@ MVchunkAppender::MVchunkAppender(MVdirList* from, MVdirList* to, int dataRef)
 {
 }
 
-void MVchunkAppender::add(int sourceRef, int64_t offset, uint32_t size, int32_t frames,
-                          int params, int frameType, int64_t duration)
+int MVchunkAppender::add(int sourceRef, int64_t offset, uint32_t size, int32_t frames,
+                         int params, int frameType, int64_t duration)
 {
-    if (size > 0) _pieces.push_back(MVdataPiece{sourceRef, offset, size});
-    _chunks.push_back(Chunk{frames, size, params, frameType, duration});
+    try {
+        if (size > 0) _pieces.push_back(MVdataPiece{sourceRef, offset, size});
+        _chunks.push_back(Chunk{frames, size, params, frameType, duration});
+    } catch (const std::bad_alloc&) {
+        __mvSetErrno(MV_NOMEM);
+        return -1;
+    }
+    return 0;
 }
 
 int MVchunkAppender::flush()

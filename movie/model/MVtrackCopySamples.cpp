@@ -100,11 +100,9 @@ struct SampleCopy {
         int64_t offset = e._offset + first * frameBytes;
         uint32_t size = uint32_t(count) * frameBytes;
         int32_t entry = params[size_t(e._paramIndex)];
-        if (copies) {
-            copies->add(e._dataRef, size > 0 ? offset : 0, size, int32_t(count), entry,
-                        e._frameType, count);
-            return 0;
-        }
+        if (copies)
+            return copies->add(e._dataRef, size > 0 ? offset : 0, size, int32_t(count), entry,
+                               e._frameType, count);
         MVstorage* storage = __mvDL_GetStorageOfIndex(from, e._dataRef);
         int ref = __mvDL_FindDataRef(to, storage);
         if (ref < 0) ref = __mvDL_AddDataRef(to, 0, storage, nullptr);

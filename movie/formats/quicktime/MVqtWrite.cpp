@@ -125,11 +125,37 @@ void writeDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace
     check(__mvMV_SetDirSize(movie, 8));
 }
 
-int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
+// The file goes back to the old movie: what was added behind it goes.
+void putBack(MVstorage* storage, int64_t oldEnd, const SavePoint& savePoint)
+{
+    int error = __mvGetErrno();
+    int64_t end = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &end) == 0 && end > oldEnd)
+        __mvS_Truncate(storage, oldEnd);
+    savePoint.restore();
+    __mvSetErrno(error);
+}
+
+// The movie atom into the file's 'moov' resource; the data fork keeps the
+// frames, and those shared from other files are copied behind them.
+int saveResourceFork(MVmovie* movie, MVstorage* storage, const SavePoint& savePoint)
+{
+    int result = -1;
+    try {
+        gatherSharedData(movie);
+        __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
+        result = __mvWriteRSFork(movie, storage);
+    } catch (const MVqtFailure&) {
+    }
+    if (result != 0) savePoint.restore();
+    return result;
+}
+
+int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace,
+                 const SavePoint& savePoint)
 {
     int64_t oldEnd = 0;
     if (__mvS_Seek(storage, 0, SEEK_END, &oldEnd) != 0) return -1;
-    SavePoint savePoint(movie, fileSpace);
     try {
         writeDataFork(movie, storage, fileSpace);
         return 0;
@@ -137,13 +163,7 @@ int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
     } catch (const std::bad_alloc&) {
         __mvSetErrno(MV_NOMEM);
     }
-    // The file goes back to the old movie: what was added behind it goes.
-    int error = __mvGetErrno();
-    int64_t end = 0;
-    if (__mvS_Seek(storage, 0, SEEK_END, &end) == 0 && end > oldEnd)
-        __mvS_Truncate(storage, oldEnd);
-    savePoint.restore();
-    __mvSetErrno(error);
+    putBack(storage, oldEnd, savePoint);
     return -1;
 }
 
@@ -155,19 +175,15 @@ int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
         __mvSetErrno(MV_BAD_ID);
         return -1;
     }
-    if (__mvS_Dual_Fork(storage)) {
+    try {
         SavePoint savePoint(movie, fileSpace);
-        int result = -1;
-        try {
-            gatherSharedData(movie);
-            __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
-            result = __mvWriteRSFork(movie, storage);
-        } catch (const MVqtFailure&) {
-        }
-        if (result != 0) savePoint.restore();
-        return result;
+        return __mvS_Dual_Fork(storage) ? saveResourceFork(movie, storage, savePoint)
+                                        : saveDataFork(movie, storage, fileSpace, savePoint);
+    } catch (const std::bad_alloc&) {
+        // Before anything was written.
+        __mvSetErrno(MV_NOMEM);
+        return -1;
     }
-    return saveDataFork(movie, storage, fileSpace);
 }
 
 int __mvWriteRSFork(MVmovie* movie, MVstorage* storage)

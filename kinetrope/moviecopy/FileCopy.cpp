@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kinetrope/moviecopy/BusyScope.h"
@@ -41,6 +42,44 @@ void setCopyFileBlockHook(void (*hook)(long long, void*), void* client)
     gBlockClient = client;
 }
 
+namespace {
+
+// The copy's permissions: those of the file it replaces, else a new file's.
+mode_t modeFor(const char* destination)
+{
+    struct stat old {};
+    if (stat(destination, &old) == 0) return old.st_mode & 07777;
+    mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Every byte of `in` into `out`, with progress for large files; false when
+// a read or write fails or the user interrupts.
+bool copyBytes(int in, int out, long long size)
+{
+    std::unique_ptr<ProgressScope> progress;
+    if (size > kProgressAbove) progress.reset(new ProgressScope("saveProgress"));
+    std::vector<char> block(static_cast<size_t>(kBlock));
+    long long copied = 0;
+    for (;;) {
+        ssize_t n = read(in, block.data(), block.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (!writeAll(out, block.data(), n)) return false;
+        copied += n;
+        if (progress) progress->setPercent(static_cast<int>(100 * copied / size));
+        if (gBlockHook) gBlockHook(copied, gBlockClient);
+        if (progress && progress->interrupted()) {
+            errno = 0;  // no system error: the user stopped it
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
 int copyFile(const char* source, const char* destination)
 {
     if (!source || !destination) return -1;
@@ -54,41 +93,45 @@ int copyFile(const char* source, const char* destination)
     // Save As onto the open movie itself: opening it for writing would
     // truncate the only copy.
     struct stat to {};
-    if (stat(destination, &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
+    bool exists = stat(destination, &to) == 0;
+    if (exists && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
         close(in);
         return 0;
     }
-    std::unique_ptr<ProgressScope> progress;
-    if (from.st_size > kProgressAbove) progress.reset(new ProgressScope("saveProgress"));
-    int out = open(destination, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (exists && S_ISDIR(to.st_mode)) {
+        close(in);
+        errno = EISDIR;
+        return -1;
+    }
+    // The copy is made beside the destination and takes its name only when
+    // complete: a failed or interrupted copy leaves an older file whole.
+    std::string path = destination;
+    size_t slash = path.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
+                       "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+    int out = mkostemp(&temp[0], O_CLOEXEC);
     if (out < 0) {
         close(in);
         return -1;
     }
-    std::vector<char> block(static_cast<size_t>(kBlock));
-    long long copied = 0;
-    bool ok = true;
-    for (;;) {
-        ssize_t n = read(in, block.data(), block.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!writeAll(out, block.data(), n)) {
-            ok = false;
-            break;
-        }
-        copied += n;
-        if (progress) progress->setPercent(static_cast<int>(100 * copied / from.st_size));
-        if (gBlockHook) gBlockHook(copied, gBlockClient);
-        if (progress && progress->interrupted()) {
-            ok = false;
-            break;
-        }
-    }
+    bool ok = fchmod(out, modeFor(destination)) == 0 && copyBytes(in, out, from.st_size) &&
+              fsync(out) == 0;
+    int error = errno;
     close(in);
-    if (close(out) != 0) ok = false;
-    if (!ok) unlink(destination);
-    return ok ? 0 : -1;
+    if (close(out) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && rename(temp.c_str(), destination) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        unlink(temp.c_str());
+        errno = error;
+        return -1;
+    }
+    return 0;
 }
 
 int isDirectoryEmpty(const char* path)

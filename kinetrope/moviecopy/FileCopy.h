@@ -4,9 +4,11 @@
 #define KINETROPE_MOVIECOPY_FILECOPY_H
 
 //! Copies source to destination in 16 KiB blocks; files over 512 KiB show
-//! the progress dialog and stop when the user interrupts. Copying a file
-//! onto itself copies nothing. A failure after the destination was created
-//! removes it. 0 or -1.
+//! the progress dialog and stop when the user interrupts. The copy is
+//! written to a temporary file beside the destination and renamed over it
+//! when complete: a failure or interrupt leaves no temporary file and an
+//! existing destination as it was. Copying a file onto itself copies
+//! nothing; a directory is refused (EISDIR). 0, or -1 with errno set.
 int copyFile(const char* source, const char* destination);
 
 //! Called after each block with the bytes copied so far (null: none). For

@@ -1,5 +1,6 @@
 // Save As: a copy of the stored movie file and its resource side files.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -21,6 +22,30 @@ bool exists(const std::string& path)
     return ::stat(path.c_str(), &st) == 0;
 }
 
+bool isDirectory(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void postSaveError(const char* name, const std::string& why)
+{
+    const char* details[] = {name, why.c_str()};
+    postErrorWithExtraText(getTheErrorDialog(), "cant_save_fileMsg",
+                           "Unable to save the movie as \"%s\".\n\n%s", 2, details);
+}
+
+// The side file `from` of the saved movie goes to `to`; without one, a side
+// file left at `to` by an older movie of the target's name goes, so the copy
+// does not open with that movie's structure.
+void copySideFile(const std::string& from, const std::string& to)
+{
+    if (exists(from))
+        copyFile(from.c_str(), to.c_str());
+    else
+        ::unlink(to.c_str());
+}
+
 void split(const std::string& path, std::string* dir, std::string* base)
 {
     size_t slash = path.rfind('/');
@@ -38,6 +63,11 @@ int Play::saveas(const char* name)
         getTheErrorDialog()->setTitle("cant_save_httpTitle");
         getTheErrorDialog()->postAndWait("cant_save_httpMsg", True, False);
         getTheErrorDialog()->setTitle(nullptr);
+        return -1;
+    }
+    // A folder cannot be replaced by a movie: refused before asking.
+    if (isDirectory(name)) {
+        postSaveError(name, std::strerror(EISDIR));
         return -1;
     }
     if (exists(name)) {
@@ -61,22 +91,16 @@ int Play::actualSave(const char* name)
     errno = 0;
     if (copyFile(source.c_str(), name) != 0) {
         // Told, so the user does not believe the movie saved.
-        std::string why = errno ? std::strerror(errno) : "The copy was interrupted.";
-        const char* details[] = {name, why.c_str()};
-        postErrorWithExtraText(getTheErrorDialog(), "cant_save_fileMsg",
-                               "Unable to save the movie as \"%s\".\n\n%s", 2, details);
+        postSaveError(name, errno ? std::strerror(errno) : "The copy was interrupted.");
         return -1;
     }
     std::string sourceDir, sourceBase, targetDir, targetBase;
     split(source, &sourceDir, &sourceBase);
     split(name, &targetDir, &targetBase);
     std::string fork = sourceDir + "/.HSResource/" + sourceBase;
-    if (exists(fork)) {
-        std::string forkDir = targetDir + "/.HSResource";
-        if (!exists(forkDir)) ::mkdir(forkDir.c_str(), 0777);
-        copyFile(fork.c_str(), (forkDir + "/" + targetBase).c_str());
-    }
-    std::string other = sourceDir + "/%" + sourceBase;
-    if (exists(other)) copyFile(other.c_str(), (targetDir + "/%" + targetBase).c_str());
+    std::string forkDir = targetDir + "/.HSResource";
+    if (exists(fork) && !exists(forkDir)) ::mkdir(forkDir.c_str(), 0777);
+    copySideFile(fork, forkDir + "/" + targetBase);
+    copySideFile(sourceDir + "/%" + sourceBase, targetDir + "/%" + targetBase);
     return 0;
 }

@@ -8,6 +8,7 @@
 #define MOVIE_INTERNAL_MVDIRLIST_H
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/mediaparams/MediaParams.h"
 
@@ -196,5 +197,21 @@ int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
 //! Copies every chunk that lies in another file to the write location of
 //! the movie's own file and refers to it there. 0, or -1.
 int __mvDL_CopyDataIntoMovieFile(MVdirList* list);
+
+//! A list whose chunks lie in more than one file, or in another file than
+//! its active data reference names, has the others' data copied into the
+//! movie file, which becomes its active reference: one reference then
+//! describes every chunk. 0, or -1.
+int __mvDL_GatherData(MVdirList* list);
+
+//! Where a list's chunks lie, kept to put back when a save that copied or
+//! moved data for them fails.
+struct MVdirPlaces {
+    MVdirList* _list;
+    std::vector<MVdirEntry> _entries;
+    int32_t _active;
+};
+MVdirPlaces __mvDL_SavePlaces(MVdirList* list);
+void __mvDL_RestorePlaces(const MVdirPlaces& places);
 
 #endif

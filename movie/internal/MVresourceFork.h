@@ -77,6 +77,7 @@ struct MVasdEntry {
 //! An open resource fork.
 struct MVresourceFork {
     void* _handle;                 //!< side file, from the access method's open
+    std::string _path;             //!< the side file's name
     int _flags;                    //!< open flags of the side file
     bool _dirty;                   //!< changed since read or written back
     bool _container;               //!< the fork sits inside a container (read only)

@@ -83,6 +83,9 @@ int __mvS_Read(MVstorage* storage, void* buffer, int count);
 int __mvS_SeeknRead(MVstorage* storage, int64_t offset, void* buffer, int count);
 //! Writes `count` bytes (into the open resource fork's resource, if any). 0 or -1.
 int __mvS_Write(MVstorage* storage, const void* buffer, int count);
+//! Writes `count` bytes at the position of the data fork, even while a
+//! resource fork is open: where frame data and file headers go. 0 or -1.
+int __mvS_WriteData(MVstorage* storage, const void* buffer, int count);
 //! Sets the length. 0 or -1.
 int __mvS_Truncate(MVstorage* storage, int64_t length);
 //! Turns the read cache on (1) or off (other values). 0 or -1.

@@ -75,7 +75,7 @@ int __mvDL_WriteAtEnd(MVdirList* list, int dataRef, uint32_t size, const void* d
     return __mvFM_Alloc(list->_fileSpace, size, offset) != 0 ||
                    __mvDL_GetDataRef(list, dataRef, &storage, &own) != 0 ||
                    __mvS_Seek(storage, *offset, SEEK_SET, nullptr) != 0 ||
-                   __mvS_Write(storage, data, int(size)) != 0
+                   __mvS_WriteData(storage, data, int(size)) != 0
                ? -1
                : 0;
 }

@@ -1,11 +1,13 @@
 // Directory list: the block table, moved blocks, copying chunks into
 // another track's list, and bringing other files' chunks into the movie's.
 #include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "movie/api/MVtime.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/model/MVchunkAppender.h"
 #include "movie/model/MVdirListSteps.h"
 
 int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, int* room,
@@ -102,21 +104,6 @@ struct DurationRun {
     }
 };
 
-// Chunk `index` into `buffer`, grown by a fifth beyond a chunk too large.
-int readChunk(MVdirList* list, int index, std::vector<unsigned char>& buffer)
-{
-    uint32_t size = list->_entries[index]._size;
-    if (buffer.size() < size) {
-        try {
-            buffer.resize(size_t(uint64_t(size) * 12 / 10));
-        } catch (const std::bad_alloc&) {
-            __mvSetErrno(MV_NOMEM);
-            return -1;
-        }
-    }
-    return __mvDL_ReadData(list, index, uint32_t(buffer.size()), buffer.data());
-}
-
 // Appends the selected chunks; `data` copies their bytes into the
 // destination's movie, else the chunks refer to the source's storages.
 int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selection, bool data)
@@ -126,7 +113,7 @@ int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selecti
         return -1;
     int active = data ? __mvDL_EnsureMovieDataRef(destination) : 0;
     if (active < 0) return -1;
-    std::vector<unsigned char> buffer;
+    MVchunkAppender copies(source, destination, active);
     DurationRun run;
     for (int i = 0; i < source->_count; ++i) {
         if (selection[i] < 0) continue;
@@ -134,28 +121,20 @@ int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selecti
         int64_t duration = run.next(i, e._duration, int32_t(source->_timeScale),
                                     int32_t(destination->_timeScale));
         int32_t params = map[size_t(e._paramIndex)];
-        if (data && e._size == 0) {
-            // Nothing to write: the chunk only keeps its place in time.
-            if (__mvDL_InitDirEntry(destination, e._frames, 0, 0, params, e._frameType, duration,
-                                    active) != 0)
+        if (data) {
+            if (copies.add(e._dataRef, e._offset, e._size, e._frames, params, e._frameType,
+                           duration) != 0)
                 return -1;
             continue;
         }
-        if (!data) {
-            MVstorage* storage = __mvDL_GetStorageOfIndex(source, e._dataRef);
-            int ref = __mvDL_FindDataRef(destination, storage);
-            if (ref < 0) ref = __mvDL_AddDataRef(destination, 0, storage, nullptr);
-            if (ref < 0 || __mvDL_InitDirEntry(destination, e._frames, e._offset, e._size, params,
-                                               e._frameType, duration, ref) != 0)
-                return -1;
-            continue;
-        }
-        if (readChunk(source, i, buffer) != 0 ||
-            __mvDL_AppendData(destination, e._frames, e._size, buffer.data(), params,
-                              e._frameType, duration, active) != 0)
+        MVstorage* storage = __mvDL_GetStorageOfIndex(source, e._dataRef);
+        int ref = __mvDL_FindDataRef(destination, storage);
+        if (ref < 0) ref = __mvDL_AddDataRef(destination, 0, storage, nullptr);
+        if (ref < 0 || __mvDL_InitDirEntry(destination, e._frames, e._offset, e._size, params,
+                                           e._frameType, duration, ref) != 0)
             return -1;
     }
-    return 0;
+    return data ? copies.flush() : 0;
 }
 
 }  // namespace
@@ -174,24 +153,61 @@ int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
 
 int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
 {
-    int own = -1;
-    std::vector<unsigned char> buffer;
-    for (int i = 0; i < list->_count; ++i) {
-        if (__mvDL_IsInMovieFile(list, list->_entries[i]._dataRef)) continue;
-        if (own < 0) {
-            MVstorage* storage = __mvDL_GetMovieStorage(list);
-            own = __mvDL_FindDataRef(list, storage);
-            if (own < 0 && (own = __mvDL_AddDataRef(list, 0, storage, nullptr)) < 0) return -1;
+    std::vector<int> foreign;
+    std::vector<MVdataPiece> withData;
+    try {
+        for (int i = 0; i < list->_count; ++i) {
+            const MVdirEntry& e = list->_entries[i];
+            if (__mvDL_IsInMovieFile(list, e._dataRef)) continue;
+            foreign.push_back(i);
+            if (e._size > 0) withData.push_back(MVdataPiece{e._dataRef, e._offset, e._size});
         }
-        int64_t offset = 0;
-        uint32_t size = list->_entries[i]._size;
-        // A chunk of no bytes only keeps its place in time.
-        if (size > 0 &&
-            (readChunk(list, i, buffer) != 0 ||
-             __mvDL_WriteAtEnd(list, own, size, buffer.data(), &offset) != 0))
-            return -1;
-        list->_entries[i]._offset = offset;
-        list->_entries[i]._dataRef = own;
+    } catch (const std::bad_alloc&) {
+        __mvSetErrno(MV_NOMEM);
+        return -1;
+    }
+    if (foreign.empty()) return 0;
+    MVstorage* storage = __mvDL_GetMovieStorage(list);
+    int own = __mvDL_FindDataRef(list, storage);
+    if (own < 0 && (own = __mvDL_AddDataRef(list, 0, storage, nullptr)) < 0) return -1;
+    std::vector<int64_t> offsets;
+    // The entries change only once every copy is written.
+    if (__mvDL_CopyChunkData(list, withData, list, own, &offsets) != 0) return -1;
+    size_t next = 0;
+    for (int i : foreign) {
+        MVdirEntry& e = list->_entries[i];
+        e._offset = e._size > 0 ? offsets[next++] : 0;
+        e._dataRef = own;
     }
     return 0;
+}
+
+int __mvDL_GatherData(MVdirList* list)
+{
+    MVstorage* active = __mvDL_GetStorageOfIndex(list, list->_refs ? list->_refs->_active : -1);
+    bool scattered = false;
+    for (int i = 0; i < list->_count && !scattered; ++i)
+        scattered = list->_entries[i]._size > 0 &&
+                    __mvDL_GetStorageOfIndex(list, list->_entries[i]._dataRef) != active;
+    if (!scattered) return 0;
+    if (__mvDL_CopyDataIntoMovieFile(list) != 0) return -1;
+    list->_refs->_active = __mvDL_FindDataRef(list, __mvDL_GetMovieStorage(list));
+    return 0;
+}
+
+MVdirPlaces __mvDL_SavePlaces(MVdirList* list)
+{
+    MVdirPlaces places{list, std::vector<MVdirEntry>(list->_entries, list->_entries + list->_count),
+                       list->_refs ? list->_refs->_active : 0};
+    return places;
+}
+
+void __mvDL_RestorePlaces(const MVdirPlaces& places)
+{
+    MVdirList* list = places._list;
+    for (size_t i = 0; i < places._entries.size() && int(i) < list->_count; ++i) {
+        list->_entries[i]._offset = places._entries[i]._offset;
+        list->_entries[i]._dataRef = places._entries[i]._dataRef;
+    }
+    if (list->_refs) list->_refs->_active = places._active;
 }

@@ -2,6 +2,8 @@
 #ifndef MOVIE_MODEL_MVDIRLISTSTEPS_H
 #define MOVIE_MODEL_MVDIRLISTSTEPS_H
 
+#include <vector>
+
 #include "movie/internal/MVdirList.h"
 
 //! Duration of one frame of a chunk, never below 1 so that it can divide
@@ -24,5 +26,19 @@ int __mvDL_IsInMovieFile(const MVdirList* list, int dataRef);
 //! `offset`. 0, or -1.
 int __mvDL_WriteAtEnd(MVdirList* list, int dataRef, uint32_t size, const void* data,
                       int64_t* offset);
+
+//! Bytes [_offset, _offset + _size) of a list's data reference `_dataRef`.
+struct MVdataPiece {
+    int _dataRef;
+    int64_t _offset;
+    uint32_t _size;
+};
+
+//! Copies `pieces` of `source`'s files (none of 0 bytes), in order, behind
+//! the data of `destination`'s file through reference `dataRef`, each at
+//! the place a write per piece would give it; their new offsets through
+//! `offsets`. On failure the space is free again. 0, or -1.
+int __mvDL_CopyChunkData(MVdirList* source, const std::vector<MVdataPiece>& pieces,
+                         MVdirList* destination, int dataRef, std::vector<int64_t>* offsets);
 
 #endif

@@ -128,7 +128,7 @@ int __mvFM_CopyData(MVfileSpaceMgr* manager, int64_t from, int64_t to, int64_t s
         int64_t at = backwards ? size - done - n : done;
         if (__mvS_SeeknRead(manager->_storage, from + at, buffer.data(), int(n)) != 0 ||
             __mvS_Seek(manager->_storage, to + at, SEEK_SET, nullptr) != 0 ||
-            __mvS_Write(manager->_storage, buffer.data(), int(n)) != 0)
+            __mvS_WriteData(manager->_storage, buffer.data(), int(n)) != 0)
             return -1;
         done += n;
     }

@@ -13,6 +13,7 @@
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
+#include "movie/model/MVchunkAppender.h"
 #include "movie/model/MVtrackSteps.h"
 #include "platform/mediaparams/AudioParams.h"
 
@@ -88,8 +89,7 @@ struct SampleCopy {
     MVdirList* from;
     MVdirList* to;
     const std::vector<int32_t>& params;  //!< destination entry of each source entry
-    bool reference;
-    std::vector<unsigned char> buffer;
+    MVchunkAppender* copies;             //!< null when the copy refers to the source's data
 
     // Frames [first, first + count) of chunk `index`, appended to the
     // destination as a chunk of their own.
@@ -100,31 +100,15 @@ struct SampleCopy {
         int64_t offset = e._offset + first * frameBytes;
         uint32_t size = uint32_t(count) * frameBytes;
         int32_t entry = params[size_t(e._paramIndex)];
-        if (reference) {
-            MVstorage* storage = __mvDL_GetStorageOfIndex(from, e._dataRef);
-            int ref = __mvDL_FindDataRef(to, storage);
-            if (ref < 0) ref = __mvDL_AddDataRef(to, 0, storage, nullptr);
-            return ref < 0 ? -1
-                           : __mvDL_InitDirEntry(to, int32_t(count), offset, size, entry,
-                                                 e._frameType, count, ref);
-        }
-        int own = __mvDL_EnsureMovieDataRef(to);
-        if (own < 0) return -1;
-        if (size == 0)
-            return __mvDL_InitDirEntry(to, int32_t(count), 0, 0, entry, e._frameType, count, own);
-        MVstorage* storage = nullptr;
-        int isMovie = 0;
-        try {
-            if (buffer.size() < size) buffer.resize(size);
-        } catch (const std::bad_alloc&) {
-            __mvSetErrno(MV_NOMEM);
-            return -1;
-        }
-        if (__mvDL_GetDataRef(from, e._dataRef, &storage, &isMovie) != 0 ||
-            __mvS_SeeknRead(storage, offset, buffer.data(), int(size)) != 0)
-            return -1;
-        return __mvDL_AppendData(to, int32_t(count), size, buffer.data(), entry, e._frameType,
-                                 count, own);
+        if (copies)
+            return copies->add(e._dataRef, size > 0 ? offset : 0, size, int32_t(count), entry,
+                               e._frameType, count);
+        MVstorage* storage = __mvDL_GetStorageOfIndex(from, e._dataRef);
+        int ref = __mvDL_FindDataRef(to, storage);
+        if (ref < 0) ref = __mvDL_AddDataRef(to, 0, storage, nullptr);
+        return ref < 0 ? -1
+                       : __mvDL_InitDirEntry(to, int32_t(count), offset, size, entry,
+                                             e._frameType, count, ref);
     }
 
     // Directory time [start, start + length) of the source, chunk by chunk.
@@ -178,10 +162,15 @@ int __mvT_CopySamples(MVtrack* source, int64_t start, int64_t end, MVtrack* dest
     if (__mvDL_CopyParamsBetweenDirLists(source->_dirList, destination->_dirList, selection.data(),
                                          params.data()) != 0)
         return -1;
-    SampleCopy copy{source->_dirList, destination->_dirList, params, reference != 0, {}};
+    int own = reference ? 0 : __mvDL_EnsureMovieDataRef(destination->_dirList);
+    if (own < 0) return -1;
+    MVchunkAppender copies(source->_dirList, destination->_dirList, own);
+    SampleCopy copy{source->_dirList, destination->_dirList, params, reference ? nullptr : &copies};
     for (const Piece& piece : pieces) {
         int64_t from = piece.from < 0 ? -1 : __mvDL_GetDuration(destination->_dirList);
-        if (piece.from >= 0 && copy.appendStretch(piece.from, piece.length) != 0) return -1;
+        if (piece.from >= 0 &&
+            (copy.appendStretch(piece.from, piece.length) != 0 || copies.flush() != 0))
+            return -1;
         if (__mvEL_Insert(destination->_editList, at, piece.length, from, 1.0f) != 0) return -1;
         at += piece.length;
     }

@@ -183,6 +183,7 @@ MVresourceFork* openSideFile(const std::string& path, int flags, MVstorage* stor
     }
     fork->_handle = handle;
     fork->_flags = flags;
+    fork->_path = path;
     return fork;
 }
 

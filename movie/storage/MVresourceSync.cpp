@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
+#include "movie/internal/MVaccessMethod.h"
 #include "movie/internal/MVresourceFork.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/base/ByteOrder.h"
@@ -86,14 +88,49 @@ void layOut(const MVresourceFork* fork, std::vector<unsigned char>* file,
     }
 }
 
-bool writeAll(void* handle, MVstorage* storage, const std::vector<unsigned char>& bytes)
+bool writeAll(int fd, const std::vector<unsigned char>& bytes)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        int chunk = static_cast<int>(std::min<size_t>(bytes.size() - done, 1 << 30));
-        if (storage->_write(handle, bytes.data() + done, chunk) != chunk) return false;
-        done += chunk;
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += size_t(n);
     }
+    return true;
+}
+
+// The new side file is written whole beside the old one and renamed over
+// it: a full disk leaves the old one, with every resource, in place.
+bool replaceSideFile(MVresourceFork* fork, MVstorage* storage,
+                     const std::vector<unsigned char>& file, const std::vector<unsigned char>& map)
+{
+    std::string path = __mvS_LocalPath(fork->_path.c_str());
+    std::string temp = path + ".XXXXXX";
+    int fd = ::mkstemp(&temp[0]);
+    if (fd < 0) return false;
+    struct stat old {};
+    bool written = (::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
+                   writeAll(fd, file) && writeAll(fd, map) && ::fsync(fd) == 0;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+        if (written) error = errno;
+        ::unlink(temp.c_str());
+        errno = error;
+        return false;
+    }
+    int flags = fork->_flags & ~(O_CREAT | O_TRUNC | O_EXCL);
+    void* handle = storage->_open(reinterpret_cast<uintptr_t>(fork->_path.c_str()),
+                                  static_cast<uintptr_t>(flags), 0);
+    if (!handle) return false;
+    storage->_close(fork->_handle);
+    fork->_handle = handle;
     return true;
 }
 
@@ -121,9 +158,7 @@ int __mvsyncrs(MVresourceFork* fork, MVstorage* storage)
         errno = EFBIG;
         return -1;
     }
-    if (storage->_lseek(fork->_handle, 0, 0) != 0 || storage->_ftruncate(fork->_handle, 0) != 0 ||
-        !writeAll(fork->_handle, storage, file) || !writeAll(fork->_handle, storage, map))
-        return -1;
+    if (!replaceSideFile(fork, storage, file, map)) return -1;
     size_t i = 0;
     for (MVresourceType& t : fork->_types)
         for (MVresourceRef& r : t._refs) r._fileOffset = kHeaderArea + offsets[i++];

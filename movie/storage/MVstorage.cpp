@@ -269,6 +269,12 @@ int __mvS_Write(MVstorage* storage, const void* buffer, int count)
         }
         return 0;
     }
+    return __mvS_WriteData(storage, buffer, count);
+}
+
+int __mvS_WriteData(MVstorage* storage, const void* buffer, int count)
+{
+    if (storage->_kind == MV_STORAGE_OMFI) return __mvS_Write(storage, buffer, count);
     int n = storage->_write(storage->_methodHandle, buffer, count);
     if (n == count) return 0;
     if (n >= 0) __mvSetErrno(MV_WRITE_FAILED);

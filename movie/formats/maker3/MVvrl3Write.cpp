@@ -2,6 +2,7 @@
 // headers and directories out to learn their size, make that much room at
 // the start of the file, bring in data that lies in other files, then
 // write them.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -66,8 +67,55 @@ int check(MVmovie* movie, Saved& saved)
     return images > 1 || audios > 1 ? fail(MV_VRL_NEEDS_FLAT) : 0;
 }
 
-// One record per chunk shown, in edit order; a single frame shown for n
-// frame times (n at least 2) as n equal records. The records' 32-bit
+struct Record {
+    int64_t offset;
+    uint32_t size;
+    int64_t count;
+};
+
+// The records of chunk `index` for the directory stretch [from, to) that a
+// segment of `rate` shows. A record holds no duration: sound plays all of
+// its bytes at its rate, a picture one frame time. Whole chunks shown at
+// rate 1 keep their records; a part of a sound chunk is cut at its frames;
+// a picture shown a whole number of frame times repeats. Anything else
+// cannot be saved as it plays: -1.
+int recordsOf(MVtrack* track, int index, int64_t from, int64_t to, float rate, int64_t frame,
+              Record* out)
+{
+    MVdirList* dir = __mvT_DirList(track);
+    int64_t start = __mvDL_DataIndexToTime(dir, index);
+    int64_t offset = 0, duration = 0;
+    uint32_t size = 0;
+    int32_t frames = 0;
+    __mvDL_DirEntry(dir, index, &offset, &size, &frames, &duration);
+    int64_t first = std::max(from, start) - start;
+    int64_t last = std::min(to, start + duration) - start;
+    bool whole = first == 0 && last == duration;
+    if (__mvT_GetMedium(track) == DM_AUDIO) {
+        if (rate != 1.0f) return -1;
+        *out = Record{offset, size, 1};
+        if (whole) return 0;
+        // Frames [first, last) of the chunk, when its time and bytes divide.
+        if (frames < 1 || size % uint32_t(frames) != 0 || (first * frames) % duration != 0 ||
+            (last * frames) % duration != 0)
+            return -1;
+        int64_t frameBytes = size / uint32_t(frames);
+        out->offset = offset + first * frames / duration * frameBytes;
+        out->size = uint32_t((last - first) * frames / duration * frameBytes);
+        return 0;
+    }
+    int64_t shown = std::llrint(double(last - first) / rate);
+    *out = Record{offset, size, 1};
+    if (whole && rate == 1.0f) {
+        if (frame > 0 && frames < 2 && shown >= 2 * frame) out->count = shown / frame;
+        return 0;
+    }
+    if (frame <= 0 || frames >= 2 || shown < frame || shown % frame != 0) return -1;
+    out->count = shown / frame;
+    return 0;
+}
+
+// The records of every chunk shown, in edit order. The records' 32-bit
 // offsets cannot name data beyond 4 GiB: such a movie is not saved.
 int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
 {
@@ -87,8 +135,7 @@ int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
         float segmentRate = 1.0f;
         __mvEL_GetAtomInfo(edits, t, &duration, &dirStart, &segmentRate);
         if (duration <= 0 || segmentRate <= 0.0f) return fail(MV_EDIT_LIST_CORRUPT);
-        // The directory stretch the segment shows, and how long each of
-        // its chunks is shown.
+        // The directory stretch the segment shows.
         int64_t covered =
             std::llrint(double(mvConvertTime(duration, editScale, dirScale)) * segmentRate);
         if (covered < 1) covered = 1;
@@ -96,24 +143,20 @@ int writeDirectory(Vrl3Writer& out, MVtrack* track, int32_t* count)
         int last = __mvDL_TimeToDataIndex(dir, dirStart + covered - 1);
         int chunks = __mvDL_GetNumDataIndex(dir);
         for (int i = first < 0 ? 0 : first; i <= last && i < chunks; ++i) {
-            int64_t offset = 0;
-            uint32_t size = 0;
-            int32_t frames = 0;
-            int64_t shown = 0;
-            __mvDL_DirEntry(dir, i, &offset, &size, &frames, &shown);
-            if (offset < 0 || offset + int64_t(size) > int64_t(UINT32_MAX))
+            Record r{};
+            if (recordsOf(track, i, dirStart, dirStart + covered, segmentRate, frame, &r) != 0)
+                return fail(MV_VRL_NEEDS_FLAT);
+            if (r.offset < 0 || r.offset + int64_t(r.size) > int64_t(UINT32_MAX))
                 return fail(MV_UNSUPPORTED);
-            shown = std::llrint(double(shown) / segmentRate);
-            int64_t records = frame > 0 && frames < 2 && shown >= 2 * frame ? shown / frame : 1;
             // Headers are measured and written in memory with 32-bit sizes.
-            if (records > maxRecords - written) return fail(MV_UNSUPPORTED);
-            for (int64_t r = 0; r < records; ++r) {
-                out.be32(uint32_t(offset));
-                out.be32(size);
+            if (r.count > maxRecords - written) return fail(MV_UNSUPPORTED);
+            for (int64_t k = 0; k < r.count; ++k) {
+                out.be32(uint32_t(r.offset));
+                out.be32(r.size);
                 out.be32(0);
                 out.be32(0);
             }
-            written += int32_t(records);
+            written += int32_t(r.count);
         }
         t += duration;
     }
@@ -196,5 +239,5 @@ int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
     Vrl3Writer final;
     if (writeHeaders(final, movie, saved) != 0) return -1;
     if (__mvS_Seek(storage, 0, SEEK_SET, nullptr) != 0) return -1;
-    return __mvS_Write(storage, final.bytes().data(), int(final.bytes().size()));
+    return __mvS_WriteData(storage, final.bytes().data(), int(final.bytes().size()));
 }

@@ -3,16 +3,19 @@
 // file untouched, and nothing goes through a shared scratch file. It then
 // goes after the media data with an 'mdat' header at offset 0, or into the
 // 'moov' resource when the file's resource fork is open.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "movie/formats/quicktime/MVqtWriteAtoms.h"
+#include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmodel.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
+#include "movie/internal/MVtrack.h"
 #include "platform/base/ByteOrder.h"
 
 namespace {
@@ -54,28 +57,114 @@ std::vector<unsigned char> makeMovieAtom(MVmovie* movie)
 
 void writeAt(MVstorage* storage, int64_t offset, const void* bytes, size_t count)
 {
+    if (count == 0) return;
     check(__mvS_Seek(storage, offset, SEEK_SET, nullptr));
-    check(__mvS_Write(storage, bytes, int(count)));
+    check(__mvS_WriteData(storage, bytes, int(count)));
 }
 
+// The movie's tracks' chunk places and the file's write location, put back
+// when a save fails after copying or moving data for it.
+class SavePoint {
+public:
+    SavePoint(MVmovie* movie, MVfileSpaceMgr* fileSpace)
+        : _fileSpace(fileSpace), _location(__mvFM_GetLocationToWrite(fileSpace))
+    {
+        for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
+            MVtrack* track = nullptr;
+            if (__mvMV_FindTrackByIndex(movie, i, &track) == 0 && track)
+                _places.push_back(__mvDL_SavePlaces(__mvT_DirList(track)));
+        }
+    }
+    void restore() const
+    {
+        for (const MVdirPlaces& p : _places) __mvDL_RestorePlaces(p);
+        __mvFM_SetLocationToWrite(_fileSpace, _location);
+    }
+
+private:
+    MVfileSpaceMgr* _fileSpace;
+    int64_t _location;
+    std::vector<MVdirPlaces> _places;
+};
+
+// One data reference per track names where all of its chunks lie.
+void gatherSharedData(MVmovie* movie)
+{
+    for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
+        MVtrack* track = nullptr;
+        check(__mvMV_FindTrackByIndex(movie, i, &track));
+        if (track) check(__mvDL_GatherData(__mvT_DirList(track)));
+    }
+}
+
+// The new movie atom and header go in only where the file already holds
+// nothing the old movie needs until the last step: the part of the atom
+// past the old end first (the only writes that grow the file, so the only
+// ones a full disk refuses), then the part over old bytes, then the header
+// that makes the file the new movie.
 void writeDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
 {
+    gatherSharedData(movie);
     check(__mvFM_EnsureDirSpace(fileSpace, 8));
     int64_t mediaEnd = (__mvFM_FileLength(fileSpace) + 7) / 8 * 8;
     std::vector<unsigned char> moov = makeMovieAtom(movie);
     // Past 4 GiB the 32-bit sizes and offsets would point elsewhere.
-    if (mediaEnd + int64_t(moov.size()) > kLargest32) __mvQT_WriteFail(MV_UNSUPPORTED);
+    int64_t written = mediaEnd + int64_t(moov.size());
+    if (written > kLargest32) __mvQT_WriteFail(MV_UNSUPPORTED);
+    int64_t end = 0;
+    check(__mvS_Seek(storage, 0, SEEK_END, &end));
+    int64_t inside = std::min(std::max(end - mediaEnd, int64_t(0)), int64_t(moov.size()));
+    writeAt(storage, mediaEnd + inside, moov.data() + inside, moov.size() - size_t(inside));
+    writeAt(storage, mediaEnd, moov.data(), size_t(inside));
     unsigned char header[8];
     byteorder::writeBE32(header, uint32_t(mediaEnd));
     byteorder::writeBE32(header + 4, MV_FOURCC('m', 'd', 'a', 't'));
     writeAt(storage, 0, header, sizeof header);
-    writeAt(storage, mediaEnd, moov.data(), moov.size());
     // An older, longer movie atom must not trail the new one.
-    int64_t end = 0;
-    int64_t written = mediaEnd + int64_t(moov.size());
-    check(__mvS_Seek(storage, 0, SEEK_END, &end));
     if (end > written) check(__mvS_Truncate(storage, written));
     check(__mvMV_SetDirSize(movie, 8));
+}
+
+// The file goes back to the old movie: what was added behind it goes.
+void putBack(MVstorage* storage, int64_t oldEnd, const SavePoint& savePoint)
+{
+    int error = __mvGetErrno();
+    int64_t end = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &end) == 0 && end > oldEnd)
+        __mvS_Truncate(storage, oldEnd);
+    savePoint.restore();
+    __mvSetErrno(error);
+}
+
+// The movie atom into the file's 'moov' resource; the data fork keeps the
+// frames, and those shared from other files are copied behind them.
+int saveResourceFork(MVmovie* movie, MVstorage* storage, const SavePoint& savePoint)
+{
+    int result = -1;
+    try {
+        gatherSharedData(movie);
+        __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
+        result = __mvWriteRSFork(movie, storage);
+    } catch (const MVqtFailure&) {
+    }
+    if (result != 0) savePoint.restore();
+    return result;
+}
+
+int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace,
+                 const SavePoint& savePoint)
+{
+    int64_t oldEnd = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &oldEnd) != 0) return -1;
+    try {
+        writeDataFork(movie, storage, fileSpace);
+        return 0;
+    } catch (const MVqtFailure&) {
+    } catch (const std::bad_alloc&) {
+        __mvSetErrno(MV_NOMEM);
+    }
+    putBack(storage, oldEnd, savePoint);
+    return -1;
 }
 
 }  // namespace
@@ -86,19 +175,15 @@ int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
         __mvSetErrno(MV_BAD_ID);
         return -1;
     }
-    if (__mvS_Dual_Fork(storage)) {
-        __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
-        return __mvWriteRSFork(movie, storage);
-    }
     try {
-        writeDataFork(movie, storage, fileSpace);
-    } catch (const MVqtFailure&) {
-        return -1;
+        SavePoint savePoint(movie, fileSpace);
+        return __mvS_Dual_Fork(storage) ? saveResourceFork(movie, storage, savePoint)
+                                        : saveDataFork(movie, storage, fileSpace, savePoint);
     } catch (const std::bad_alloc&) {
+        // Before anything was written.
         __mvSetErrno(MV_NOMEM);
         return -1;
     }
-    return 0;
 }
 
 int __mvWriteRSFork(MVmovie* movie, MVstorage* storage)

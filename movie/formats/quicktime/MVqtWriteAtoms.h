@@ -5,11 +5,15 @@
 
 #include "movie/formats/quicktime/MVqtWriteContext.h"
 
+struct MVdirList;
 struct MVmovie;
 struct MVtrack;
 
 void WriteMoovAtom(MVqtWriteContext& out, MVmovie* movie);
 void WriteStblAtom(MVqtWriteContext& out, MVtrack* track);
+//! The directory list the tables describe: the track's, or in `scratch` an
+//! empty view of it when the track shows none of its data.
+MVdirList* __mvQT_WrittenDirList(MVtrack* track, MVdirList* scratch);
 void WriteEdtsAtom(MVqtWriteContext& out, MVtrack* track);
 //! Nine words from the library's matrix (the reader's conversion undone).
 void WriteMatrix(MVqtWriteContext& out, const float matrix[3][3]);

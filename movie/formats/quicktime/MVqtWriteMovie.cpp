@@ -75,7 +75,8 @@ void WriteTkhdAtom(MVqtWriteContext& out, MVtrack* track)
 
 void WriteMdhdAtom(MVqtWriteContext& out, MVtrack* track)
 {
-    MVdirList* list = __mvT_DirList(track);
+    MVdirList scratch;
+    const MVdirList* list = __mvQT_WrittenDirList(track, &scratch);
     __mvQT_BeginWriteAtom(out, MV_FOURCC('m', 'd', 'h', 'd'));
     __mvQT_Write32(out, 0);
     __mvQT_Write32(out, __mvQT_MacTimeNow());

@@ -235,10 +235,27 @@ void writeEdit(MVqtWriteContext& out, int64_t duration, int64_t mediaTime, float
 
 }  // namespace
 
-void WriteStblAtom(MVqtWriteContext& out, MVtrack* track)
+MVdirList* __mvQT_WrittenDirList(MVtrack* track, MVdirList* scratch)
 {
     MVdirList* list = __mvT_DirList(track);
     if (!list) __mvQT_WriteFail(MV_INTERNAL);
+    if (!__mvEL_IsEmpty(__mvT_EditList(track))) return list;
+    // Read back without edits, a track would show all of its data: one that
+    // shows none (every frame cut) is written with none.
+    *scratch = *list;
+    scratch->_count = 0;
+    scratch->_duration = 0;
+    scratch->_totalFrames = 0;
+    scratch->_cursor = 0;
+    scratch->_cursorFrame = 0;
+    scratch->_cursorTime = 0;
+    return scratch;
+}
+
+void WriteStblAtom(MVqtWriteContext& out, MVtrack* track)
+{
+    MVdirList scratch;
+    MVdirList* list = __mvQT_WrittenDirList(track, &scratch);
     __mvQT_BeginWriteAtom(out, MV_FOURCC('s', 't', 'b', 'l'));
     WriteStsdAtom(out, track);
     WriteSttsAtom(out, list);

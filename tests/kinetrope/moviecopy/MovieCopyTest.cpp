@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,7 @@
 #include "movie/api/MVtracks.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "tests/movie/storage/TempDir.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -384,6 +386,35 @@ TEST(FileCopyTest, CopiesBytesAndRefusesWhatItCannotDo)
     std::ofstream(temp.file("empty")).close();
     EXPECT_EQ(copyFile(temp.file("empty").c_str(), temp.file("d4").c_str()), 0);
     EXPECT_EQ(fs::file_size(temp.file("d4")), 0u);
+}
+
+// A copy onto an existing file that fails (a full disk) leaves that file as
+// it was and no temporary file; a folder is refused at once; a replaced
+// file keeps its permissions.
+TEST(FileCopyTest, AFailedCopyLeavesTheOldFileWhole)
+{
+    TempDir temp;
+    std::string source = temp.file("source"), dest = temp.file("dest");
+    std::ofstream(source, std::ios::binary) << std::string(200000, 's');
+    std::ofstream(dest, std::ios::binary) << std::string(1000, 'd');
+    ASSERT_EQ(chmod(dest.c_str(), 0640), 0);
+    {
+        FileSizeLimit full(100000);
+        EXPECT_EQ(copyFile(source.c_str(), dest.c_str()), -1);
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(contents(dest), std::string(1000, 'd'));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(temp.path())) left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"dest", "source"}));
+    ASSERT_EQ(copyFile(source.c_str(), dest.c_str()), 0);
+    EXPECT_EQ(contents(dest), std::string(200000, 's'));
+    EXPECT_EQ(fs::status(dest).permissions(), fs::perms(0640));
+    ASSERT_TRUE(fs::create_directory(temp.file("folder")));
+    EXPECT_EQ(copyFile(source.c_str(), temp.file("folder").c_str()), -1);
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_TRUE(fs::is_empty(temp.file("folder")));
 }
 
 }  // namespace

@@ -137,6 +137,13 @@ TEST_F(MovieExportDisplayTest, InterruptedCopyAnswersFailureAndLeavesNoFile)
     EXPECT_FALSE(fs::exists(dest));
     EXPECT_EQ(theApplication->busyCount(), 0);
     EXPECT_FALSE(getTheProgressDialog()->isPosted());
+    // A file the copy would have replaced stays as it was, with nothing beside it.
+    std::ofstream(dest, std::ios::binary) << "older movie";
+    EXPECT_EQ(copyFile(source.c_str(), dest.c_str()), -1);
+    EXPECT_EQ(contents(dest), "older movie");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(temp.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);
 }
 
 TEST_F(MovieExportDisplayTest, ErrorPostsFillDetailsWithoutFormats)

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <vector>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
 #include "Vk/VkErrorDialog.h"
+#include "Vk/VkWarningDialog.h"
 #include "Vk/VkMenuBar.h"
 #include "Vk/VkOptionMenu.h"
 #include "Vk/VkMenuItem.h"
@@ -372,6 +374,43 @@ TEST(PlayWindowTest, AFailedOpenTitlesItsOwnErrorOnly)
         return f;
     });
     EXPECT_EQ(failures, 0);
+}
+
+std::string saveFolder;  // read by the child
+
+// Save As refuses a folder before asking to replace it, and drops the side
+// files an older movie of the target's name left, which the saved movie
+// (with none of its own) would otherwise open with.
+TEST(PlayWindowTest, SaveAsRefusesAFolderAndDropsAnOlderMoviesSideFiles)
+{
+    TempDir temp;
+    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 5}});
+    ASSERT_FALSE(moviePath.empty());
+    saveFolder = temp.path();
+    std::filesystem::create_directory(temp.file("folder"));
+    std::filesystem::create_directory(temp.file(".HSResource"));
+    std::ofstream(temp.file(".HSResource/copy.mv")) << "older movie's resources";
+    std::ofstream(temp.file("%copy.mv")) << "older movie's resources";
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        int f = check(play->saveas((saveFolder + "/folder").c_str()) == -1, "a folder is refused");
+        const char* asked = getTheWarningDialog()->lastMessage();
+        f += check(!asked, "without asking to replace it");
+        const char* told = getTheErrorDialog()->lastMessage();
+        f += check(told && std::string(told).find("Is a directory") != std::string::npos,
+                   "the error says why");
+        f += check(play->saveas((saveFolder + "/copy.mv").c_str()) == 0, "saved beside it");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+    std::ifstream saved(temp.file("copy.mv"), std::ios::binary), original(moviePath, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}),
+              std::string(std::istreambuf_iterator<char>(original), {}));
+    EXPECT_FALSE(std::filesystem::exists(temp.file(".HSResource/copy.mv")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file("%copy.mv")));
+    EXPECT_TRUE(std::filesystem::is_empty(temp.file("folder")));
 }
 
 }  // namespace

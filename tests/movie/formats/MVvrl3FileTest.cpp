@@ -332,7 +332,18 @@ TEST_F(Vrl3File, SharedDataIsCopiedIntoTheFile)
 
 TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)
 {
-    enum Spoil { TwoImages, TwoAudios, Scaled, Rotated, Gap, Offset, TwoFormats, Beyond4GiB };
+    enum Spoil {
+        TwoImages,
+        TwoAudios,
+        Scaled,
+        Rotated,
+        Gap,
+        Offset,
+        TwoFormats,
+        Beyond4GiB,
+        HalfFrameCut,
+        FastSound
+    };
     const struct {
         const char* what;
         Spoil spoil;
@@ -347,6 +358,10 @@ TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)
         {"two data formats", TwoFormats, MV_VRL_NEEDS_FLAT},
         // 32-bit offsets cannot name data past 4 GiB.
         {"data beyond 4 GiB", Beyond4GiB, MV_UNSUPPORTED},
+        // Records hold no durations: a picture shown for part of its frame
+        // time, or sound at another speed, would play otherwise.
+        {"half a frame cut", HalfFrameCut, MV_VRL_NEEDS_FLAT},
+        {"sound played faster", FastSound, MV_VRL_NEEDS_FLAT},
     };
     const float scaled[3][3] = {{2, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     const float rotated[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};
@@ -382,6 +397,16 @@ TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)
                                         __mvEL_GetDuration(__mvT_EditList(image)), 10, start, 1.0f),
                           0);
                 break;
+            case HalfFrameCut:
+                ASSERT_EQ(__mvT_DeleteFramesAtTime(image, 1, 1, 30), 0);
+                break;
+            case FastSound: {
+                MVtrack* audio = addAudio(movie);
+                Bytes samples = frames(800, 2);
+                ASSERT_EQ(__mvT_InsertFrames(audio, 0, 800, samples.data()), 0);
+                ASSERT_EQ(__mvT_ScaleFramesAtTime(audio, 0, 400, 8000, 0.5f), 0);
+                break;
+            }
         }
         __mvMV_NeedsUpdate(movie, MV_CHANGE_STRUCTURE);
         Bytes before = bytesOf(movie);
@@ -391,6 +416,51 @@ TEST_F(Vrl3File, MoviesTheFormatCannotHoldAreNotSaved)
         EXPECT_EQ(movie->_modified, 1);
         EXPECT_EQ(bytesOf(movie), before);
     }
+}
+
+// Saved as it plays: sound cut inside its chunk keeps exactly the samples
+// left, a picture stretched to twice its time is repeated.
+TEST_F(Vrl3File, EditsInsideChunksAreSavedAsTheyPlay)
+{
+    const struct {
+        const char* what;
+        int first, count;  //!< samples cut
+    } cuts[] = {{"2,000 of 8,000 in the middle", 3000, 2000},
+                {"the first 7", 0, 7},
+                {"the last 7", 7993, 7}};
+    Bytes samples = frames(8000, 2);
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.what);
+        MVmovie* movie = newMovie();
+        MVtrack* audio = addAudio(movie);
+        ASSERT_EQ(__mvT_InsertFrames(audio, 0, 8000, samples.data()), 0);
+        ASSERT_EQ(__mvDL_GetNumDataIndex(__mvT_DirList(audio)), 1);
+        ASSERT_EQ(__mvT_DeleteFrames(audio, c.first, c.count), 0);
+        ASSERT_EQ(__mvMV_Write(movie), 0) << mvGetErrorStr(mvGetErrno());
+        MVmovie* back = read(fileOf(movie));
+        ASSERT_NE(back, nullptr);
+        Bytes left(samples.begin(), samples.begin() + 2 * c.first);
+        left.insert(left.end(), samples.begin() + 2 * (c.first + c.count), samples.end());
+        ASSERT_EQ(__mvT_GetLength(track(back, 0)), 8000 - c.count);
+        EXPECT_EQ(readFrames(track(back, 0), 0, 8000 - c.count, 2), left);
+    }
+    MVmovie* movie = newMovie();
+    MVtrack* image = addImage(movie, 15.0, 1, 1);
+    Bytes pictures = frames(3, 4);
+    ASSERT_EQ(__mvT_InsertFrames(image, 0, 3, pictures.data()), 0);
+    int32_t scale = __mvT_GetTimeScale(image);
+    // Frames 1 and 2 at half speed: each shown for two frame times.
+    ASSERT_EQ(__mvT_ScaleFramesAtTime(image, __mvT_GetTrackTime(image, 1),
+                                      __mvT_GetTrackTime(image, 2), scale, 2.0f),
+              0);
+    ASSERT_EQ(__mvMV_Write(movie), 0) << mvGetErrorStr(mvGetErrno());
+    MVmovie* back = read(fileOf(movie));
+    ASSERT_NE(back, nullptr);
+    Bytes shown = frames(3, 4);
+    shown.insert(shown.begin() + 8, shown.begin() + 4, shown.begin() + 8);
+    shown.insert(shown.end(), shown.end() - 4, shown.end());
+    ASSERT_EQ(__mvT_GetLength(track(back, 0)), 5);
+    EXPECT_EQ(readFrames(track(back, 0), 0, 5, 4), shown);
 }
 
 // A hand-made file: one movie record of a name no table knows, no loop

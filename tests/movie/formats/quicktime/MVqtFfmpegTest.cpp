@@ -10,6 +10,7 @@
 #include "tests/movie/formats/quicktime/QtFixture.h"
 #include "tests/movie/support/AvReference.h"
 #include "tests/support/ExternalTool.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -299,6 +300,35 @@ TEST_F(QtFfmpeg, ASelectionCopiedIntoAFileEndsWhereItsRangeEnds)
         }
     }
     mvClose(source);
+}
+
+
+// An ffmpeg movie opened and edited, whose save a full disk stops, keeps
+// its bytes and opens with its frames.
+TEST_F(QtFfmpeg, FailedSaveOfAnEditedMovieLeavesItAsItWas)
+{
+    std::string path = make(sources[0]);
+    Bytes before = ::readBytes(path);
+    MVid movie = 0, image = 0;
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDWR, &movie), DM_SUCCESS) << mvGetErrno();
+    ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+    const uint32_t frameBytes = kWidth * kHeight * 4;
+    Bytes frames(frameBytes * 30);
+    ASSERT_EQ(mvReadFrames(image, 0, 30, uint32_t(frames.size()), frames.data()), DM_SUCCESS);
+    ASSERT_EQ(mvDeleteFrames(image, 0, 10), DM_SUCCESS);
+    {
+        FileSizeLimit full(before.size());
+        EXPECT_EQ(mvClose(movie), DM_FAILURE);
+    }
+    EXPECT_EQ(::readBytes(path), before);
+    EXPECT_EQ(mvDestroyMovie(movie), DM_SUCCESS);
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS) << mvGetErrno();
+    ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+    Bytes after(frames.size());
+    ASSERT_EQ(mvGetTrackLength(image), 30);
+    ASSERT_EQ(mvReadFrames(image, 0, 30, uint32_t(after.size()), after.data()), DM_SUCCESS);
+    EXPECT_EQ(after, frames);
+    EXPECT_EQ(mvDestroyMovie(movie), DM_SUCCESS);
 }
 
 }  // namespace

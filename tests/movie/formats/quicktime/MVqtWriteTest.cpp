@@ -258,6 +258,8 @@ TEST_F(QtWrite, RefusedMoviesStayUnsavedAndTheFileUntouched)
             int ref = __mvDL_AddDataRef(list, 1, nullptr, (dir + "/data.raw").c_str());
             ASSERT_GE(ref, 0);
             list->_refs->_active = ref;
+            // Every chunk lies in that file, which the one reference must name.
+            list->_entries[0]._dataRef = ref;
         }
         movie->_modified = 1;
         Bytes before = bytesOf(movie);

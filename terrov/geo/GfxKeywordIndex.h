@@ -1,0 +1,43 @@
+// The keywords of a level's outline tables, indexed once so that each data
+// name is found without scanning the tables. A lookup answers exactly as a
+// scan of the tables in list order would (each table scanned from its last
+// hit, wrapping round), and moves the table's last hit the same way: with
+// duplicated keywords the same row wins as before.
+#ifndef TERROV_GEO_GFXKEYWORDINDEX_H
+#define TERROV_GEO_GFXKEYWORDINDEX_H
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class DvTable;
+class DvTableList;
+
+//! Keyword index over the outline tables of one list.
+class GfxKeywordIndex {
+public:
+    //! Indexes column keywords of every table of list (a string column);
+    //! the tables must not change while the index is used.
+    GfxKeywordIndex(DvTableList* list, unsigned keywords);
+
+    //! Finds text: the first table of the list holding it, and in that
+    //! table the first row holding it at or after the table's last hit,
+    //! else the first row holding it; that row becomes the table's last
+    //! hit. False (nothing changed) when no table holds it.
+    bool find(const char* text, unsigned* listIndex, unsigned* row);
+
+private:
+    // One table's keywords: each distinct text's rows in ascending order,
+    // packed one text after another.
+    struct Table {
+        DvTable* table;
+        std::unordered_map<std::string_view, unsigned> group;  // text -> group number
+        std::vector<unsigned> groupStart;                        // per group, plus an end
+        std::vector<unsigned> rows;
+    };
+    static void index(Table& entry, unsigned keywords);
+
+    std::vector<Table> _tables;
+};
+
+#endif

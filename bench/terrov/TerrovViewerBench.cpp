@@ -10,7 +10,7 @@
 //      baseline: the same without the configuration and outline files.
 //      Target: within 1.3x.
 //  (c) the same re-read of a map of 100,000 regions of 8 vertices (a
-//      coarser level of 5,000) against the delimited reader alone reading
+//      coarser level of 500, which the viewer shows) against the delimited reader alone reading
 //      the same data file, alternated in each iteration: "reader_ratio",
 //      target at most 3.
 #include <benchmark/benchmark.h>
@@ -129,7 +129,7 @@ BenchMap& benchMap()
 
 BenchMap& largeMap()
 {
-    static BenchMap map(100000, 400, 5000, 8);
+    static BenchMap map(100000, 400, 500, 8);
     return map;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/dv/columns/DvArrayColumnStorage.h"
@@ -142,17 +143,17 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     DvColumn* parents = hierarchy->column(level + 1);
     DvColumn* names = table->column(namingColumn);
     const DvDataType* nameType = names->type();
-    std::vector<const char*> groups;
+    // Parents are interned texts: a group is found by its text's address.
+    std::unordered_map<const char*, unsigned> groups;
     for (unsigned r = 0; r < nRows; r++) {
         const void* name = names->datap(r);
         if (nameType->isNull(name)) continue;
         unsigned hierarchyRow = geo::findRow(hierarchy, level, name, 1);
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
         const char* parent = geo::cellText(parents->datap(hierarchyRow));
-        unsigned group = geo::findGfxObjectRow(groups.data(), unsigned(groups.size()), parent);
-        if (group == DV_SEARCH_NO_MATCH) {
-            group = unsigned(groups.size());
-            groups.push_back(parent);
+        auto found = groups.emplace(parent, unsigned(groups.size()));
+        const unsigned group = found.first->second;
+        if (found.second) {
             void* groupName = columns[namingColumn]->cell(group);
             nameType->freeData(groupName);
             nameType->setFromString(groupName, parent, 0);

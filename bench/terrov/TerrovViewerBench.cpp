@@ -40,7 +40,7 @@
 #include "lib/dv/readers/DvFileTableReader.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "lib/dv/types/DvDoubleType.h"
-#include "lib/dv/types/DvStringType.h"
+#include "lib/dv/types/DvUniqueStringType.h"
 #include "bench/dv/DvBenchPair.h"
 #include "bench/terrov/BenchRegions.h"
 #include "terrov/app/AppHolder.h"
@@ -303,13 +303,13 @@ void BM_ReReadBaseline(benchmark::State& state)
     benchMap().writeData(0);
 }
 
-// The data file read as the parser reads it: the declared columns, the
-// whole file at once.
+// The data file read as the parser reads it: the declared columns (a
+// "string" is an interned text), the whole file at once.
 void readData(benchmark::State& state, const std::string& path)
 {
     DvFileTableReader* reader = new DvFileTableReader(kValues + 1);
     reader->ref();
-    reader->addColumn("name", new DvStringType);
+    reader->addColumn("name", new DvUniqueStringType);
     for (int c = 0; c < kValues; c++) reader->addColumn(("d" + std::to_string(c)).c_str(), new DvDoubleType);
     reader->setFile(path.c_str());
     DvTable* table = reader->read("bench");

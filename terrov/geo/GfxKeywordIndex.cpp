@@ -1,10 +1,22 @@
 #include "terrov/geo/GfxKeywordIndex.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "terrov/geo/GeoTables.h"
+
+namespace {
+
+size_t hashOf(const char* text)
+{
+    return std::hash<std::string_view>()(std::string_view(text));
+}
+
+}  // namespace
 
 GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords)
 {
@@ -15,17 +27,32 @@ GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords)
     }
 }
 
+unsigned GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
+{
+    const size_t mask = slots.size() - 1;
+    size_t s = hash & mask;
+    while (slots[s] != 0 && std::strcmp(groupText[slots[s] - 1], text) != 0) s = (s + 1) & mask;
+    return unsigned(s);
+}
+
 void GfxKeywordIndex::index(Table& entry, unsigned keywords)
 {
     DvColumn* column = entry.table->column(keywords);
     const unsigned n = entry.table->nRows();
+    size_t size = 16;
+    while (size < 2 * size_t(n)) size *= 2;
+    entry.slots.assign(size, 0);
     std::vector<unsigned> groupOf(n);
     std::vector<unsigned> count;
-    entry.group.reserve(n);
     for (unsigned r = 0; r < n; r++) {
-        auto inserted = entry.group.emplace(geo::cellText(column->datap(r)), unsigned(count.size()));
-        if (inserted.second) count.push_back(0);
-        groupOf[r] = inserted.first->second;
+        const char* text = geo::cellText(column->datap(r));
+        unsigned& slot = entry.slots[entry.slotOf(text, hashOf(text))];
+        if (slot == 0) {
+            entry.groupText.push_back(text);
+            count.push_back(0);
+            slot = unsigned(count.size());
+        }
+        groupOf[r] = slot - 1;
         count[groupOf[r]]++;
     }
     // A counting sort by group keeps each group's rows ascending.
@@ -38,12 +65,13 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
 
 bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
 {
+    const size_t hash = hashOf(text);
     for (size_t i = 0; i < _tables.size(); i++) {
         Table& entry = _tables[i];
-        auto hit = entry.group.find(text);
-        if (hit == entry.group.end()) continue;
-        auto begin = entry.rows.begin() + entry.groupStart[hit->second];
-        auto end = entry.rows.begin() + entry.groupStart[hit->second + 1];
+        const unsigned slot = entry.slots[entry.slotOf(text, hash)];
+        if (slot == 0) continue;
+        auto begin = entry.rows.begin() + entry.groupStart[slot - 1];
+        auto end = entry.rows.begin() + entry.groupStart[slot];
         auto at = std::lower_bound(begin, end, entry.table->getLastHit());
         *listIndex = unsigned(i);
         *row = at != end ? *at : *begin;

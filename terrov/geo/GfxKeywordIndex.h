@@ -6,8 +6,7 @@
 #ifndef TERROV_GEO_GFXKEYWORDINDEX_H
 #define TERROV_GEO_GFXKEYWORDINDEX_H
 
-#include <string_view>
-#include <unordered_map>
+#include <cstddef>
 #include <vector>
 
 class DvTable;
@@ -27,13 +26,17 @@ public:
     bool find(const char* text, unsigned* listIndex, unsigned* row);
 
 private:
-    // One table's keywords: each distinct text's rows in ascending order,
-    // packed one text after another.
+    // One table's keywords: a hash table of their distinct texts (open
+    // addressing; slot holds group number + 1, 0 when empty), and each
+    // text's rows in ascending order, packed one text after another.
     struct Table {
         DvTable* table;
-        std::unordered_map<std::string_view, unsigned> group;  // text -> group number
-        std::vector<unsigned> groupStart;                        // per group, plus an end
+        std::vector<unsigned> slots;           // a power of two, at most half full
+        std::vector<const char*> groupText;    // per group
+        std::vector<unsigned> groupStart;      // per group, plus an end
         std::vector<unsigned> rows;
+        //! The slot holding text, or the empty slot where it would go.
+        unsigned slotOf(const char* text, size_t hash) const;
     };
     static void index(Table& entry, unsigned keywords);
 

@@ -125,11 +125,6 @@ void BM_ParseVsLex(benchmark::State& state)
     pair.report(double(config().bytes));
 }
 
-BENCHMARK(BM_ParseVsLex)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(40)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", dvBenchMin);
+DV_BENCH_ROUNDS(BM_ParseVsLex, 40, 5);
 
 }  // namespace

@@ -226,6 +226,16 @@ void renderOnce(Parser& parser)
     root->unref();
 }
 
+// A window that has loaded map and drawn its first frame.
+AppHolder* loadedHolder(benchmark::State& state, const BenchMap& map)
+{
+    AppHolder* holder = new AppHolder("appHolder");
+    holder->show();
+    if (!holder->parseFile(map.config().c_str())) state.SkipWithError("load failed");
+    untilFrame(static_cast<TerrovViewer*>(holder->child()), 0);
+    return holder;
+}
+
 void BM_LoadUntilFirstFrame(benchmark::State& state)
 {
     if (!app()) {
@@ -263,11 +273,8 @@ void BM_ReReadUntilNextFrame(benchmark::State& state)
         state.SkipWithError("no DISPLAY");
         return;
     }
-    AppHolder* holder = new AppHolder("appHolder");
-    holder->show();
-    holder->parseFile(benchMap().config().c_str());
+    AppHolder* holder = loadedHolder(state, benchMap());
     TerrovViewer* viewer = static_cast<TerrovViewer*>(holder->child());
-    untilFrame(viewer, 0);
     unsigned generation = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -325,11 +332,8 @@ void BM_LargeReReadVsReader(benchmark::State& state)
         state.SkipWithError("no DISPLAY");
         return;
     }
-    AppHolder* holder = new AppHolder("appHolder");
-    holder->show();
-    if (!holder->parseFile(largeMap().config().c_str())) state.SkipWithError("load failed");
+    AppHolder* holder = loadedHolder(state, largeMap());
     TerrovViewer* viewer = static_cast<TerrovViewer*>(holder->child());
-    untilFrame(viewer, 0);
     unsigned generation = 1;
     DvBenchPair pair(state);
     for (auto _ : state) {
@@ -352,9 +356,4 @@ BENCHMARK(BM_LoadUntilFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_ReReadUntilNextFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_ReReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);
-BENCHMARK(BM_LargeReReadVsReader)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", dvBenchMin);
+DV_BENCH_ROUNDS(BM_LargeReReadVsReader, 3, 5);

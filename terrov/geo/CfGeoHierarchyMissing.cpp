@@ -3,7 +3,6 @@
 // every level from the data level up, with the "#UNKNOWN#" region) and a
 // hierarchy row that puts it in "#UNKNOWN#" above the fine levels; the
 // missing names are reported in a file.
-#include <optional>
 #include <vector>
 
 #include "lib/dv/columns/DvDataColumnStorage.h"
@@ -11,7 +10,6 @@
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "terrov/geo/CfGeoHierarchyBuild.h"
 #include "terrov/geo/GeoTables.h"
-#include "terrov/geo/GfxKeywordIndex.h"
 #include "terrov/geo/MissingObjectsReport.h"
 
 namespace {
@@ -48,10 +46,10 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     // Which outline rows the data draws, per table of the data level.
     std::vector<std::vector<unsigned>> used;
     std::vector<unsigned*> masks;
-    std::optional<GfxKeywordIndex> keywords;
+    GfxKeywordIndex* keywords = nullptr;
     if (dataList) {
         FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
-        keywords.emplace(dataList, _gfxKeywordsColumnIndex);
+        keywords = &build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
         for (unsigned i = 0; i < dataList->getLength(); i++)
             used.emplace_back(dataList->getTable(i)->nRows(), 0u);
         for (std::vector<unsigned>& flags : used) masks.push_back(flags.data());

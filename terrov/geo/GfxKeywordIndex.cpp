@@ -18,7 +18,7 @@ size_t hashOf(const char* text)
 
 }  // namespace
 
-GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords)
+GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list)
 {
     _tables.resize(list->getLength());
     for (unsigned i = 0; i < list->getLength(); i++) {
@@ -78,5 +78,13 @@ bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
         entry.table->setLastHit(*row);
         return true;
     }
+    return false;
+}
+
+bool GfxKeywordIndex::holds(const char* text) const
+{
+    const size_t hash = hashOf(text);
+    for (const Table& entry : _tables)
+        if (entry.slots[entry.slotOf(text, hash)] != 0) return true;
     return false;
 }

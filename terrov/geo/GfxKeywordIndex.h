@@ -1,22 +1,24 @@
-// The keywords of a level's outline tables, indexed once so that each data
-// name is found without scanning the tables. A lookup answers exactly as a
-// scan of the tables in list order would (each table scanned from its last
-// hit, wrapping round), and moves the table's last hit the same way: with
-// duplicated keywords the same row wins as before.
+// The keywords of a level's outline tables, indexed once per build so that
+// each data name is found without scanning or sorting the tables. A lookup
+// answers exactly as a scan of the tables in list order would (each table
+// scanned from its last hit, wrapping round), and moves the table's last
+// hit the same way: with duplicated keywords the same row wins as before.
 #ifndef TERROV_GEO_GFXKEYWORDINDEX_H
 #define TERROV_GEO_GFXKEYWORDINDEX_H
 
 #include <cstddef>
 #include <vector>
 
+#include "lib/dv/tables/DvTableList.h"
+#include "terrov/geo/GeoRef.h"
+
 class DvTable;
-class DvTableList;
 
 //! Keyword index over the outline tables of one list.
 class GfxKeywordIndex {
 public:
-    //! Indexes column keywords of every table of list (a string column);
-    //! the tables must not change while the index is used.
+    //! Indexes column keywords of every table of list (a string column),
+    //! holding the list; its tables must not change while the index is used.
     GfxKeywordIndex(DvTableList* list, unsigned keywords);
 
     //! Finds text: the first table of the list holding it, and in that
@@ -24,6 +26,10 @@ public:
     //! else the first row holding it; that row becomes the table's last
     //! hit. False (nothing changed) when no table holds it.
     bool find(const char* text, unsigned* listIndex, unsigned* row);
+    //! True when a table of the list holds text (no last hit moves).
+    bool holds(const char* text) const;
+    //! The list indexed.
+    DvTableList* list() const { return _list.get(); }
 
 private:
     // One table's keywords: a hash table of their distinct texts (open
@@ -40,6 +46,7 @@ private:
     };
     static void index(Table& entry, unsigned keywords);
 
+    GeoRef<DvTableList> _list;  // held, with its tables, while indexed
     std::vector<Table> _tables;
 };
 

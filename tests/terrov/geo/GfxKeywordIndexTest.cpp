@@ -73,8 +73,13 @@ TEST_P(GfxKeywordIndexTest, AnswersAsTheScanOfTheTables)
     GeoRef<DvTableList> scanned = keywordList(c.tables);
     GfxKeywordIndex index(indexed.get(), 0);
     for (size_t q = 0; q < c.lookups.size(); q++) {
+        // Asking whether a keyword is there moves no last hit.
+        const std::string before = answer(false, 0, 0, indexed.get());
+        const bool held = index.holds(c.lookups[q].c_str());
+        EXPECT_EQ(answer(false, 0, 0, indexed.get()), before);
         unsigned listIndex = 99, row = 99;
         const bool found = index.find(c.lookups[q].c_str(), &listIndex, &row);
+        EXPECT_EQ(held, found) << c.lookups[q];
         const std::string got = answer(found, listIndex, row, indexed.get());
         EXPECT_EQ(got, scan(scanned.get(), c.lookups[q])) << "lookup " << q << " " << c.lookups[q];
         if (q < c.expected.size()) {

@@ -46,10 +46,8 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     // Which outline rows the data draws, per table of the data level.
     std::vector<std::vector<unsigned>> used;
     std::vector<unsigned*> masks;
-    GfxKeywordIndex* keywords = nullptr;
+    GfxKeywordIndex* keywords = nullptr;  // the data level's, on first use
     if (dataList) {
-        FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
-        keywords = &build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
         for (unsigned i = 0; i < dataList->getLength(); i++)
             used.emplace_back(dataList->getTable(i)->nRows(), 0u);
         for (std::vector<unsigned>& flags : used) masks.push_back(flags.data());
@@ -67,6 +65,8 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
             isFound = build.hierarchy &&
                       geo::findRow(build.sorted[dataLevel].get(), dataLevel, cell, 1) != DV_SEARCH_NO_MATCH;
         } else {
+            FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
+            if (!keywords) keywords = &build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
             unsigned listIndex, row;
             isFound = keywords->find(geo::cellText(cell), &listIndex, &row);
             if (isFound) used[listIndex][row] = 1;

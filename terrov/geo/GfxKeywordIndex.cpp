@@ -7,6 +7,7 @@
 
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
+#include "platform/base/FatalAssert.h"
 #include "terrov/geo/GeoTables.h"
 
 namespace {
@@ -37,6 +38,7 @@ unsigned GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
 
 void GfxKeywordIndex::index(Table& entry, unsigned keywords)
 {
+    FATAL_ASSERT(entry.table && keywords < entry.table->nColumns());
     DvColumn* column = entry.table->column(keywords);
     const unsigned n = entry.table->nRows();
     size_t size = 16;

@@ -37,7 +37,8 @@ struct CfGeoHierarchy::Build {
     {
         DvTableList* list = gfxLists->getTableList(level);
         if (keywords.size() <= level) keywords.resize(level + 1);
-        if (!keywords[level] || keywords[level]->list() != list)
+        // A build's own copy of a list holds the same tables.
+        if (!keywords[level] || !keywords[level]->indexes(list))
             keywords[level].reset(new GfxKeywordIndex(list, keywordColumn));
         return *keywords[level];
     }

@@ -90,3 +90,11 @@ bool GfxKeywordIndex::holds(const char* text) const
         if (entry.slots[entry.slotOf(text, hash)] != 0) return true;
     return false;
 }
+
+bool GfxKeywordIndex::indexes(DvTableList* list) const
+{
+    if (list->getLength() != _tables.size()) return false;
+    for (unsigned i = 0; i < list->getLength(); i++)
+        if (list->getTable(i) != _tables[i].table) return false;
+    return true;
+}

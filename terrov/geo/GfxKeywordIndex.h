@@ -28,8 +28,8 @@ public:
     bool find(const char* text, unsigned* listIndex, unsigned* row);
     //! True when a table of the list holds text (no last hit moves).
     bool holds(const char* text) const;
-    //! The list indexed.
-    DvTableList* list() const { return _list.get(); }
+    //! True when list holds the tables indexed, in the same order.
+    bool indexes(DvTableList* list) const;
 
 private:
     // One table's keywords: a hash table of their distinct texts (open

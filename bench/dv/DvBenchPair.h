@@ -1,7 +1,7 @@
 // Times a library path and its baseline alternately within each iteration,
 // so that a machine loaded by other work slows both alike, and reports the
-// ratio of their times. Paired benchmarks run three times and print the
-// minimum and the median of every counter.
+// ratio of their times. Paired benchmarks run several times and print the
+// minimum, maximum and median of every counter.
 #ifndef BENCH_DV_DVBENCHPAIR_H
 #define BENCH_DV_DVBENCHPAIR_H
 
@@ -72,14 +72,25 @@ inline double dvBenchMin(const std::vector<double>& v)
     return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
 }
 
-//! Three repetitions of iterations each, reported as minimum, median and mean.
-#define DV_BENCH_PAIR(fn, iterations)                                                   \
+//! The largest of the repetitions' values.
+inline double dvBenchMax(const std::vector<double>& v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+//! rounds repetitions of iterations each, reported as minimum, maximum,
+//! median and mean.
+#define DV_BENCH_ROUNDS(fn, iterations, rounds)                                         \
     BENCHMARK(fn)                                                                       \
         ->Unit(benchmark::kMillisecond)                                                 \
         ->UseRealTime()                                                                 \
         ->Iterations(iterations)                                                        \
-        ->Repetitions(3)                                                                \
+        ->Repetitions(rounds)                                                           \
         ->ComputeStatistics("min", dvBenchMin)                                          \
+        ->ComputeStatistics("max", dvBenchMax)                                          \
         ->ReportAggregatesOnly(true)
+
+//! Three repetitions of iterations each.
+#define DV_BENCH_PAIR(fn, iterations) DV_BENCH_ROUNDS(fn, iterations, 3)
 
 #endif

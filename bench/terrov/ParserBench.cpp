@@ -1,7 +1,8 @@
 // Parsing a generated 2 MB configuration (100 declared variables, 200
 // computed columns of 20 operators each, enumerated keys with 200,000
 // values) into the configuration model, against lexing the same file alone
-// with the grammar's keyword lists (every value made and freed).
+// with the grammar's keyword lists (every value made and freed), the two
+// alternated in each iteration: "lex_ratio", target at most 1.5.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/dv/DvBenchPair.h"
 #include "lib/parser/CfLex.h"
 #include "terrov/parser/Parser.h"
 #include "terrov/parser/ParserHolder.h"
@@ -90,38 +92,39 @@ const Config& config()
     return c;
 }
 
-void BM_ParseAndBuild(benchmark::State& state)
+void parseAndBuild(benchmark::State& state, BenchHolder& holder)
 {
-    const Config& c = config();
-    BenchHolder holder;
-    for (auto _ : state) {
-        Parser parser(&holder);
-        if (!parser.parseFile(c.path.c_str(), nullptr)) state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(parser.getKeyVars());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes));
+    Parser parser(&holder);
+    if (!parser.parseFile(config().path.c_str(), nullptr)) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(parser.getKeyVars());
 }
 
 // The baseline: the same lexer and keyword lists, every token read and its
 // text freed.
-void BM_LexOnly(benchmark::State& state)
+void lexOnly()
 {
-    const Config& c = config();
-    for (auto _ : state) {
-        ParserValue value;
-        CfLex lexer(&value, &Parser::standardTokens, nullptr, 0);
-        lexer.pushKeywords(Parser::baseKeywords, Parser::nBaseKeywords);
-        lexer.pushFile(c.path.c_str(), 1);
-        long tokens = 0;
-        for (int token; (token = lexer._yylex()) != 0; tokens++)
-            if (token == Parser::standardTokens.t_string || token == Parser::standardTokens.t_quotedString)
-                std::free(value.text);
-        benchmark::DoNotOptimize(tokens);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes));
+    ParserValue value;
+    CfLex lexer(&value, &Parser::standardTokens, nullptr, 0);
+    lexer.pushKeywords(Parser::baseKeywords, Parser::nBaseKeywords);
+    lexer.pushFile(config().path.c_str(), 1);
+    long tokens = 0;
+    for (int token; (token = lexer._yylex()) != 0; tokens++)
+        if (token == Parser::standardTokens.t_string || token == Parser::standardTokens.t_quotedString)
+            std::free(value.text);
+    benchmark::DoNotOptimize(tokens);
 }
 
-BENCHMARK(BM_LexOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParseAndBuild)->Unit(benchmark::kMillisecond);
+void BM_ParseVsLex(benchmark::State& state)
+{
+    BenchHolder holder;
+    DvBenchPair pair(state);
+    for (auto _ : state) {
+        pair.baseline("lex", lexOnly);
+        pair.library([&] { parseAndBuild(state, holder); });
+    }
+    pair.report(double(config().bytes));
+}
+
+DV_BENCH_ROUNDS(BM_ParseVsLex, 40, 5);
 
 }  // namespace

@@ -9,6 +9,10 @@
 //  (b) rereadData after the data file was rewritten, until the next frame;
 //      baseline: the same without the configuration and outline files.
 //      Target: within 1.3x.
+//  (c) the same re-read of a map of 100,000 regions of 8 vertices (a
+//      coarser level of 500, which the viewer shows) against the delimited reader alone reading
+//      the same data file, alternated in each iteration: "reader_ratio",
+//      target at most 3.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -33,7 +37,11 @@
 #include "lib/dg/misc/DgInit.h"
 #include "lib/dg/nodes/DgGeography.h"
 #include "lib/dv/tables/DvTable.h"
+#include "lib/dv/readers/DvFileTableReader.h"
 #include "lib/dv/tables/DvTableList.h"
+#include "lib/dv/types/DvDoubleType.h"
+#include "lib/dv/types/DvUniqueStringType.h"
+#include "bench/dv/DvBenchPair.h"
 #include "bench/terrov/BenchRegions.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/app/TerrovAppDefaults.h"
@@ -47,25 +55,27 @@
 
 namespace {
 
-constexpr unsigned kRegions = 700, kColumns = 28, kCoarse = 35, kVertices = 120;
 constexpr int kRenderSize = 600;
+constexpr int kValues = 10;
 
-// The map's files in a private folder.
+// The map's files in a private folder: regions regions of vertices
+// vertices on a grid columns wide, grouped into groups coarser regions.
 class BenchMap {
 public:
-    BenchMap()
+    BenchMap(unsigned regions, unsigned columns, unsigned groups, unsigned vertices)
+        : _regions(regions), _columns(columns), _coarse(groups), _vertices(vertices)
     {
         char dir[] = "/tmp/terrovBenchXXXXXX";
         _dir = mkdtemp(dir);
         std::ostringstream fine, coarse, hierarchy;
         hierarchy << "fine\tcoarse\nfine.gfx\tcoarse.gfx\n";
-        for (unsigned i = 0; i < kRegions; i++) {
-            writeRegionOutline(fine, i, kColumns, kVertices);
-            hierarchy << "r" << i << "\tg" << i * kCoarse / kRegions << "\n";
+        for (unsigned i = 0; i < _regions; i++) {
+            writeRegionOutline(fine, i, _columns, _vertices);
+            hierarchy << "r" << i << "\tg" << i * _coarse / _regions << "\n";
         }
-        const unsigned perGroup = kRegions / kCoarse;
-        for (unsigned k = 0; k < kCoarse; k++) {
-            const double x0 = (k * perGroup) % kColumns, y0 = (k * perGroup) / kColumns;
+        const unsigned perGroup = _regions / _coarse;
+        for (unsigned k = 0; k < _coarse; k++) {
+            const double x0 = (k * perGroup) % _columns, y0 = (k * perGroup) / _columns;
             coarse << "g" << k << "\tGroup " << k << "\t4\tconcave\t" << x0 << " " << y0 << " "
                    << x0 + 1 << " " << y0 << " " << x0 + 1 << " " << y0 + 1 << " " << x0 << " "
                    << y0 + 1 << "\n";
@@ -76,7 +86,7 @@ public:
         writeData(0);
         std::ostringstream config;
         config << "input {\n    file \"" << _dir << "/regions.data\";\n    string name;\n";
-        for (int c = 0; c < 10; c++) config << "    double d" << c << ";\n";
+        for (int c = 0; c < kValues; c++) config << "    double d" << c << ";\n";
         config << "}\nview map {\n    map objects \"" << _dir << "/map.hierarchy\", level fine;\n"
                << "    height d0, legend on;\n"
                << "    color d1, colors \"red\" \"orange\" \"yellow\" \"green\" \"blue\", "
@@ -90,14 +100,15 @@ public:
     void writeData(unsigned g) const
     {
         std::ostringstream data;
-        for (unsigned i = 0; i < kRegions; i++) {
+        for (unsigned i = 0; i < _regions; i++) {
             data << "r" << i;
-            for (int c = 0; c < 10; c++) data << "\t" << (i * 7 + c * 13 + g) % 101;
+            for (int c = 0; c < kValues; c++) data << "\t" << (i * 7 + c * 13 + g) % 101;
             data << "\n";
         }
         write("regions.data", data.str());
     }
     const std::string& config() const { return _config; }
+    std::string dataFile() const { return _dir + "/regions.data"; }
 
 private:
     std::string write(const std::string& name, const std::string& text) const
@@ -106,12 +117,19 @@ private:
         std::ofstream(path) << text;
         return path;
     }
+    const unsigned _regions, _columns, _coarse, _vertices;
     std::string _dir, _config;
 };
 
 BenchMap& benchMap()
 {
-    static BenchMap map;
+    static BenchMap map(700, 28, 35, 120);
+    return map;
+}
+
+BenchMap& largeMap()
+{
+    static BenchMap map(100000, 400, 500, 8);
     return map;
 }
 
@@ -208,6 +226,16 @@ void renderOnce(Parser& parser)
     root->unref();
 }
 
+// A window that has loaded map and drawn its first frame.
+AppHolder* loadedHolder(benchmark::State& state, const BenchMap& map)
+{
+    AppHolder* holder = new AppHolder("appHolder");
+    holder->show();
+    if (!holder->parseFile(map.config().c_str())) state.SkipWithError("load failed");
+    untilFrame(static_cast<TerrovViewer*>(holder->child()), 0);
+    return holder;
+}
+
 void BM_LoadUntilFirstFrame(benchmark::State& state)
 {
     if (!app()) {
@@ -245,11 +273,8 @@ void BM_ReReadUntilNextFrame(benchmark::State& state)
         state.SkipWithError("no DISPLAY");
         return;
     }
-    AppHolder* holder = new AppHolder("appHolder");
-    holder->show();
-    holder->parseFile(benchMap().config().c_str());
+    AppHolder* holder = loadedHolder(state, benchMap());
     TerrovViewer* viewer = static_cast<TerrovViewer*>(holder->child());
-    untilFrame(viewer, 0);
     unsigned generation = 1;
     for (auto _ : state) {
         state.PauseTiming();
@@ -285,9 +310,50 @@ void BM_ReReadBaseline(benchmark::State& state)
     benchMap().writeData(0);
 }
 
+// The data file read as the parser reads it: the declared columns (a
+// "string" is an interned text), the whole file at once.
+void readData(benchmark::State& state, const std::string& path)
+{
+    DvFileTableReader* reader = new DvFileTableReader(kValues + 1);
+    reader->ref();
+    reader->addColumn("name", new DvUniqueStringType);
+    for (int c = 0; c < kValues; c++) reader->addColumn(("d" + std::to_string(c)).c_str(), new DvDoubleType);
+    reader->setFile(path.c_str());
+    DvTable* table = reader->read("bench");
+    table->ref();
+    if (table->nRows() != 100000) state.SkipWithError("wrong row count");
+    table->unref();
+    reader->unref();
+}
+
+void BM_LargeReReadVsReader(benchmark::State& state)
+{
+    if (!app()) {
+        state.SkipWithError("no DISPLAY");
+        return;
+    }
+    AppHolder* holder = loadedHolder(state, largeMap());
+    TerrovViewer* viewer = static_cast<TerrovViewer*>(holder->child());
+    unsigned generation = 1;
+    DvBenchPair pair(state);
+    for (auto _ : state) {
+        largeMap().writeData(generation++);
+        const unsigned long frames = viewer->examinerViewer()->getRenderCount();
+        pair.library([&] {
+            holder->parser()->rereadData();
+            untilFrame(viewer, frames);
+        });
+        pair.baseline("reader", [&] { readData(state, largeMap().dataFile()); });
+    }
+    pair.report();
+    largeMap().writeData(0);
+    delete holder;
+}
+
 }  // namespace
 
 BENCHMARK(BM_LoadUntilFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_LoadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_ReReadUntilNextFrame)->Unit(benchmark::kMillisecond)->MinTime(6.0);
 BENCHMARK(BM_ReReadBaseline)->Unit(benchmark::kMillisecond)->MinTime(6.0);
+DV_BENCH_ROUNDS(BM_LargeReReadVsReader, 3, 5);

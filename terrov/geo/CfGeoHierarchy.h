@@ -179,11 +179,6 @@ private:
                            unsigned* level);
     DvTable* drillDownTable(const void* object, DvTable* childTable) const;
 
-    // Look-ups (CfGeoHierarchyNaming.cpp).
-    //! 1 and where, when a table of list holds value in its keyword column.
-    int searchGfxTableList(DvTableList* list, const void* value, char sorted,
-                           unsigned* listIndex, unsigned* row) const;
-
     CfGeoHierarchy* _geoOutlinesHierarchy;      //!< not held; may be null
     std::shared_ptr<CfInputSpec> _inputSpec;    //!< one variable per level
     std::optional<std::string> _file;           //!< hierarchy file as configured

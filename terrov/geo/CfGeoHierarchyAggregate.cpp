@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "lib/dv/columns/DvArrayColumnStorage.h"
@@ -133,37 +134,50 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     const unsigned nRows = table->nRows();
     if (nRows == 0) return table;
 
-    const unsigned nColumns = table->nColumns();
-    std::vector<std::unique_ptr<AggregateColumn>> columns;
-    for (unsigned c = 0; c < nColumns; c++)
-        columns.emplace_back(new AggregateColumn(table->column(c), nRows));
-
     DvTable* hierarchy = sorted[level].get();
     DvColumn* parents = hierarchy->column(level + 1);
     DvColumn* names = table->column(namingColumn);
     const DvDataType* nameType = names->type();
-    std::vector<const char*> groups;
+    // Each row's group first, so that the new columns get one cell per
+    // group. Parents are interned texts: a group is found by its text's
+    // address.
+    constexpr unsigned NO_GROUP = ~0u;
+    std::unordered_map<const char*, unsigned> groups;
+    std::vector<const char*> groupNames;
+    std::vector<unsigned> groupOf(nRows, NO_GROUP);
     for (unsigned r = 0; r < nRows; r++) {
         const void* name = names->datap(r);
         if (nameType->isNull(name)) continue;
         unsigned hierarchyRow = geo::findRow(hierarchy, level, name, 1);
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
         const char* parent = geo::cellText(parents->datap(hierarchyRow));
-        unsigned group = geo::findGfxObjectRow(groups.data(), unsigned(groups.size()), parent);
-        if (group == DV_SEARCH_NO_MATCH) {
-            group = unsigned(groups.size());
-            groups.push_back(parent);
-            void* groupName = columns[namingColumn]->cell(group);
-            nameType->freeData(groupName);
-            nameType->setFromString(groupName, parent, 0);
-        }
-        for (unsigned c = 0; c < nColumns; c++)
-            if (c != namingColumn) columns[c]->add(table->column(c)->datap(r), group);
+        auto found = groups.emplace(parent, unsigned(groupNames.size()));
+        if (found.second) groupNames.push_back(parent);
+        groupOf[r] = found.first->second;
+    }
+    const unsigned nGroups = unsigned(groupNames.size());
+
+    const unsigned nColumns = table->nColumns();
+    std::vector<std::unique_ptr<AggregateColumn>> columns;
+    for (unsigned c = 0; c < nColumns; c++)
+        columns.emplace_back(new AggregateColumn(table->column(c), nGroups));
+    for (unsigned g = 0; g < nGroups; g++) {
+        void* groupName = columns[namingColumn]->cell(g);
+        nameType->freeData(groupName);
+        nameType->setFromString(groupName, groupNames[g], 0);
+    }
+    // A column at a time; each group's cell still adds its rows in order.
+    for (unsigned c = 0; c < nColumns; c++) {
+        if (c == namingColumn) continue;
+        DvColumn* column = table->column(c);
+        AggregateColumn& sums = *columns[c];
+        for (unsigned r = 0; r < nRows; r++)
+            if (groupOf[r] != NO_GROUP) sums.add(column->datap(r), groupOf[r]);
     }
 
     GeoRef<DvTable> result(DvTable::create(DvName(), nColumns));
     for (unsigned c = 0; c < nColumns; c++)
-        result->addColumn(columns[c]->handOver(table->column(c)->name(), unsigned(groups.size())));
+        result->addColumn(columns[c]->handOver(table->column(c)->name(), nGroups));
     // The unsorted table lives on only in the sorted view's columns.
     return geo::sortTable(result.get(), namingColumn, "data");
 }

@@ -4,16 +4,22 @@
 #ifndef TERROV_GEO_CFGEOHIERARCHYBUILD_H
 #define TERROV_GEO_CFGEOHIERARCHYBUILD_H
 
+#include <memory>
+#include <vector>
+
 #include "lib/cf/CfVar.h"
 #include "lib/dv/columns/DvColumnListBase.h"
 #include "lib/dv/tables/DvTableListList.h"
 #include "terrov/geo/CfGeoHierarchy.h"
+#include "terrov/geo/GfxKeywordIndex.h"
 
 //! State of a build in progress.
 struct CfGeoHierarchy::Build {
     GeoRef<DvTable> hierarchy;         //!< the file's rows, a completed copy or a compressed view
     bool ownHierarchy = false;         //!< hierarchy is this build's growable copy
     Tables sorted;                     //!< hierarchy sorted by each column
+    //! Outline keyword index per level, made on first use; null until then
+    std::vector<std::unique_ptr<GfxKeywordIndex>> keywords;
     GeoRef<DvTableListList> gfxLists;  //!< outline list per level
     GeoRef<DvTable> data;              //!< the data, sorted by names once chosen
     unsigned dataColumn = DV_SEARCH_NO_MATCH;  //!< the naming column
@@ -26,6 +32,16 @@ struct CfGeoHierarchy::Build {
     unsigned currentLevel = 0;         //!< level to show
     GeoRef<DvTable> currentTable;      //!< its table
 
+    //! The keyword index of the outline list of level (which must exist).
+    GfxKeywordIndex& keywordIndex(unsigned level, unsigned keywordColumn)
+    {
+        DvTableList* list = gfxLists->getTableList(level);
+        if (keywords.size() <= level) keywords.resize(level + 1);
+        // A build's own copy of a list holds the same tables.
+        if (!keywords[level] || !keywords[level]->indexes(list))
+            keywords[level].reset(new GfxKeywordIndex(list, keywordColumn));
+        return *keywords[level];
+    }
     //! Number of hierarchy columns (0 without a hierarchy table).
     unsigned nLevels() const { return hierarchy ? hierarchy->nColumns() : 0; }
     //! True with a hierarchy table that has rows.

@@ -46,6 +46,7 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     // Which outline rows the data draws, per table of the data level.
     std::vector<std::vector<unsigned>> used;
     std::vector<unsigned*> masks;
+    GfxKeywordIndex* keywords = nullptr;  // the data level's, on first use
     if (dataList) {
         for (unsigned i = 0; i < dataList->getLength(); i++)
             used.emplace_back(dataList->getTable(i)->nRows(), 0u);
@@ -65,8 +66,9 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
                       geo::findRow(build.sorted[dataLevel].get(), dataLevel, cell, 1) != DV_SEARCH_NO_MATCH;
         } else {
             FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
+            if (!keywords) keywords = &build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
             unsigned listIndex, row;
-            isFound = searchGfxTableList(dataList, cell, 0, &listIndex, &row) == 1;
+            isFound = keywords->find(geo::cellText(cell), &listIndex, &row);
             if (isFound) used[listIndex][row] = 1;
         }
         if (isFound) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "lib/dv/columns/DvIndexColumnStorage.h"
 #include "lib/dv/types/DvStringType.h"
 #include "terrov/geo/CfGeoHierarchyBuild.h"
 #include "terrov/geo/GeoTables.h"
@@ -23,15 +22,6 @@ struct ColumnScan {
     unsigned bestLevel = 0;   // first level with the most matches
 };
 
-// True when copy is a sorted view of table's keyword column.
-bool viewsKeywords(DvTable* copy, DvTable* table, unsigned keywords)
-{
-    if (keywords >= copy->nColumns() || keywords >= table->nColumns()) return false;
-    DvColumnStorage* storage = copy->column(keywords)->getColumnStorage();
-    if (!storage->isSubClass(DvIndexColumnStorage::getClassTypeId())) return false;
-    return static_cast<DvIndexColumnStorage*>(storage)->getColumn() == table->column(keywords);
-}
-
 }  // namespace
 
 void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColumnIndex,
@@ -44,37 +34,16 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
     const unsigned nRows = data->nRows();
     const unsigned nLevels = build.gfxLists->getLength();
 
-    // Outline tables sorted by keyword, per level, made on first use; a
-    // copy registered by name is shared by the levels that read one file.
-    std::vector<GeoRef<DvTableList>> sortedLists(nLevels);
-    auto sortedList = [&](unsigned level) {
-        if (!sortedLists[level]) {
-            DvTableList* list = build.gfxLists->getTableList(level);
-            GeoRef<DvTableList> copies(new DvTableList(0, 0, 10));
-            for (unsigned i = 0; i < list->getLength(); i++) {
-                DvTable* table = list->getTable(i);
-                DvTable* copy = nullptr;
-                std::string name;
-                if (!table->name().isNull()) {
-                    name = std::string("#SORTED#") + table->name().getString();
-                    copy = DvTable::findTable(DvName(name.c_str()));
-                }
-                if (!copy || !viewsKeywords(copy, table, _gfxKeywordsColumnIndex))
-                    copy = geo::sortTable(table, _gfxKeywordsColumnIndex,
-                                          name.empty() ? nullptr : name.c_str());
-                copies->addTable(copy);
-            }
-            sortedLists[level] = copies;
-        }
-        return sortedLists[level].get();
-    };
+    // A level without outlines is searched in its hierarchy column; one
+    // with outlines through the keyword index of its list (existence only:
+    // no outline table's last hit moves).
     auto matches = [&](unsigned level, const void* cell) {
         if (!build.gfxLists->getTableList(level)) {
             FATAL_ASSERT(build.hierarchy);
             FATAL_ASSERT(level < build.sorted.size() && build.sorted[level]);
             return geo::findRow(build.sorted[level].get(), level, cell, 1) != DV_SEARCH_NO_MATCH;
         }
-        return searchGfxTableList(sortedList(level), cell, 1, nullptr, nullptr) == 1;
+        return build.keywordIndex(level, _gfxKeywordsColumnIndex).holds(geo::cellText(cell));
     };
 
     std::vector<ColumnScan> scans(nColumns);
@@ -110,7 +79,6 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
         // A column that names every row and matches a level completely.
         if (scan.bestCount == nRows) break;
     }
-    sortedLists.clear();  // drops the sorted outline copies
 
     unsigned most = 0;
     for (const ColumnScan& scan : scans)
@@ -143,21 +111,4 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
                               "This typically means proper aggregation has not been done.";
         WarningPoster::current().postWarning(warning.c_str());
     }
-}
-
-int CfGeoHierarchy::searchGfxTableList(DvTableList* list, const void* value, char sorted,
-                                       unsigned* listIndex, unsigned* row) const
-{
-    FATAL_ASSERT(list);
-    for (unsigned i = 0; i < list->getLength(); i++) {
-        DvTable* gfxTable = list->getTable(i);
-        FATAL_ASSERT(gfxTable);
-        unsigned hit = geo::findRow(gfxTable, _gfxKeywordsColumnIndex, value, sorted);
-        if (hit != DV_SEARCH_NO_MATCH) {
-            if (listIndex) *listIndex = i;
-            if (row) *row = hit;
-            return 1;
-        }
-    }
-    return 0;
 }

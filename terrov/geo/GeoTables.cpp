@@ -67,13 +67,6 @@ void findTableRowRange(DvTable* table, unsigned column, const void* value, unsig
     *last = end;
 }
 
-unsigned findGfxObjectRow(const char* const* names, unsigned n, const char* name)
-{
-    for (unsigned i = 0; i < n; i++)
-        if (names[i] == name) return i;
-    return DV_SEARCH_NO_MATCH;
-}
-
 DvTable* sortTable(DvTable* table, unsigned column, const char* name)
 {
     GeoRef<DvSortOp> sort(new DvSortOp(column, DV_COMPARE_EQUAL, DV_ASCENDING));

@@ -28,9 +28,6 @@ unsigned findRow(DvTable* table, unsigned column, const void* value, char sorted
 //! untouched) when none does.
 void findTableRowRange(DvTable* table, unsigned column, const void* value, unsigned* first,
                        unsigned* last);
-//! Index of the first of n interned texts that is name (the same
-//! pointer), or all bits set.
-unsigned findGfxObjectRow(const char* const* names, unsigned n, const char* name);
 
 //! table sorted by column, a row view named name (count 0).
 DvTable* sortTable(DvTable* table, unsigned column, const char* name);

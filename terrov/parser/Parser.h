@@ -144,6 +144,12 @@ private:
     void checkDateQuantity(const char* fromText, const char* quantity, const char* format);
     //! The next token for the grammar, whose stack holds depth entries.
     int nextToken(ParserValue& value, size_t depth);
+    //! Adds a run of comma-separated integers of a braced key, starting
+    //! with value, as the grammar's actions would; keeps the tokens read
+    //! past the run for the grammar.
+    void addKeyIntRun(int value);
+    //! Forgets the tokens kept for the grammar (a parse that ends early).
+    void dropPendingTokens();
     void progressing();
 
     // Sections, names, types and variables (ParserNames.cpp).
@@ -275,6 +281,15 @@ private:
     TerrovViewerSettings::heightInfoStruct* _activeHeightInfo;  //!< of the height statement
     TerrovViewerSettings::colorInfoStruct* _activeColorInfo;    //!< of the color statement
     ParserValue _lexValue;                 //!< the lexer's value cell
+    //! A token read but not yet given to the grammar.
+    struct PendingToken {
+        int token;
+        ParserValue value;
+    };
+    PendingToken _pending[2];              //!< read past a run of key integers
+    unsigned _nPending = 0;                //!< how many, the first first
+    int _lastToken = 0;                    //!< the last token the grammar got
+    bool _inKeyValues = false;             //!< between a braced key's braces
 
     static CfLex* _activeLexer;            //!< the lexer of the parse in progress
     static ParserHolder* _curHolder;       //!< the window of the parse or build in progress

@@ -1,5 +1,7 @@
 // Reports of the grammar's actions, the checks of recorded construction
 // errors and date texts, and the token source of the grammar.
+#include <cstdlib>
+
 #include "lib/cf/CfVar.h"
 #include "lib/dv/exps/DvExp.h"
 #include "lib/dv/misc/DvError.h"
@@ -7,6 +9,7 @@
 #include "lib/parser/CfLex.h"
 #include "terrov/parser/Parser.h"
 #include "terrov/parser/ParserAbort.h"
+#include "terrov/parser/ParserGrammar.hpp"
 #include "terrov/ui/BusyIndicator.h"
 
 // During a parse the handler never returns; should another be in force,
@@ -52,12 +55,64 @@ void Parser::checkDateQuantity(const char* fromText, const char* quantity, const
 
 // Nesting deep enough to fill the stack (parentheses, prefix operators)
 // ends the parse before the next token is read.
+//
+// The long integer lists of braced keys skip the grammar: a run of
+// integers separated by commas is added here and reaches the grammar as
+// one token. Each value is added right after it is read, before the token
+// after it, as the grammar's action would add it; a negative value ('-'
+// then an integer) stays with the grammar.
 int Parser::nextToken(ParserValue& value, size_t depth)
 {
     if (depth >= MAX_STACK_DEPTH) error("yacc stack overflow");
-    int token = _theLexer->_yylex();
-    value = _lexValue;
+    int token;
+    if (_nPending > 0) {
+        token = _pending[0].token;
+        value = _pending[0].value;
+        _pending[0] = _pending[1];
+        _nPending--;
+    } else {
+        token = _theLexer->_yylex();
+        value = _lexValue;
+        if (token == grammar::ParserGrammar::token::t_int && _inKeyValues && _lastToken != '-') {
+            addKeyIntRun(value.intVal);
+            token = grammar::ParserGrammar::token::t_keyInts;
+        }
+    }
+    _lastToken = token;
     return token;
+}
+
+void Parser::dropPendingTokens()
+{
+    for (unsigned i = 0; i < _nPending; i++) {
+        const int token = _pending[i].token;
+        if (token == standardTokens.t_string || token == standardTokens.t_quotedString)
+            std::free(_pending[i].value.text);
+    }
+    _nPending = 0;
+    _lastToken = 0;
+    _inKeyValues = false;
+}
+
+void Parser::addKeyIntRun(int value)
+{
+    const int t_int = grammar::ParserGrammar::token::t_int;
+    for (;;) {
+        addKeyInt(value);
+        int token = _theLexer->_yylex();
+        if (token != ',') {
+            _pending[_nPending++] = {token, _lexValue};
+            return;
+        }
+        const ParserValue comma = _lexValue;
+        token = _theLexer->_yylex();
+        if (token != t_int) {
+            _pending[_nPending++] = {',', comma};
+            _pending[_nPending++] = {token, _lexValue};
+            return;
+        }
+        value = _lexValue.intVal;
+    }
 }
 
 void Parser::progressing()

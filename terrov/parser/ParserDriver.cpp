@@ -76,6 +76,7 @@ int Parser::parseFile(const char* configFile, const char* dataFile)
     DvErrorHandler previous = dvSetErrorHandler(reportParserError);
     auto restore = dvFinally([&] {
         _theLexer->closeAll();
+        dropPendingTokens();
         dvSetErrorHandler(previous);
         _activeLexer = nullptr;
         _curHolder = outerHolder;

@@ -54,6 +54,7 @@ void Parser::beginEnumKey(const char* name)
     table->addColumn(column);
     _theActiveEnumTable = table;
     _theActiveEnumColumn = column;
+    _inKeyValues = true;
 }
 
 void Parser::endEnumKey(const char* name)
@@ -61,6 +62,7 @@ void Parser::endEnumKey(const char* name)
     GeoRef<CfKeyVar> key(new CfKeyVar(DvName(name), _theActiveEnumTable.get(), 0, nullptr));
     checkVar(key.get());
     _keyVars->addVar(key.get());
+    _inKeyValues = false;
     _theActiveEnumColumn->array();
     _theActiveEnumTable.reset();
     _theActiveEnumColumn = nullptr;

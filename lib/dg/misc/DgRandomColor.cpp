@@ -22,6 +22,31 @@ int cubeRoot(int v)
     return s;
 }
 
+// The slots of the colours still to place: nextFree(i) is the first free
+// slot at or after i, wrapping round; the runs of taken slots are skipped
+// in one step (path halving), so filling every slot stays near linear.
+class FreeSlots {
+public:
+    explicit FreeSlots(int n) : _next(size_t(n))
+    {
+        for (int i = 0; i < n; i++) _next[size_t(i)] = i;
+    }
+    //! Needs a free slot somewhere.
+    int nextFree(int i)
+    {
+        while (_next[size_t(i)] != i) {
+            int& link = _next[size_t(i)];
+            link = _next[size_t(link)];
+            i = link;
+        }
+        return i;
+    }
+    void take(int i) { _next[size_t(i)] = (i + 1) % int(_next.size()); }
+
+private:
+    std::vector<int> _next;
+};
+
 }  // namespace
 
 DgRandomColor::DgRandomColor() : _nRandomColors(64), _column(nullptr), _lowest(30), _seed(33) {}
@@ -57,7 +82,7 @@ float* DgRandomColor::generateColors()
     if (n <= 0) return static_cast<float*>(std::malloc(sizeof(float)));
     float* colors = static_cast<float*>(std::malloc(sizeof(float) * 3 * size_t(n)));
     FATAL_ASSERT(colors != nullptr);
-    std::vector<char> used(size_t(n), 0);
+    FreeSlots slots(n);
     srandom(unsigned(_seed));
 
     const int m = _lowest;
@@ -65,12 +90,11 @@ float* DgRandomColor::generateColors()
     const int d = (255 - m) / steps;
     int red = 255, green = 255, blue = 255 - d;
     for (int placed = 0;;) {
-        int i = int(random() % n);
-        while (used[size_t(i)]) i = (i + 1) % n;
+        const int i = slots.nextFree(int(random() % n));
         colors[3 * i] = float(red) / 255.0f;
         colors[3 * i + 1] = float(green) / 255.0f;
         colors[3 * i + 2] = float(blue) / 255.0f;
-        used[size_t(i)] = 1;
+        slots.take(i);
         if (++placed == n) break;
 
         blue -= d;

@@ -118,13 +118,48 @@ inline int compareTexts(const char* cells, unsigned a, unsigned b)
     return Collate ? std::strcoll(x, y) : std::strcmp(x, y);
 }
 
-template <bool Collate>
-void sortTexts(unsigned* rows, unsigned n, const char* cells, bool descending)
+void sortCollatedTexts(unsigned* rows, unsigned n, const char* cells, bool descending)
 {
     if (descending)
-        std::sort(rows, rows + n, [cells](unsigned a, unsigned b) { return compareTexts<Collate>(cells, a, b) > 0; });
+        std::sort(rows, rows + n, [cells](unsigned a, unsigned b) { return compareTexts<true>(cells, a, b) > 0; });
     else
-        std::sort(rows, rows + n, [cells](unsigned a, unsigned b) { return compareTexts<Collate>(cells, a, b) < 0; });
+        std::sort(rows, rows + n, [cells](unsigned a, unsigned b) { return compareTexts<true>(cells, a, b) < 0; });
+}
+
+// A row with its text's first eight bytes as one big-endian number (zeros
+// after the text's end; 0 for a null): rows whose numbers differ are in the
+// order strcmp gives their texts, so only equal numbers need the texts.
+struct PrefixedRow {
+    uint64_t prefix;
+    unsigned row;
+};
+
+uint64_t textPrefix(const char* text)
+{
+    if (text == nullptr || (text[0] == '?' && text[1] == '\0')) return 0;
+    uint64_t prefix = 0;
+    for (int i = 0; i < 8 && text[i] != '\0'; i++)
+        prefix |= uint64_t(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
+    return prefix;
+}
+
+// Byte-wise text order. Every comparison answers as the plain comparison
+// of the texts would, so the sort leaves equal texts in the same order as
+// a sort of the bare rows: only the work per comparison is less.
+void sortBytewiseTexts(unsigned* rows, unsigned n, const char* cells, bool descending)
+{
+    std::vector<PrefixedRow> keyed(n);
+    for (unsigned i = 0; i < n; i++)
+        keyed[i] = {textPrefix(DvStringType::text(cells + size_t(rows[i]) * sizeof(char*))), rows[i]};
+    if (descending)
+        std::sort(keyed.begin(), keyed.end(), [cells](const PrefixedRow& a, const PrefixedRow& b) {
+            return a.prefix != b.prefix ? a.prefix > b.prefix : compareTexts<false>(cells, a.row, b.row) > 0;
+        });
+    else
+        std::sort(keyed.begin(), keyed.end(), [cells](const PrefixedRow& a, const PrefixedRow& b) {
+            return a.prefix != b.prefix ? a.prefix < b.prefix : compareTexts<false>(cells, a.row, b.row) < 0;
+        });
+    for (unsigned i = 0; i < n; i++) rows[i] = keyed[i].row;
 }
 
 void sortByCompare(unsigned* rows, unsigned n, const std::vector<DvRowSort::Key>& info, bool descending)
@@ -176,11 +211,11 @@ void DvRowSort::sort(unsigned*& rows, unsigned n, const std::vector<Key>& keys, 
         return;
     }
     if (keys.size() == 1 && keys[0].compare == &DvStringType::compareStringsNullsLT) {
-        sortTexts<true>(rows, n, keys[0].cells, descending);
+        sortCollatedTexts(rows, n, keys[0].cells, descending);
         return;
     }
     if (keys.size() == 1 && keys[0].compare == &DvStringType::equalCompareStringsNullsLT) {
-        sortTexts<false>(rows, n, keys[0].cells, descending);
+        sortBytewiseTexts(rows, n, keys[0].cells, descending);
         return;
     }
     sortByCompare(rows, n, keys, descending);

@@ -71,6 +71,8 @@ public:
 
     //! Row of the last successful keyed search.
     unsigned getLastHit() const { return _lastHit; }
+    //! Sets it, for an index that answers a keyed search in the table's stead.
+    void setLastHit(unsigned row) { _lastHit = row; }
     //! The row whose key columns hold values, or DV_SEARCH_NO_MATCH.
     unsigned search(const unsigned* columnIndices, const void* const* values, unsigned nKeys,
                     char sorted, dvCompareType compareType, dvSortOrder order);

@@ -97,6 +97,13 @@ TEST_F(ParserErrors, Keys)
          "Bad data format"},
         {"input { key date \"%Y\" y {^\"abc\"}; }", "Bad data format"},
         {"input { key int k {^\"abc\"}; }", "Bad integer data format"},
+        // Integers a key's type cannot take, first and within a run.
+        {"input { key date \"%Y\" y {^1, 2}; }", MISMATCH},
+        {"input { key date \"%Y\" y {\"1990\", ^1, 2}; }", MISMATCH},
+        // What ends a run of integers goes back to the grammar.
+        {"input { key int k {1, 2 ^x}; }", "syntax error"},
+        {"input { key int k {1, 2, ^x}; }", "syntax error"},
+        {"input { key int k {1, 2, 3^; }", "syntax error"},
     });
 }
 

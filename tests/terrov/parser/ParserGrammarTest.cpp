@@ -67,6 +67,8 @@ TEST_F(ParserGrammar, EnumeratedKeys)
     EXPECT_EQ(parse("input {\n"
                     "  key int k {-3, 2.5, \"7\"}; key float f {1, 2.5}; enum double g {-1.5};\n"
                     "  key string s {\"x\", \"y\"}; key dataString t {\"z\"};\n"
+                    // Runs of integers among the other forms, and a lone one.
+                    "  key int m {1, 2,\n 3, -4, 5, 6, 2.5, 7, \"8\", 9, 10, -11}; key int n {12};\n"
                     "}\n"
                     "view map { title \"t\"; }\n"),
               "");
@@ -75,7 +77,9 @@ TEST_F(ParserGrammar, EnumeratedKeys)
                                   "key f: float = 1 2.5\n"
                                   "key g: double = -1.5\n"
                                   "key s: string = \"x\" \"y\"\n"
-                                  "key t: string = \"z\"\n") +
+                                  "key t: string = \"z\"\n"
+                                  "key m: int = 1 2 3 -4 5 6 2 7 8 9 10 -11\n"
+                                  "key n: int = 12\n") +
                           TITLE);
 }
 

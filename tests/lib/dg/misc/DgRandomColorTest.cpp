@@ -161,3 +161,24 @@ TEST(DgRandomColor, NoColoursGiveAnEmptyColumn)
     gen._nRandomColors = 0;
     EXPECT_EQ(gen.getColumn()->nItems(), 0u);
 }
+
+// Each colour of the walk goes to a random slot, or the first free one
+// after it (wrapping round): the placement written out as a plain scan.
+TEST(DgRandomColor, ColoursTakeTheFirstFreeSlotFromTheirRandomOne)
+{
+    for (int n : {1000, 4000}) {
+        int steps = 0;
+        while ((steps + 1) * (steps + 1) * (steps + 1) <= n + 1) steps++;
+        const std::vector<Rgb> walk = lattice(n, 30, (255 - 30) / steps);
+        std::vector<Rgb> expected(static_cast<size_t>(n));
+        std::vector<bool> used(size_t(n), false);
+        srandom(33);
+        for (const Rgb& c : walk) {
+            size_t i = size_t(random() % n);
+            while (used[i]) i = (i + 1) % size_t(n);
+            expected[i] = c;
+            used[i] = true;
+        }
+        EXPECT_EQ(generate(n), expected) << n;
+    }
+}

@@ -133,12 +133,16 @@ TEST(DvRowSort, RadixKeysOrderAsTheCompareFunctionsStably)
 
 TEST(DvRowSort, TextKeysOrderAsTheirCompareFunctions)
 {
-    const char* texts[] = {"?", "", "b", "a", "ab", "B", "?x", "a"};
+    // Texts longer than eight bytes share their first eight, and bytes
+    // above 127 order after ASCII.
+    const char* texts[] = {"?", "", "b", "a", "ab", "B", "?x", "a", "abcdefgh", "abcdefghi",
+                           "abcdefgh\xe9", "abcdefgz", "\xe9t\xe9", "abcdefghij"};
+    const unsigned nTexts = sizeof texts / sizeof texts[0];
     std::vector<const char*> owned;
     std::vector<char> cells(ROWS * sizeof(char*));
     std::mt19937 rng(5);
     DvStringType type;
-    for (unsigned i = 0; i < ROWS; i++) type.setFromString(&cells[i * sizeof(char*)], texts[rng() % 8], 0);
+    for (unsigned i = 0; i < ROWS; i++) type.setFromString(&cells[i * sizeof(char*)], texts[rng() % nTexts], 0);
     for (dvCompareFunc compare : {&DvStringType::compareStringsNullsLT, &DvStringType::equalCompareStringsNullsLT}) {
         std::vector<DvRowSort::Key> keys = {{compare, cells.data(), sizeof(char*)}};
         for (bool descending : {false, true}) {

@@ -1,0 +1,119 @@
+// The outline keyword index answers as the scan of the tables it replaces:
+// the first table holding a keyword wins, and within it the first row at or
+// after the table's last hit (wrapping round), which then becomes the last
+// hit. Duplicated keywords make the difference visible.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/dv/tables/DvTable.h"
+#include "lib/dv/tables/DvTableList.h"
+#include "lib/dv/types/DvStringType.h"
+#include "terrov/geo/GeoRef.h"
+#include "terrov/geo/GeoTables.h"
+#include "terrov/geo/GfxKeywordIndex.h"
+#include "tests/terrov/geo/GeoTestSupport.h"
+
+namespace {
+
+typedef std::vector<std::vector<std::string>> Keywords;  // per table, in file order
+
+// A list of one-column keyword tables.
+GeoRef<DvTableList> keywordList(const Keywords& tables)
+{
+    GeoRef<DvTableList> list(new DvTableList(0, 0, 10));
+    for (const std::vector<std::string>& keywords : tables) {
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string& k : keywords) rows.push_back({k});
+        GeoRef<DvTable> table(geoTable({{"keyword", GeoKind::String}}, rows));
+        list->addTable(table.get());
+    }
+    return list;
+}
+
+// "list:row" of a lookup, or "none"; then each table's last hit.
+std::string answer(bool found, unsigned listIndex, unsigned row, DvTableList* list)
+{
+    std::string text = found ? std::to_string(listIndex) + ":" + std::to_string(row) : "none";
+    for (unsigned i = 0; i < list->getLength(); i++) text += " " + std::to_string(list->getTable(i)->getLastHit());
+    return text;
+}
+
+// The scan the index replaces: each table searched unsorted, in list order.
+std::string scan(DvTableList* list, const std::string& keyword)
+{
+    DvStringType type;
+    char cell[sizeof(char*)] = {};
+    type.setFromString(cell, keyword.c_str(), 0);
+    for (unsigned i = 0; i < list->getLength(); i++) {
+        const unsigned row = geo::findRow(list->getTable(i), 0, cell, 0);
+        if (row != DV_SEARCH_NO_MATCH) {
+            type.freeData(cell);
+            return answer(true, i, row, list);
+        }
+    }
+    type.freeData(cell);
+    return answer(false, 0, 0, list);
+}
+
+struct Case {
+    const char* name;
+    Keywords tables;
+    std::vector<std::string> lookups;
+    std::vector<std::string> expected;  // "list:row lastHit..." per lookup
+};
+
+class GfxKeywordIndexTest : public GeoTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(GfxKeywordIndexTest, AnswersAsTheScanOfTheTables)
+{
+    const Case& c = GetParam();
+    GeoRef<DvTableList> indexed = keywordList(c.tables);
+    GeoRef<DvTableList> scanned = keywordList(c.tables);
+    GfxKeywordIndex index(indexed.get(), 0);
+    for (size_t q = 0; q < c.lookups.size(); q++) {
+        // Asking whether a keyword is there moves no last hit.
+        const std::string before = answer(false, 0, 0, indexed.get());
+        const bool held = index.holds(c.lookups[q].c_str());
+        EXPECT_EQ(answer(false, 0, 0, indexed.get()), before);
+        unsigned listIndex = 99, row = 99;
+        const bool found = index.find(c.lookups[q].c_str(), &listIndex, &row);
+        EXPECT_EQ(held, found) << c.lookups[q];
+        const std::string got = answer(found, listIndex, row, indexed.get());
+        EXPECT_EQ(got, scan(scanned.get(), c.lookups[q])) << "lookup " << q << " " << c.lookups[q];
+        if (q < c.expected.size()) {
+            EXPECT_EQ(got, c.expected[q]) << "lookup " << q << " " << c.lookups[q];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lookups, GfxKeywordIndexTest,
+    ::testing::Values(
+        Case{"Unique", {{"a", "b", "c"}}, {"c", "a", "x", "b"}, {"0:2 2", "0:0 0", "none 0", "0:1 1"}},
+        // The first duplicate in file order, then the one the last hit
+        // reaches first.
+        Case{"DuplicateAfterLastHit",
+             {{"a", "b", "a"}},
+             {"a", "b", "a", "a", "b"},
+             {"0:0 0", "0:1 1", "0:2 2", "0:2 2", "0:1 1"}},
+        // A duplicate before the last hit wins once the scan wraps round.
+        Case{"DuplicateWrapsRound",
+             {{"a", "b", "c", "b", "a"}},
+             {"c", "a", "b", "c", "b", "a"},
+             {"0:2 2", "0:4 4", "0:1 1", "0:2 2", "0:3 3", "0:4 4"}},
+        // A keyword of several tables is found in the first; a miss moves
+        // no last hit.
+        Case{"FirstTableWins",
+             {{"a", "b"}, {"b", "c", "b"}},
+             {"c", "b", "c", "x", "b"},
+             {"1:1 0 1", "0:1 1 1", "1:1 1 1", "none 1 1", "0:1 1 1"}},
+        Case{"AllTheSame",
+             {{"a", "a", "a", "a"}, {}},
+             {"a", "a", "b"},
+             {"0:0 0 0", "0:0 0 0", "none 0 0"}},
+        Case{"EmptyText", {{"", "a", ""}}, {"a", "", "", "a"}, {"0:1 1", "0:2 2", "0:2 2", "0:1 1"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -471,7 +471,7 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
 // entry parameters after a directory record.
 TEST_F(Vrl3File, SeedFilesOpen)
 {
-    std::string seeds = std::string(ORELANE_FIXTURES) + "/movie/vrl3/";
+    std::string seeds = std::string(ORELANE_FIXTURES) + "/movie/vrl3/fuzz/";
     MVmovie* image = read(seeds + "image.mov");
     ASSERT_NE(image, nullptr) << mvGetErrorStr(mvGetErrno());
     EXPECT_STREQ(dmParamsGetString(__mvMV_GetParams(image), MV_TITLE), "seed");

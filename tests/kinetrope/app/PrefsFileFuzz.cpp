@@ -42,7 +42,8 @@ int resourceLines(const std::string& text, const std::string& line)
 const std::string& folder()
 {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/prefsfuzzXXXXXX";
+        // In memory: each save syncs the file it writes.
+        char pattern[] = "/dev/shm/prefsfuzzXXXXXX";
         if (!mkdtemp(pattern)) __builtin_trap();
         setenv("XAPPLRESDIR", pattern, 1);
         unsetenv("XUSERFILESEARCHPATH");

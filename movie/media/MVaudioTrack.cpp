@@ -194,8 +194,16 @@ int __mvAT_CheckRateParam(MVtrack* track, DMparams* params)
 
 void __mvAT_SetLittleEndian(MVtrack* track)
 {
-    // Only a track of this medium has the flag.
-    if (track->_methods.Destroy == destroy) __mvAT_Data(track)->_littleEndian = true;
+    // Only a track of this medium reads the mark.
+    if (track->_methods.Destroy != destroy) return;
+    for (int i = 0; i < __mvDL_GetNumDataParams(track->_dirList); ++i)
+        dmParamsSetInt(__mvDL_GetDataParamsByIndex(track->_dirList, i), MV_AUDIO_LITTLE_ENDIAN, 1);
+}
+
+bool __mvAT_IsLittleEndian(const DMparams* entry)
+{
+    return entry && dmParamsIsPresent(entry, MV_AUDIO_LITTLE_ENDIAN) &&
+           dmParamsGetInt(entry, MV_AUDIO_LITTLE_ENDIAN) == 1;
 }
 
 int __mvAT_IsMPEG1(const MVtrack* track)

@@ -83,6 +83,37 @@ TEST_F(AviRead, SixteenBitSoundIsSignedLittleEndian)
     EXPECT_EQ(samples, (Bytes{0x12, 0x34, 0xff, 0xfe, 0x80, 0x00}));
 }
 
+// Sound copied out of the file (with its data or by reference, as the
+// clipboard's targets copy it) keeps its byte order with it.
+TEST_F(AviRead, SixteenBitSoundCopiedElsewhereKeepsItsByteOrder)
+{
+    AviMovie m;
+    m.bits = 16;
+    m.addData("00dc", filled(kFrameBytes, 0));
+    m.addData("01wb", {0x34, 0x12, 0xfe, 0xff, 0x00, 0x80});
+    MVmovie* movie = read(m.bytes());
+    ASSERT_NE(movie, nullptr) << __mvErrorDetail();
+    MVid audio = reinterpret_cast<MVid>(track(movie, DM_AUDIO));
+    for (int reference : {0, 1}) {
+        SCOPED_TRACE(reference);
+        MVmovie* copy = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+        DMparams* p = nullptr;
+        ASSERT_EQ(dmParamsCreate(&p), DM_SUCCESS);
+        dmSetAudioDefaults(p, 16, mvGetAudioRate(audio), 1);
+        MVid target = 0;
+        ASSERT_EQ(mvAddTrack(reinterpret_cast<MVid>(copy), DM_AUDIO, p, nullptr, &target),
+                  DM_SUCCESS);
+        dmParamsDestroy(p);
+        int32_t scale = int32_t(mvGetAudioRate(audio));
+        ASSERT_EQ(mvCopyFramesAtTime(audio, 0, 3, scale, target, 0, scale, reference), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        Bytes samples(6);
+        ASSERT_EQ(mvReadFrames(target, 0, 3, 6, samples.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(samples, (Bytes{0x12, 0x34, 0xff, 0xfe, 0x80, 0x00}));
+    }
+}
+
 TEST_F(AviRead, EdgesOfTheWalkAndTheIndex)
 {
     struct Case {

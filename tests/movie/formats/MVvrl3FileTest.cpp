@@ -437,6 +437,9 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
     std::memcpy(zeroOneFourZero.data(), "\x00\x01\x04\x00", 4);
     Bytes whole = handMade();
     Bytes cut(whole.begin(), whole.begin() + 60);
+    // The last directory record (before the 4 bytes of data) says 3 GiB.
+    Bytes hugeChunk = handMade();
+    byteorder::writeBE32(&hugeChunk[hugeChunk.size() - 4 - 16 + 4], 0xC0000000u);
     const struct {
         const char* what;
         Bytes bytes;
@@ -449,6 +452,7 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
         {"negative directory count", handMade(uint32_t(-1)), MV_READ_FAILED},
         {"track count beyond the file", handMade(1, 0x7FFFFFFF), MV_READ_FAILED},
         {"cut short", cut, MV_READ_FAILED},
+        {"chunk beyond the file", hugeChunk, MV_READ_FAILED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,6 +25,23 @@ bool isStart(const std::vector<unsigned char>& b, std::size_t i)
     return b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1;
 }
 
+// The first start code at or after `from` with its code byte inside `b`,
+// else b.size(): the 01 bytes are found with memchr, which is many times
+// faster than looking at every byte.
+std::size_t nextStart(const std::vector<unsigned char>& b, std::size_t from)
+{
+    const unsigned char* data = b.data();
+    std::size_t end = b.size();
+    for (std::size_t at = from + 2; at + 1 < end;) {
+        const void* one = std::memchr(data + at, 1, end - 1 - at);
+        if (!one) break;
+        at = std::size_t(static_cast<const unsigned char*>(one) - data);
+        if (data[at - 1] == 0 && data[at - 2] == 0) return at - 2;
+        ++at;
+    }
+    return end;
+}
+
 bool endsUnit(int code)
 {
     return code == CL_MPEG_PICTURE || code == CL_MPEG_SEQUENCE || code == CL_MPEG_GOP ||
@@ -228,8 +245,7 @@ int ClMpegVideoDecoder::splitUnits(bool final, void* destination)
 {
     while (!_done) {
         const std::vector<unsigned char>& b = _feed->bytes();
-        std::size_t i = _scan;
-        while (i + 3 < b.size() && !isStart(b, i)) ++i;
+        std::size_t i = nextStart(b, _scan);
         if (i + 3 >= b.size()) {
             _scan = b.size() > 3 ? b.size() - 3 : 0;
             break;
@@ -328,9 +344,18 @@ int ClMpegVideoDecoder::output(AVFrame* frame, void* destination)
     _scaler = sws_getCachedContext(_scaler, w, h, AVPixelFormat(frame->format), w, h,
                                    AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!_scaler) return fail(CL_ERROR_CODEC, "Cannot convert MPEG-1 pictures");
-    // Bottom row first.
-    uint8_t* rows[4] = {static_cast<uint8_t*>(destination) + std::size_t(h - 1) * std::size_t(w) * 4};
-    int strides[4] = {-w * 4};
-    sws_scale(_scaler, frame->data, frame->linesize, 0, h, rows, strides);
+    // Bottom row first: the picture's rows go in last first, and the frame
+    // is written in memory order (libswscale's packed writers are fastest,
+    // and stay within the frame, that way).
+    const uint8_t* planes[4] = {};
+    int steps[4] = {};
+    for (int p = 0; p < 3; ++p) {
+        int rows = p == 0 ? h : (h + 1) / 2;
+        planes[p] = frame->data[p] + std::ptrdiff_t(frame->linesize[p]) * (rows - 1);
+        steps[p] = -frame->linesize[p];
+    }
+    uint8_t* out[4] = {static_cast<uint8_t*>(destination)};
+    int strides[4] = {w * 4};
+    sws_scale(_scaler, planes, steps, 0, h, out, strides);
     return 0;
 }

@@ -60,6 +60,7 @@ ClMpegVideoDecoder::~ClMpegVideoDecoder()
 {
     avcodec_free_context(&_context);
     av_packet_free(&_packet);
+    av_buffer_unref(&_packetData);
     av_frame_free(&_frame);
     av_frame_free(&_last);
     sws_freeContext(_scaler);
@@ -297,8 +298,20 @@ int ClMpegVideoDecoder::decodeUnit(const Unit& unit, int coding, void* destinati
     const std::vector<unsigned char>& b = _feed->bytes();
     bool addSequence = _needSequence && !clMpegIsCode(b.data() + unit.start, CL_MPEG_SEQUENCE);
     std::size_t size = unit.end - unit.start + (addSequence ? _sequenceHeader.size() : 0);
-    if (av_new_packet(_packet, int(size)) < 0)
-        return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    // One buffer serves picture after picture (the decoder is done with a
+    // picture before the next comes): no allocation, no fresh pages.
+    std::size_t room = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!_packetData || std::size_t(_packetData->size) < room ||
+        !av_buffer_is_writable(_packetData)) {
+        av_buffer_unref(&_packetData);
+        _packetData = av_buffer_alloc(room + room / 2);
+        if (!_packetData) return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    }
+    _packet->buf = av_buffer_ref(_packetData);
+    if (!_packet->buf) return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    _packet->data = _packetData->data;
+    _packet->size = int(size);
+    std::memset(_packet->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     unsigned char* out = _packet->data;
     if (addSequence) {
         std::memcpy(out, _sequenceHeader.data(), _sequenceHeader.size());

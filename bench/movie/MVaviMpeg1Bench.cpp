@@ -64,8 +64,12 @@ const Files& files()
     return f;
 }
 
-// Every picture of the file's video, or every sound frame, decoded.
-int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame)
+// Every picture of the file's video, or every sound frame, decoded; the
+// pictures into X, B, G, R top row first, or with `bottomUp` in the
+// library's layout, bottom row first (the picture's rows handed over last
+// first).
+int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame,
+                    bool bottomUp = false)
 {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
@@ -91,7 +95,14 @@ int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned ch
                                               AVPixelFormat(picture->format), width, height,
                                               AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr,
                                               nullptr);
-                sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
+                const uint8_t* rows[4] = {picture->data[0], picture->data[1], picture->data[2]};
+                int steps[4] = {picture->linesize[0], picture->linesize[1], picture->linesize[2]};
+                for (int p = 0; bottomUp && p < 3; ++p) {
+                    int h = p == 0 ? height : (height + 1) / 2;
+                    rows[p] += std::ptrdiff_t(steps[p]) * (h - 1);
+                    steps[p] = -steps[p];
+                }
+                sws_scale(scaler, rows, steps, 0, height, planes, strides);
             }
             av_frame_unref(picture);
             ++count;
@@ -193,57 +204,6 @@ void BM_Mpeg1SoundRender(benchmark::State& state)
     state.SetItemsProcessed(calls);
 }
 
-// Every picture of the MPEG-1 file through libavformat, libavcodec and
-// libswscale into the library's layout (X, B, G, R, bottom row first: the
-// picture's rows handed over last first); the count, or -1.
-int64_t libavBottomUp(const std::string& path, std::vector<unsigned char>& frame)
-{
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
-    avformat_find_stream_info(format, nullptr);
-    int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
-    context->thread_count = 1;
-    avcodec_open2(context, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
-    SwsContext* scaler = nullptr;
-    uint8_t* planes[4] = {frame.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    int64_t count = 0;
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, picture) == 0) {
-            scaler = sws_getCachedContext(scaler, width, height, AVPixelFormat(picture->format),
-                                          width, height, AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr,
-                                          nullptr, nullptr);
-            const uint8_t* rows[4] = {};
-            int steps[4] = {};
-            for (int p = 0; p < 3; ++p) {
-                int h = p == 0 ? height : (height + 1) / 2;
-                rows[p] = picture->data[p] + std::ptrdiff_t(picture->linesize[p]) * (h - 1);
-                steps[p] = -picture->linesize[p];
-            }
-            sws_scale(scaler, rows, steps, 0, height, planes, strides);
-            av_frame_unref(picture);
-            ++count;
-        }
-    };
-    while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0) drain();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
-    sws_freeContext(scaler);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
-    return count;
-}
-
 // Every frame of the file read in order through the library; the count.
 int64_t ourBottomUp(const std::string& path, std::vector<unsigned char>& frame)
 {
@@ -279,7 +239,7 @@ void BM_Mpeg1DecodeRatio(benchmark::State& state)
     for (auto _ : state) {
         for (int r = 0; r < rounds; ++r) {
             double start = processSeconds();
-            int64_t theirs = libavBottomUp(path, frame);
+            int64_t theirs = libavDecode(path, true, frame, true);
             double middle = processSeconds();
             int64_t ours = ourBottomUp(path, frame);
             double end = processSeconds();

@@ -5,11 +5,14 @@
 // system stream of 640x480, 25 frames/s, 20 s (4 Mbit/s, two B pictures
 // between anchors, layer II sound) opened without prescan, every frame read
 // in order, and its sound rendered 0.1 s per call against the "mp2"
-// decoder. The files are made before timing.
+// decoder. The files are made before timing. BM_Mpeg1DecodeRatio gives
+// the ratio of the MPEG-1 pictures' decoding to libavcodec's.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -61,8 +64,12 @@ const Files& files()
     return f;
 }
 
-// Every picture of the file's video, or every sound frame, decoded.
-int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame)
+// Every picture of the file's video, or every sound frame, decoded; the
+// pictures into X, B, G, R top row first, or with `bottomUp` in the
+// library's layout, bottom row first (the picture's rows handed over last
+// first).
+int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame,
+                    bool bottomUp = false)
 {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
@@ -88,7 +95,14 @@ int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned ch
                                               AVPixelFormat(picture->format), width, height,
                                               AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr,
                                               nullptr);
-                sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
+                const uint8_t* rows[4] = {picture->data[0], picture->data[1], picture->data[2]};
+                int steps[4] = {picture->linesize[0], picture->linesize[1], picture->linesize[2]};
+                for (int p = 0; bottomUp && p < 3; ++p) {
+                    int h = p == 0 ? height : (height + 1) / 2;
+                    rows[p] += std::ptrdiff_t(steps[p]) * (h - 1);
+                    steps[p] = -steps[p];
+                }
+                sws_scale(scaler, rows, steps, 0, height, planes, strides);
             }
             av_frame_unref(picture);
             ++count;
@@ -190,11 +204,61 @@ void BM_Mpeg1SoundRender(benchmark::State& state)
     state.SetItemsProcessed(calls);
 }
 
+// Every frame of the file read in order through the library; the count.
+int64_t ourBottomUp(const std::string& path, std::vector<unsigned char>& frame)
+{
+    MVid movie = 0, image = 0;
+    if (mvOpenFile(path.c_str(), O_RDONLY | MV_MPEG1_NO_PRESCAN, &movie) != DM_SUCCESS) return -1;
+    int64_t frames = 0;
+    if (mvFindTrackByMedium(movie, DM_IMAGE, &image) == DM_SUCCESS)
+        while (mvReadFrames(image, int(frames), 1, uint32_t(frame.size()), frame.data()) ==
+               DM_SUCCESS)
+            ++frames;
+    mvClose(movie);
+    return frames;
+}
+
+double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The library's MPEG-1 decoding against libavcodec and libswscale giving
+// the same frames in the same layout: rounds alternate, each timed in
+// process CPU time (the machine may be loaded); the ratio's median and
+// range over the rounds.
+void BM_Mpeg1DecodeRatio(benchmark::State& state)
+{
+    const std::string& path = files().mpeg;
+    if (path.empty()) return state.SkipWithError("ffmpeg made no file");
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    constexpr int rounds = 7;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            double start = processSeconds();
+            int64_t theirs = libavDecode(path, true, frame, true);
+            double middle = processSeconds();
+            int64_t ours = ourBottomUp(path, frame);
+            double end = processSeconds();
+            if (ours != theirs || ours <= 0) return state.SkipWithError("frame counts differ");
+            ratios.push_back((end - middle) / (middle - start));
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+}
+
 BENCHMARK(BM_AviLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_AviOpenAndRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1Libav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1EveryFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1SoundLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1SoundRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_Mpeg1DecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

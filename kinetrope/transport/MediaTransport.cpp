@@ -1,5 +1,6 @@
 #include "kinetrope/transport/MediaTransport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -29,8 +30,14 @@ void MediaTransport::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
 {
     auto* t = static_cast<MediaTime_CBStruct*>(callData);
     if (!t) return;
-    _currentTime = t->time;
+    // A time from elsewhere (another player's relay) may lie anywhere: it is
+    // kept within the movie, as every move from here on starts from it.
+    _currentTime = std::max<int64_t>(t->time, 0);
     _timeScale = t->timeScale;
+    if (_durationTimeScale != 0 && _timeScale != 0) {
+        int64_t end = convertTime(_mediaDuration, static_cast<int32_t>(_durationTimeScale), _timeScale);
+        _currentTime = std::min(_currentTime, std::max<int64_t>(end, 0));
+    }
 }
 
 void MediaTransport::newSelection_CB(VkCallbackObject*, void*, void*) {}
@@ -70,8 +77,12 @@ void MediaTransport::gotoRelativeTime(int64_t delta, int32_t scale)
 {
     if (scale <= 0 || _timeScale == 0) return;  // no time is counted in such a scale
     int64_t common = calculateLCM(scale, _timeScale);
-    int64_t sum = convertTime(delta, scale, common) +
-                  convertTime(_currentTime, static_cast<int32_t>(_timeScale), common);
+    int64_t sum = 0;
+    // Far out of range the move stops at the end it heads for.
+    if (__builtin_add_overflow(convertTime(delta, scale, common),
+                               convertTime(_currentTime, static_cast<int32_t>(_timeScale), common),
+                               &sum))
+        sum = delta < 0 ? INT64_MIN : INT64_MAX;
     gotoAbsoluteTime(sum, common);
 }
 
@@ -145,5 +156,6 @@ int64_t MediaTransport::calculateLCM(int64_t a, int64_t b)
 {
     int64_t g = calculateGCD(a, b);
     if (g == 0) return 0;
-    return a * (b / g);
+    int64_t lcm = 0;
+    return __builtin_mul_overflow(a, b / g, &lcm) ? INT64_MAX : lcm;
 }

@@ -19,9 +19,15 @@ int __mvAT_SetParams(MVtrack* track, DMparams* params, DMparams* returnList);
 //! 0 when the rate equals that of data entry 0, else 2055.
 int __mvAT_CheckRateParam(MVtrack* track, DMparams* params);
 int __mvAT_IsMPEG1(const MVtrack* track);
-//! The track's stored samples are little-endian words (the library's are
-//! big-endian); they are swapped as each chunk is read.
+//! Marks a data entry whose samples are stored little-endian (the library's
+//! are big-endian). The mark is one of the entry's settings, so it goes
+//! wherever the entry's chunks are copied; their samples are swapped as
+//! each chunk is read.
+constexpr const char* MV_AUDIO_LITTLE_ENDIAN = "MV_AUDIO_LITTLE_ENDIAN";
+//! Marks every data entry of the track as stored little-endian.
 void __mvAT_SetLittleEndian(MVtrack* track);
+//! Whether a data entry's samples are stored little-endian.
+bool __mvAT_IsLittleEndian(const DMparams* entry);
 //! Bytes per sample frame; -1 for a null track.
 int __mvAT_GetFrameSize(const MVtrack* track);
 int64_t __mvAT_FrameNumToDirTime(MVtrack* track, int frame);

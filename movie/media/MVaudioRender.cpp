@@ -25,7 +25,7 @@ int fail(int error)
 // Reverses the bytes of each sample of a chunk stored little-endian.
 void swapSamples(const MVaudioTrackData* d, uint32_t size)
 {
-    uint32_t width = uint32_t(d->_width + 7) / 8;
+    uint32_t width = uint32_t(dmParamsGetInt(d->_chunkParams, DM_AUDIO_WIDTH) + 7) / 8;
     if (width < 2) return;
     auto* bytes = static_cast<unsigned char*>(d->_chunk);
     for (uint32_t at = 0; at + width <= size; at += width)
@@ -58,7 +58,7 @@ int loadChunk(MVtrack* track, int index)
         return -1;
     d->_chunkParams = __mvDL_GetDataParamsByIndex(dl, entry);
     if (!d->_chunkParams) return fail(MV_INTERNAL);
-    if (d->_littleEndian) swapSamples(d, size);
+    if (__mvAT_IsLittleEndian(d->_chunkParams)) swapSamples(d, size);
     __mvMedia_ChunkUsed(track, index);
     d->_chunkIndex = index;
     d->_chunkSize = size;

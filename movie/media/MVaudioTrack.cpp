@@ -1,4 +1,5 @@
 // The audio medium: creating a track and its small slots.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -91,6 +92,8 @@ int checkFormat(const DMparams* p)
     return 0;
 }
 
+constexpr int kMostChannels = 65535;
+
 // No frame size, or a rate under one frame a second, leaves the track
 // nothing to count its time in.
 int checkSize(const DMparams* p)
@@ -98,7 +101,14 @@ int checkSize(const DMparams* p)
     if (dmParamsGetInt(p, DM_AUDIO_WIDTH) < 1) return refuse("DM_AUDIO_WIDTH must be at least 1");
     if (dmParamsGetInt(p, DM_AUDIO_CHANNELS) < 1)
         return refuse("DM_AUDIO_CHANNELS must be at least 1");
-    if (dmParamsGetFloat(p, DM_AUDIO_RATE) < 1.0) return refuse("DM_AUDIO_RATE must be at least 1");
+    // Frame sizes and frame counts stay 32-bit: no more channels than a
+    // sound description can name.
+    if (dmParamsGetInt(p, DM_AUDIO_CHANNELS) > kMostChannels)
+        return refuse("DM_AUDIO_CHANNELS must be at most 65535");
+    // The rate becomes the directory's 32-bit time scale (NaN fails both).
+    double rate = dmParamsGetFloat(p, DM_AUDIO_RATE);
+    if (!(rate >= 1.0)) return refuse("DM_AUDIO_RATE must be at least 1");
+    if (!(rate <= double(INT32_MAX))) return refuse("DM_AUDIO_RATE must be at most 2147483647");
     return 0;
 }
 
@@ -184,8 +194,16 @@ int __mvAT_CheckRateParam(MVtrack* track, DMparams* params)
 
 void __mvAT_SetLittleEndian(MVtrack* track)
 {
-    // Only a track of this medium has the flag.
-    if (track->_methods.Destroy == destroy) __mvAT_Data(track)->_littleEndian = true;
+    // Only a track of this medium reads the mark.
+    if (track->_methods.Destroy != destroy) return;
+    for (int i = 0; i < __mvDL_GetNumDataParams(track->_dirList); ++i)
+        dmParamsSetInt(__mvDL_GetDataParamsByIndex(track->_dirList, i), MV_AUDIO_LITTLE_ENDIAN, 1);
+}
+
+bool __mvAT_IsLittleEndian(const DMparams* entry)
+{
+    return entry && dmParamsIsPresent(entry, MV_AUDIO_LITTLE_ENDIAN) &&
+           dmParamsGetInt(entry, MV_AUDIO_LITTLE_ENDIAN) == 1;
 }
 
 int __mvAT_IsMPEG1(const MVtrack* track)

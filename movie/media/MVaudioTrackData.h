@@ -13,7 +13,6 @@ struct MVaudioTrackData {
     int32_t _format;
     int32_t _width;
     int32_t _channels;
-    bool _littleEndian;  //!< stored samples are swapped into words as chunks are read
     void* _chunk;  //!< the last chunk read from the directory
     uint32_t _chunkCapacity;
     int32_t _chunkIndex;  //!< -1 when none

@@ -43,7 +43,7 @@ bool outside(const DMparams* p, const char* key, double low, double high)
 {
     if (typeOf(p, key) != DM_TYPE_FLOAT) return false;
     double v = dmParamsGetFloat(p, key);
-    return v < low || v > high;
+    return !(v >= low && v <= high);  // NaN is outside every range
 }
 
 double defaultQuality(const char* compression)
@@ -143,6 +143,9 @@ int32_t __mvIT_RGBXFrameSize(DMparams* params)
 
 int32_t __mvIT_PreferredTimeScale(double rate)
 {
+    // Only a checked rate (0.25 to 100) reaches here; anything else would
+    // never settle.
+    if (!(rate >= 0.25 && rate <= 100.0)) return 600;
     int64_t m = 1;
     int64_t v = int64_t(rate);
     while (rate * double(m) - double(v) > 0.5 || v < 100) {

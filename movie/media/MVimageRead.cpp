@@ -20,6 +20,14 @@ int fail(int error)
     return -1;
 }
 
+uint32_t chunkBytes(const MVdirList* list, int index)
+{
+    uint32_t size = 0;
+    int entry = 0, key = 0;
+    int32_t frames = 0;
+    return __mvDL_GetDataInfo(list, index, &size, &entry, &key, &frames) == 0 ? size : 0;
+}
+
 int64_t directoryTimeOfFrame(MVtrack* track, int frame)
 {
     return __mvT_GetDirectoryTime(track, __mvT_GetTrackTime(track, frame),
@@ -37,6 +45,8 @@ int __mvIT_ReadDataIndex(MVtrack* track, int index, uint32_t bufferSize, void* b
     int32_t frames = 0;
     if (__mvDL_GetDataInfo(track->_dirList, index, &size, &entry, &key, &frames) != 0) return -1;
     if (frames < 1) return fail(MV_INTERNAL);
+    // An empty chunk (a dropped frame) changes nothing: the picture before stays.
+    if (size == 0) return 0;
     if (__mvIT_SelectCodecEntry(track, entry) != 0) return -1;
     // A decoder writes whole 32-bit frames whatever the entry's packing.
     DMparams* q = __mvDL_GetDataParamsByIndex(track->_dirList, entry);
@@ -65,6 +75,9 @@ int __mvIT_ReadFramesAtTime(MVtrack* track, int64_t time, int64_t, int32_t scale
     MVimageTrackData* d = __mvIT_Data(track);
     MVdirList* dl = track->_dirList;
     int i = __mvT_TimeToDataIndex(track, time, scale);
+    // A dropped frame shows the last frame stored before it.
+    if (i >= 0 && i < __mvDL_GetNumDataIndex(dl))
+        while (i >= 0 && chunkBytes(dl, i) == 0) --i;
     if (i < 0 || i >= __mvDL_GetNumDataIndex(dl)) {
         uint32_t n = uint32_t(d->_frameSize);
         std::memset(buffer, 0, n < bufferSize ? n : bufferSize);

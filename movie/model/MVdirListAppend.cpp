@@ -17,6 +17,21 @@ bool validParamIndex(const MVdirList* list, int index)
     return false;
 }
 
+// The list's frame count is 32-bit and its duration 64-bit: an entry that
+// would overflow either is refused.
+bool fits(const MVdirList* list, int32_t frames, int64_t duration)
+{
+    int32_t totalFrames = 0;
+    int64_t totalDuration = 0;
+    if (frames >= 0 && duration >= 0 &&
+        !__builtin_add_overflow(list->_totalFrames, frames, &totalFrames) &&
+        !__builtin_add_overflow(list->_duration, duration, &totalDuration))
+        return true;
+    __mvSetError(MV_PARAM_OUT_OF_RANGE, "a chunk of %d frames and duration %lld is more than the track can hold",
+                 int(frames), static_cast<long long>(duration));
+    return false;
+}
+
 void count(MVdirList* list, const MVdirEntry& entry)
 {
     list->_entries[list->_count++] = entry;
@@ -58,7 +73,9 @@ int makeFirstParamsEntry(MVdirList* list)
 int __mvDL_InitDirEntry(MVdirList* list, int32_t frames, int64_t offset, uint32_t size,
                         int paramIndex, int frameType, int64_t duration, int dataRef)
 {
-    if (!validParamIndex(list, paramIndex) || __mvDL_GrowEntries(list) != 0) return -1;
+    if (!validParamIndex(list, paramIndex) || !fits(list, frames, duration) ||
+        __mvDL_GrowEntries(list) != 0)
+        return -1;
     int64_t end = offset + int64_t(size);
     if (end > __mvFM_GetLocationToWrite(list->_fileSpace) &&
         __mvFM_SetLocationToWrite(list->_fileSpace, end) != 0)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "movie/internal/MVaudioTrack.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 
@@ -88,5 +89,6 @@ int __mvDL_SameDataParams(const MVdirList* list, const DMparams* a, const DMpara
         default: return 0;
         }
     }
-    return 1;
+    // Samples stored in another byte order are another format.
+    return __mvAT_IsLittleEndian(a) == __mvAT_IsLittleEndian(b);
 }

@@ -147,14 +147,25 @@ int ClAvDecoder::decodeImage(const unsigned char* source, int size, const ClGeom
 bool ClAvDecoder::convertPicture(const ClGeometry& g, unsigned char* destination)
 {
     AVPixelFormat from = AVPixelFormat(_frame->format);
-    uint8_t* rows[4] = {g.topRow(destination), nullptr, nullptr, nullptr};
-    int strides[4] = {int(g.stride()), 0, 0, 0};
+    unsigned char* top = g.topRow(destination);
+    std::ptrdiff_t stride = g.stride();
+    std::size_t rowBytes = std::size_t(g.rowBytes());
     if (g.format == CL_FORMAT_GREY || !fullChroma(from)) {
         AVPixelFormat to = g.format == CL_FORMAT_GREY ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_ABGR;
         _scaler = sws_getCachedContext(_scaler, g.width, g.height, from, g.width, g.height, to,
                                        SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!_scaler) return false;
+        // libswscale's packed converters (from 24-bit and 15-bit RGB) write a
+        // byte past a row's end: they write into rows of our own with room
+        // after each, which are then copied into the caller's frame.
+        int rowStride = int((rowBytes + 64 + 63) & ~std::size_t(63));
+        _scratch.resize(std::size_t(rowStride) * std::size_t(g.height));
+        uint8_t* rows[4] = {_scratch.data(), nullptr, nullptr, nullptr};
+        int strides[4] = {rowStride, 0, 0, 0};
         sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, rows, strides);
+        for (int y = 0; y < g.height; ++y)
+            std::memcpy(top + std::ptrdiff_t(y) * stride, _scratch.data() + std::size_t(y) * rowStride,
+                        rowBytes);
         return true;
     }
     // libswscale has no fast path from 4:4:4 to a packed layout; its planar
@@ -164,14 +175,14 @@ bool ClAvDecoder::convertPicture(const ClGeometry& g, unsigned char* destination
     if (!_scaler) return false;
     int planeStride = (g.width + 63) & ~63;
     size_t planeBytes = size_t(planeStride) * size_t(g.height);
-    _planes.resize(3 * planeBytes);
-    uint8_t* planes[4] = {_planes.data(), _planes.data() + planeBytes, _planes.data() + 2 * planeBytes,
-                          nullptr};
+    _scratch.resize(3 * planeBytes);
+    uint8_t* planes[4] = {_scratch.data(), _scratch.data() + planeBytes,
+                          _scratch.data() + 2 * planeBytes, nullptr};
     int planeStrides[4] = {planeStride, planeStride, planeStride, 0};
     sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, planes, planeStrides);
     for (int y = 0; y < g.height; ++y) {
         size_t at = size_t(y) * size_t(planeStride);
-        packRow(planes[0] + at, planes[1] + at, planes[2] + at, rows[0] + std::ptrdiff_t(y) * strides[0],
+        packRow(planes[0] + at, planes[1] + at, planes[2] + at, top + std::ptrdiff_t(y) * stride,
                 g.width);
     }
     return true;

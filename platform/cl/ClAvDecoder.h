@@ -41,7 +41,7 @@ private:
     AVPacket* _packet = nullptr;
     AVFrame* _frame = nullptr;
     SwsContext* _scaler = nullptr;
-    std::vector<unsigned char> _planes;  //!< G, B and R planes of a 4:4:4 picture
+    std::vector<unsigned char> _scratch;  //!< converted rows, or a 4:4:4 picture's planes
 };
 
 //! Silences libav's own log (failures reach the caller's handler); once.

@@ -25,6 +25,23 @@ bool isStart(const std::vector<unsigned char>& b, std::size_t i)
     return b[i] == 0 && b[i + 1] == 0 && b[i + 2] == 1;
 }
 
+// The first start code at or after `from` with its code byte inside `b`,
+// else b.size(): the 01 bytes are found with memchr, which is many times
+// faster than looking at every byte.
+std::size_t nextStart(const std::vector<unsigned char>& b, std::size_t from)
+{
+    const unsigned char* data = b.data();
+    std::size_t end = b.size();
+    for (std::size_t at = from + 2; at + 1 < end;) {
+        const void* one = std::memchr(data + at, 1, end - 1 - at);
+        if (!one) break;
+        at = std::size_t(static_cast<const unsigned char*>(one) - data);
+        if (data[at - 1] == 0 && data[at - 2] == 0) return at - 2;
+        ++at;
+    }
+    return end;
+}
+
 bool endsUnit(int code)
 {
     return code == CL_MPEG_PICTURE || code == CL_MPEG_SEQUENCE || code == CL_MPEG_GOP ||
@@ -43,6 +60,7 @@ ClMpegVideoDecoder::~ClMpegVideoDecoder()
 {
     avcodec_free_context(&_context);
     av_packet_free(&_packet);
+    av_buffer_unref(&_packetData);
     av_frame_free(&_frame);
     av_frame_free(&_last);
     sws_freeContext(_scaler);
@@ -228,8 +246,7 @@ int ClMpegVideoDecoder::splitUnits(bool final, void* destination)
 {
     while (!_done) {
         const std::vector<unsigned char>& b = _feed->bytes();
-        std::size_t i = _scan;
-        while (i + 3 < b.size() && !isStart(b, i)) ++i;
+        std::size_t i = nextStart(b, _scan);
         if (i + 3 >= b.size()) {
             _scan = b.size() > 3 ? b.size() - 3 : 0;
             break;
@@ -281,8 +298,20 @@ int ClMpegVideoDecoder::decodeUnit(const Unit& unit, int coding, void* destinati
     const std::vector<unsigned char>& b = _feed->bytes();
     bool addSequence = _needSequence && !clMpegIsCode(b.data() + unit.start, CL_MPEG_SEQUENCE);
     std::size_t size = unit.end - unit.start + (addSequence ? _sequenceHeader.size() : 0);
-    if (av_new_packet(_packet, int(size)) < 0)
-        return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    // One buffer serves picture after picture (the decoder is done with a
+    // picture before the next comes): no allocation, no fresh pages.
+    std::size_t room = size + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (!_packetData || std::size_t(_packetData->size) < room ||
+        !av_buffer_is_writable(_packetData)) {
+        av_buffer_unref(&_packetData);
+        _packetData = av_buffer_alloc(room + room / 2);
+        if (!_packetData) return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    }
+    _packet->buf = av_buffer_ref(_packetData);
+    if (!_packet->buf) return fail(CL_ERROR_NO_MEMORY, "No memory for an MPEG-1 picture");
+    _packet->data = _packetData->data;
+    _packet->size = int(size);
+    std::memset(_packet->data + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
     unsigned char* out = _packet->data;
     if (addSequence) {
         std::memcpy(out, _sequenceHeader.data(), _sequenceHeader.size());
@@ -328,9 +357,18 @@ int ClMpegVideoDecoder::output(AVFrame* frame, void* destination)
     _scaler = sws_getCachedContext(_scaler, w, h, AVPixelFormat(frame->format), w, h,
                                    AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!_scaler) return fail(CL_ERROR_CODEC, "Cannot convert MPEG-1 pictures");
-    // Bottom row first.
-    uint8_t* rows[4] = {static_cast<uint8_t*>(destination) + std::size_t(h - 1) * std::size_t(w) * 4};
-    int strides[4] = {-w * 4};
-    sws_scale(_scaler, frame->data, frame->linesize, 0, h, rows, strides);
+    // Bottom row first: the picture's rows go in last first, and the frame
+    // is written in memory order (libswscale's packed writers are fastest,
+    // and stay within the frame, that way).
+    const uint8_t* planes[4] = {};
+    int steps[4] = {};
+    for (int p = 0; p < 3; ++p) {
+        int rows = p == 0 ? h : (h + 1) / 2;
+        planes[p] = frame->data[p] + std::ptrdiff_t(frame->linesize[p]) * (rows - 1);
+        steps[p] = -frame->linesize[p];
+    }
+    uint8_t* out[4] = {static_cast<uint8_t*>(destination)};
+    int strides[4] = {w * 4};
+    sws_scale(_scaler, planes, steps, 0, h, out, strides);
     return 0;
 }

@@ -24,6 +24,7 @@
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
+struct AVBufferRef;
 struct SwsContext;
 
 class ClMpegVideoDecoder : public ClCodec {
@@ -57,6 +58,7 @@ private:
     ClMpegVideoIndex _index;
     AVCodecContext* _context = nullptr;
     AVPacket* _packet = nullptr;
+    AVBufferRef* _packetData = nullptr;  //!< the pictures' bytes, kept from one to the next
     AVFrame* _frame = nullptr;
     AVFrame* _last = nullptr;  //!< the frame last output by a run
     SwsContext* _scaler = nullptr;

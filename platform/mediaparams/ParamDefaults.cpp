@@ -61,5 +61,7 @@ int dmAudioFrameSize(const DMparams* list)
     default: bytes = (dmParamsGetInt(list, DM_AUDIO_WIDTH) + 7) / 8; break;
     }
     if (channels <= 0 || bytes <= 0) return 0;
-    return channels * bytes;
+    long long size = static_cast<long long>(channels) * bytes;
+    // A size that does not fit the answer is no size at all.
+    return size > 0x7fffffffLL ? 0 : static_cast<int>(size);
 }

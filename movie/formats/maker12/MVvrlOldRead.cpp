@@ -1,6 +1,7 @@
 // Reading the maker's version-1 and version-2 files: the fixed header, the
 // frame records, and an image and (optionally) a sound track whose
 // directories point into the interleaved data.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,9 +64,19 @@ int compressionName(int32_t code, std::string& name)
     return 0;
 }
 
+int checkRate(const OldHeader& h)
+{
+    if (std::isfinite(h.rate)) return 0;
+    return fail(MV_BAD_IMAGE_SETTINGS, "image rate " + std::to_string(h.rate) + " in the header");
+}
+
 int checkAudio(const OldHeader& h)
 {
     if (!h.audio) return 0;
+    // Bytes per sample; the track takes at most 16 bits.
+    if (h.audioWidth < 1 || h.audioWidth > 2)
+        return fail(MV_BAD_AUDIO_SETTINGS,
+                    "audio sample width " + std::to_string(h.audioWidth) + " bytes in the header");
     if (h.channels < 1)
         return fail(MV_BAD_AUDIO_SETTINGS,
                     "audio channel count " + std::to_string(h.channels) + " in the header");
@@ -87,6 +98,26 @@ int readRecords(MVstorage* storage, int32_t frames, std::vector<unsigned char>& 
     if (__mvS_Seek(storage, headerBytes, SEEK_SET, nullptr) != 0) return -1;
     records.resize(size_t(count) * recordBytes);
     return __mvS_Read(storage, records.data(), uint32_t(records.size()));
+}
+
+// Every frame's sound and image chunks must lie inside the file.
+int checkChunks(MVstorage* storage, const OldHeader& h, const std::vector<unsigned char>& records)
+{
+    int64_t end = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &end) != 0) return -1;
+    for (int32_t i = 0; i < h.frames; ++i) {
+        const unsigned char* r = records.data() + size_t(i) * recordBytes;
+        int64_t sound = readBE32(r);
+        int64_t soundBytes = readBE32(r + 4);
+        int64_t imageBytes = readBE32(r + 8);
+        const char* chunk = nullptr;
+        if (h.audio && sound + soundBytes > end) chunk = "sound";
+        else if (sound + soundBytes + imageBytes > end) chunk = "image";
+        if (chunk)
+            return fail(MV_READ_FAILED, "the " + std::string(chunk) + " chunk of frame " +
+                                            std::to_string(i) + " runs past the end of the file");
+    }
+    return 0;
 }
 
 int addTrack(MVmovie* movie, int medium, DMparams* params, MVtrack** track)
@@ -177,8 +208,9 @@ int __mvReadVrlOld(MVstorage* storage, int version1, MVmovie** movie)
     OldHeader h = parseHeader(bytes);
     std::string compression;
     std::vector<unsigned char> records;
-    if (compressionName(h.compression, compression) != 0 || checkAudio(h) != 0 ||
-        readRecords(storage, h.frames, records) != 0)
+    if (compressionName(h.compression, compression) != 0 || checkRate(h) != 0 ||
+        checkAudio(h) != 0 || readRecords(storage, h.frames, records) != 0 ||
+        checkChunks(storage, h, records) != 0)
         return -1;
     MVmovie* m = nullptr;
     if (createMovie(storage, h, &m) != 0) return -1;

@@ -24,6 +24,8 @@ public:
     int read(void* buffer, int64_t bytes);
     int64_t position() const { return _position; }
     int64_t left() const { return _length - _position; }
+    //! Bytes in the file.
+    int64_t length() const { return _length; }
     //! The value buffer, at least `bytes` + 100 long (1124 at first).
     char* text(int64_t bytes);
 

@@ -115,9 +115,14 @@ int readDirectory(Vrl3Reader& in, const ReadTrack& t)
             if (__mvVrl3_ReadParams(in, extra, table, &dropped) != 0) return -1;
             dmParamsDestroy(dropped);
         }
-        if (__mvT_InitDirEntry(t.track, int64_t(byteorder::readBE32(record)),
-                               byteorder::readBE32(record + 4)) != 0)
+        int64_t offset = byteorder::readBE32(record);
+        uint32_t size = byteorder::readBE32(record + 4);
+        if (offset + int64_t(size) > in.length()) {
+            __mvSetError(MV_READ_FAILED, "chunk %d of a track runs past the end of the file",
+                         int(i));
             return -1;
+        }
+        if (__mvT_InitDirEntry(t.track, offset, size) != 0) return -1;
     }
     return 0;
 }

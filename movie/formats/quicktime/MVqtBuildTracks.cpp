@@ -1,5 +1,6 @@
 // Image and audio tracks of parsed tracks, with their edit lists.
 #include <cmath>
+#include <string>
 
 #include "movie/api/MVtime.h"
 #include "movie/formats/quicktime/MVqtBuild.h"
@@ -82,7 +83,7 @@ void __mvQT_ConvertMatrix(const MVqtMatrix& qt, float matrix[3][3])
         matrix[1][c] = float(q[3 * c + 1] / 65536.0);
         matrix[2][c] = float(q[3 * c + 2] / 1073741824.0);
     }
-    matrix[1][2] = float(-q[7] / 65536.0);
+    matrix[1][2] = float(-double(q[7]) / 65536.0);  // 0x80000000 has no int negation
 }
 
 float __mvQT_Volume(int16_t stored)
@@ -118,6 +119,11 @@ void __mvQT_AddSoundTrack(const MVqtMovieInfo& m, MVmovie* movie, const MVqtTrac
     finishTrack(m, t, track);
 }
 
+namespace {
+// A track's time stays well inside 64 bits.
+constexpr int64_t kLongestEdits = int64_t(1) << 62;
+}  // namespace
+
 void __mvQT_BuildEditList(const MVqtMovieInfo& m, const MVqtTrackInfo& t, MVtrack* track)
 {
     MVeditList* list = __mvT_EditList(track);
@@ -138,6 +144,11 @@ void __mvQT_BuildEditList(const MVqtMovieInfo& m, const MVqtTrackInfo& t, MVtrac
     for (size_t i = first; i < t._edits.size(); ++i) {
         const MVqtEdit& e = t._edits[i];
         int64_t d = mvConvertTime(e._trackDuration, movieScale, scale);
+        // Every edit ends within the edit list's 64-bit time.
+        if (d < 0 || d > kLongestEdits - at)
+            __mvQT_Fail(MV_BAD_FILE_FORMAT, ("edit " + std::to_string(i) +
+                                             " of a track runs past the longest track time")
+                                                .c_str());
         int64_t dirTime = e._mediaTime < 0 ? -1 : e._mediaTime;  // any negative time is empty
         // The duration is kept in the movie's coarser scale: an edit that runs
         // past its media's end by less than one unit of it ends with the media.

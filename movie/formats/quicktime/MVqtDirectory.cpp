@@ -73,10 +73,17 @@ int paramIndex(uint32_t descriptionId, size_t descriptions)
     return int(descriptionId - 1);
 }
 
-void addEntry(MVtrack* track, int64_t* left, int32_t frames, int64_t offset, int64_t size,
-              int param, int key, int64_t duration)
+// A chunk of `size` bytes at `offset` in a data file of `length` bytes,
+// whose entries may number at most `*left` more.
+void addEntry(MVtrack* track, int64_t length, int64_t* left, int32_t frames, int64_t offset,
+              int64_t size, int param, int key, int64_t duration)
 {
     if (--*left < 0 || size > kLargestChunk) __mvQT_Fail(MV_BAD_FILE_FORMAT);
+    if (offset < 0 || size > length - offset) {
+        std::string detail = "the chunk of " + std::to_string(size) + " bytes at offset " +
+                             std::to_string(offset) + " runs past the end of the data file";
+        __mvQT_Fail(MV_BAD_FILE_FORMAT, detail.c_str());
+    }
     MVdirList* list = __mvT_DirList(track);
     if (__mvDL_InitDirEntry(list, frames, offset, uint32_t(size), param, key, duration,
                             __mvDL_GetActiveDataRefIndex(track)) != 0)
@@ -103,7 +110,8 @@ void __mvQT_ResolveDataRefPath(MVstorage* storage, std::string* path)
 
 void __mvQT_BuildVideoDirectory(const MVqtTrackInfo& t, MVtrack* track)
 {
-    int64_t left = addRefsAndParams(t, track, t._imageDescs, __mvQT_SetImageParams);
+    const int64_t length = addRefsAndParams(t, track, t._imageDescs, __mvQT_SetImageParams);
+    int64_t left = length;
     MVqtDurationCursor durations;
     size_t sync = 0;
     int64_t s = 0;
@@ -121,7 +129,7 @@ void __mvQT_BuildVideoDirectory(const MVqtTrackInfo& t, MVtrack* track)
                     if (key) ++sync;
                 }
                 uint32_t size = __mvQT_SampleSize(t, s);
-                addEntry(track, &left, 1, offset, size, param, key,
+                addEntry(track, length, &left, 1, offset, size, param, key,
                          __mvQT_SampleDuration(t, &durations, s));
                 offset += size;
             }
@@ -132,7 +140,8 @@ void __mvQT_BuildVideoDirectory(const MVqtTrackInfo& t, MVtrack* track)
 
 void __mvQT_BuildSoundDirectory(const MVqtTrackInfo& t, MVtrack* track)
 {
-    int64_t left = addRefsAndParams(t, track, t._soundDescs, __mvQT_SetAudioParams);
+    const int64_t length = addRefsAndParams(t, track, t._soundDescs, __mvQT_SetAudioParams);
+    int64_t left = length;
     const MVqtSoundDesc& d = t._soundDescs.front();
     int64_t bytesPerFrame = int64_t(d._channels) * (d._bitsPerSample / 8);
     if (bytesPerFrame < 0) __mvQT_Fail(MV_BAD_FILE_FORMAT);
@@ -152,8 +161,8 @@ void __mvQT_BuildSoundDirectory(const MVqtTrackInfo& t, MVtrack* track)
             int64_t duration = t._timeToSample.size() == 1
                                    ? frames * t._timeToSample[0]._duration
                                    : __mvQT_SumSampleDurations(t, &durations, s, frames);
-            addEntry(track, &left, int32_t(frames), __mvQT_ChunkOffset(t, chunk), size, param, 1,
-                     duration);
+            addEntry(track, length, &left, int32_t(frames), __mvQT_ChunkOffset(t, chunk), size,
+                     param, 1, duration);
         }
     }
     setDirectoryScale(t, track);

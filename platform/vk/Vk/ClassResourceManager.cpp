@@ -119,7 +119,9 @@ std::string ClassResourceManager::withValue(const std::string& text, const std::
     std::string newLine = wanted + ": " + value;
     std::string out;
     bool replaced = false;
+    bool continuing = false;
     for (const std::string& line : logicalLines(text)) {
+        continuing = !line.empty() && line.back() == '\\';
         if (specifierOf(line) == wanted) {
             if (replaced) continue;  // a later duplicate would override ours
             out += newLine + "\n";
@@ -128,7 +130,9 @@ std::string ClassResourceManager::withValue(const std::string& text, const std::
             out += line + "\n";
         }
     }
-    if (!replaced) out += newLine + "\n";
+    // An empty line ends a last line left continuing, which would otherwise
+    // swallow the appended one.
+    if (!replaced) out += (continuing ? "\n" : "") + newLine + "\n";
     return out;
 }
 

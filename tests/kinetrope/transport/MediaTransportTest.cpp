@@ -34,6 +34,23 @@ TEST(MediaTransportTest, RelativeMoveReducesTheAnnouncedTime)
     EXPECT_EQ(t.timeScale(), 30u);
 }
 
+// A time from another player far past the movie, then a jog: the move
+// starts from the movie's end and stays there.
+TEST(MediaTransportTest, TimesFromElsewhereAreKeptWithinTheMovie)
+{
+    MediaTransport t("t");
+    TransportLog log;
+    log.watch(t);
+    setDuration(t, 6000, 600);
+    setTime(t, INT64_MAX, 600);
+    EXPECT_EQ(t.currentTime(), 6000);
+    t.gotoRelativeTime(1, 72);
+    setTime(t, -50, 600);
+    EXPECT_EQ(t.currentTime(), 0);
+    t.gotoRelativeTime(-1, 72);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"time 10/1", "time 0/1"}));
+}
+
 TEST(MediaTransportTest, AbsoluteMoveClampsToStartAndEnd)
 {
     struct {

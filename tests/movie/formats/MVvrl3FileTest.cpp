@@ -507,6 +507,9 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
     std::memcpy(zeroOneFourZero.data(), "\x00\x01\x04\x00", 4);
     Bytes whole = handMade();
     Bytes cut(whole.begin(), whole.begin() + 60);
+    // The last directory record (before the 4 bytes of data) says 3 GiB.
+    Bytes hugeChunk = handMade();
+    byteorder::writeBE32(&hugeChunk[hugeChunk.size() - 4 - 16 + 4], 0xC0000000u);
     const struct {
         const char* what;
         Bytes bytes;
@@ -519,6 +522,7 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
         {"negative directory count", handMade(uint32_t(-1)), MV_READ_FAILED},
         {"track count beyond the file", handMade(1, 0x7FFFFFFF), MV_READ_FAILED},
         {"cut short", cut, MV_READ_FAILED},
+        {"chunk beyond the file", hugeChunk, MV_READ_FAILED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,7 +545,7 @@ TEST_F(Vrl3File, FilesThatLieAreRefusedAndLeftAsTheyWere)
 // entry parameters after a directory record.
 TEST_F(Vrl3File, SeedFilesOpen)
 {
-    std::string seeds = std::string(ORELANE_FIXTURES) + "/movie/vrl3/";
+    std::string seeds = std::string(ORELANE_FIXTURES) + "/movie/vrl3/fuzz/";
     MVmovie* image = read(seeds + "image.mov");
     ASSERT_NE(image, nullptr) << mvGetErrorStr(mvGetErrno());
     EXPECT_STREQ(dmParamsGetString(__mvMV_GetParams(image), MV_TITLE), "seed");

@@ -3,6 +3,8 @@
 // backwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "movie/internal/MVaudioTrack.h"
 #include "tests/movie/media/MediaFixture.h"
 
@@ -226,20 +228,28 @@ TEST_F(AudioTrack, CreationRefusesWhatCannotBeRendered)
     MVmovie* movie = newMovie();
     const struct {
         const char* key;
-        int value;
+        double value;
         const char* detail;
     } cases[] = {
         {DM_AUDIO_FORMAT, DM_AUDIO_FLOAT, "DM_AUDIO_FORMAT must be two's complement or unsigned"},
         {DM_AUDIO_WIDTH, 24, "DM_AUDIO_WIDTH must be at most 16"},
         {DM_AUDIO_WIDTH, 0, "DM_AUDIO_WIDTH must be at least 1"},
-        {DM_AUDIO_CHANNELS, 0, "DM_AUDIO_CHANNELS must be at least 1"}};
+        {DM_AUDIO_CHANNELS, 0, "DM_AUDIO_CHANNELS must be at least 1"},
+        // Values a file may hold: none may overflow a frame size or a scale.
+        {DM_AUDIO_CHANNELS, 0x60000001, "DM_AUDIO_CHANNELS must be at most 65535"},
+        {DM_AUDIO_RATE, 4294967104.0, "DM_AUDIO_RATE must be at most 2147483647"},
+        {DM_AUDIO_RATE, std::nan(""), "DM_AUDIO_RATE must be at least 1"},
+        {DM_AUDIO_RATE, HUGE_VAL, "DM_AUDIO_RATE must be at most 2147483647"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.value));
         Params p;
         dmSetAudioDefaults(p, 16, 8000.0, 1);
         if (std::string(c.key) == DM_AUDIO_FORMAT)
-            dmParamsSetEnum(p, c.key, c.value);
+            dmParamsSetEnum(p, c.key, int(c.value));
+        else if (std::string(c.key) == DM_AUDIO_RATE)
+            dmParamsSetFloat(p, c.key, c.value);
         else
-            dmParamsSetInt(p, c.key, c.value);
+            dmParamsSetInt(p, c.key, int(c.value));
         MVtrack* track = nullptr;
         EXPECT_EQ(__mvMV_AddTrack(movie, DM_AUDIO, p, nullptr, &track), -1);
         EXPECT_EQ(mvGetErrno(), MV_BAD_AUDIO_SETTINGS);

@@ -1,6 +1,8 @@
 // The image medium: settings checks, creation, storing and reading frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 
 #include "movie/internal/MVerrno.h"
@@ -35,6 +37,7 @@ TEST_F(ImageTrack, SettingsAreCheckedWithTheirDetail)
         {DM_IMAGE_RATE, 103, 100.0, nullptr, ""},
         {DM_IMAGE_RATE, 103, 0.2499, nullptr, "DM_IMAGE_RATE must be between 0.25 and 100.0"},
         {DM_IMAGE_RATE, 103, 100.01, nullptr, "DM_IMAGE_RATE must be between 0.25 and 100.0"},
+        {DM_IMAGE_RATE, 103, std::nan(""), nullptr, "DM_IMAGE_RATE must be between 0.25 and 100.0"},
         {DM_IMAGE_COMPRESSION, 102, 0, "MVC3", "Movies do not support RTR compression."},
         {DM_IMAGE_COMPRESSION, 102, 0, "HDCC", "Movies do not support HDCC compression."},
         {DM_IMAGE_WIDTH, 101, 0, nullptr, "DM_IMAGE_WIDTH must be > 0."},

@@ -126,6 +126,19 @@ TEST_F(DirList, AppendsCheckTheirDataParameterIndexAndDuration)
     }
     EXPECT_EQ(__mvDL_GetNumDataIndex(dir), 2);
     EXPECT_EQ(__mvDL_GetDuration(dir), 20);
+    // A file's chunk whose frames or duration the list's totals cannot
+    // hold, or that counts backwards, is refused.
+    const struct {
+        int32_t frames;
+        int64_t duration;
+    } overflowing[] = {{INT32_MAX, 10}, {1, INT64_MAX}, {-1, 10}, {1, -10}};
+    for (const auto& c : overflowing) {
+        mvClearErrno();
+        EXPECT_EQ(__mvDL_InitDirEntry(dir, c.frames, 0, 4, 0, 1, c.duration, 0), -1);
+        EXPECT_EQ(mvGetErrno(), MV_PARAM_OUT_OF_RANGE);
+    }
+    EXPECT_EQ(__mvDL_GetNumDataIndex(dir), 2);
+    EXPECT_EQ(__mvDL_GetDuration(dir), 20);
     // Entries are counted apart from chunks: index 1 names no entry here
     // although chunk 1 exists.
     EXPECT_EQ(__mvDL_SetDataParamsEntry(dir, 1, __mvT_GetParams(track)), -1);

@@ -276,4 +276,42 @@ TEST(ClCoding, CompactVideo)
     EXPECT_EQ(lastFailure().code, CL_ERROR_CODEC);
 }
 
+// A decoder writes the frame's bytes and not one more, in every scheme,
+// size and row order (small frames included).
+TEST(ClCoding, DecodingWritesNothingPastTheFrame)
+{
+    RecordFailures record;
+    const struct {
+        const char* scheme;
+        int depth;  // 0: the scheme's own
+    } schemes[] = {{"Apple Animation", 0}, {"Apple Animation", 16}, {"Apple Animation", 32},
+                   {"Apple Video", 0},     {"Apple Compact Video", 0}, {"JPEG", 0}};
+    const struct {
+        int width, height;
+    } sizes[] = {{8, 8}, {16, 8}, {64, 48}, {36, 20}};
+    constexpr std::size_t guardBytes = 64;
+    for (const auto& c : schemes)
+        for (const auto& size : sizes)
+            for (int bottomUp : {0, 1}) {
+                SCOPED_TRACE(std::string(c.scheme) + " depth " + std::to_string(c.depth) + " " +
+                             std::to_string(size.width) + "x" + std::to_string(size.height) +
+                             " bottom-up " + std::to_string(bottomUp));
+                ClCodecPair pair(c.scheme, size.width, size.height, CL_FORMAT_XBGR, bottomUp);
+                if (c.depth) {
+                    clSetParam(pair.compressor, CL_PARAM_ANIMATION_DEPTH, c.depth);
+                    clSetParam(pair.decompressor, CL_PARAM_ANIMATION_DEPTH, c.depth);
+                }
+                std::vector<unsigned char> data =
+                    pair.compress(testPicture(size.width, size.height));
+                ASSERT_FALSE(data.empty()) << lastFailure().text;
+                std::vector<unsigned char> frame(pair.imageBytes() + guardBytes, 0xA5);
+                ASSERT_EQ(clDecompress(pair.decompressor, 1, int(data.size()), data.data(),
+                                       frame.data()),
+                          0)
+                    << lastFailure().text;
+                EXPECT_TRUE(std::all_of(frame.end() - guardBytes, frame.end(),
+                                        [](unsigned char b) { return b == 0xA5; }));
+            }
+}
+
 }  // namespace

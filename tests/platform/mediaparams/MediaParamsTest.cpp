@@ -103,6 +103,17 @@ TEST_F(ParamsFixture, AudioDefaultsAndFrameSize)
     EXPECT_EQ(dmAudioFrameSize(list), 1);
 }
 
+// Sizes from a file's numbers that a 32-bit answer cannot hold are no size.
+TEST_F(ParamsFixture, FrameSizesThatOverflowAreZero)
+{
+    ASSERT_EQ(dmSetAudioDefaults(list, 16, 44100.0, 0x60000001), DM_SUCCESS);
+    EXPECT_EQ(dmAudioFrameSize(list), 0);
+    ASSERT_EQ(dmSetImageDefaults(list, 0x10001, 0x10001, DM_PACKING_RGBX), DM_SUCCESS);
+    EXPECT_EQ(dmImageFrameSize(list), 0);
+    ASSERT_EQ(dmSetImageDefaults(list, 0x7fffffff, 0x7fffffff, DM_PACKING_LUMINANCE), DM_SUCCESS);
+    EXPECT_EQ(dmImageFrameSize(list), 0);
+}
+
 TEST(DMclock, UstIsNanosecondsAndNeverGoesBack)
 {
     int64_t a = 0, b = 0;

@@ -65,6 +65,10 @@ TEST(ClassResourceManagerText, ReplacesTheLineOfTheSpecifierAndKeepsTheOthers)
         {"*autoPlay: a\\\n  b\n*z: 3", "*autoPlay: True\n*z: 3\n"},
         {"*autoPlay: 1\n*autoPlay: 2\n", "*autoPlay: True\n"},
         {"*autoPlayer: 1\n", "*autoPlayer: 1\n*autoPlay: True\n"},
+        // A last line left continuing is ended by an empty line first: the
+        // appended value must not become its continuation.
+        {"*x: 1\\\n", "*x: 1\\\n\n*autoPlay: True\n"},
+        {"*x: 1\\", "*x: 1\\\n\n*autoPlay: True\n"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClassResourceManager::withValue(c.before, "*autoPlay", "True"), c.after)

@@ -1,6 +1,8 @@
 // AVI files ffmpeg writes open with the library's own media: their frames
 // and samples agree with what ffmpeg decodes from them.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "tests/support/FrameCompare.h"
 #include "movie/api/MVmovieFile.h"
@@ -134,6 +136,48 @@ TEST_F(AviFfmpeg, PlainMotionJpegIsRefusedByName)
     EXPECT_NE(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS);
     EXPECT_EQ(mvGetErrno(), MV_AVI_UNSUPPORTED);
     EXPECT_STREQ(__mvErrorDetail(), "Unsupported compression type: MJPG");
+}
+
+// An empty video chunk is the usual mark of a dropped frame: it shows the
+// frame before, and the difference frames after it still decode.
+TEST_F(AviFfmpeg, AnEmptyVideoChunkShowsTheFrameBefore)
+{
+    std::string path = make({"-c:v", "cinepak", "-g", "30"}, "pcm_u8");
+    Bytes file = ::readBytes(path);
+    Bytes whole(size_t(kFrameBytes) * 6);
+    MVid movie = 0, image = 0;
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+    ASSERT_EQ(mvReadFrames(image, 0, 6, uint32_t(whole.size()), whole.data()), DM_SUCCESS);
+    mvClose(movie);
+
+    // The index entry of frame 3 (the fourth video entry) says 0 bytes.
+    size_t index = 0;
+    for (size_t at = 0; at + 4 <= file.size(); ++at)
+        if (std::memcmp(&file[at], "idx1", 4) == 0) index = at + 8;
+    ASSERT_NE(index, 0u);
+    int video = 0;
+    for (size_t at = index; at + 16 <= file.size(); at += 16) {
+        if (file[at + 2] != 'd' || video++ != 3) continue;
+        std::memset(&file[at + 4], 0, 4);   // no key-frame flag
+        std::memset(&file[at + 12], 0, 4);  // no bytes
+    }
+    std::string dropped = temp.file("dropped.avi");
+    writeBytes(dropped, file);
+    ASSERT_EQ(mvOpenFile(dropped.c_str(), O_RDONLY, &movie), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+    Bytes frame(kFrameBytes);
+    for (int f : {3, 4, 5, 2, 3}) {
+        SCOPED_TRACE(f);
+        ASSERT_EQ(mvReadFrames(image, f, 1, uint32_t(frame.size()), frame.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        // Frames after the drop build on frame 2, so only frames 2 and 3
+        // have known pictures.
+        if (f <= 3) {
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), whole.begin() + 2 * kFrameBytes));
+        }
+    }
+    mvClose(movie);
 }
 
 }  // namespace

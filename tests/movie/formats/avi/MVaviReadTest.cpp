@@ -68,7 +68,7 @@ TEST_F(AviRead, TheIndexFillsEachTrackAndItsDataReadsBack)
     EXPECT_EQ(samples, sound);
 }
 
-TEST_F(AviRead, SixteenBitSoundIsSignedLittleEndian)
+TEST_F(AviRead, SixteenBitSoundIsSignedLittleEndianWhereverItIsCopied)
 {
     AviMovie m;
     m.bits = 16;
@@ -81,6 +81,28 @@ TEST_F(AviRead, SixteenBitSoundIsSignedLittleEndian)
     Bytes samples(6);
     ASSERT_EQ(__mvT_ReadFrames(audio, 0, 3, 6, samples.data()), 0) << __mvErrorDetail();
     EXPECT_EQ(samples, (Bytes{0x12, 0x34, 0xff, 0xfe, 0x80, 0x00}));
+
+    // Copied out of the file (with its data or by reference, as the
+    // clipboard's targets copy it) the sound keeps its byte order with it.
+    MVid source = reinterpret_cast<MVid>(audio);
+    for (int reference : {0, 1}) {
+        SCOPED_TRACE(reference);
+        MVmovie* copy = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+        DMparams* p = nullptr;
+        ASSERT_EQ(dmParamsCreate(&p), DM_SUCCESS);
+        dmSetAudioDefaults(p, 16, mvGetAudioRate(source), 1);
+        MVid target = 0;
+        ASSERT_EQ(mvAddTrack(reinterpret_cast<MVid>(copy), DM_AUDIO, p, nullptr, &target),
+                  DM_SUCCESS);
+        dmParamsDestroy(p);
+        int32_t scale = int32_t(mvGetAudioRate(source));
+        ASSERT_EQ(mvCopyFramesAtTime(source, 0, 3, scale, target, 0, scale, reference), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        samples.assign(6, 0);
+        ASSERT_EQ(mvReadFrames(target, 0, 3, 6, samples.data()), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(samples, (Bytes{0x12, 0x34, 0xff, 0xfe, 0x80, 0x00}));
+    }
 }
 
 TEST_F(AviRead, EdgesOfTheWalkAndTheIndex)

@@ -7,6 +7,7 @@
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVrender.h"
 #include "movie/api/MVtime.h"
+#include "movie/internal/MVerrno.h"
 #include "movie/internal/MVmakerOld.h"
 #include "tests/movie/formats/maker12/OldMovieBytes.h"
 #include "tests/movie/support/MovieFixture.h"
@@ -250,6 +251,9 @@ TEST_F(OldMovieFiles, BadHeadersAreRefusedBeforeAnythingIsMade)
         // as it does for version 3.
         {"code 6", [](OldMovie& m) { m.code = 6; }, MV_BAD_IMAGE_SETTINGS},
         {"code 7", [](OldMovie& m) { m.code = 7; }, MV_BAD_IMAGE_SETTINGS},
+        {"huge sample width", [](OldMovie& m) { m.audioWidth = 0x20000001; }, MV_BAD_AUDIO_SETTINGS},
+        {"no rate a number", [](OldMovie& m) { m.rate = std::nan(""); }, MV_BAD_IMAGE_SETTINGS},
+        {"infinite rate", [](OldMovie& m) { m.rate = HUGE_VAL; }, MV_BAD_IMAGE_SETTINGS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,6 +270,29 @@ TEST_F(OldMovieFiles, BadHeadersAreRefusedBeforeAnythingIsMade)
         EXPECT_EQ(mvGetErrno(), c.error);
         EXPECT_EQ(storage->_refCount, 1);
         __mvS_Destroy(storage);
+    }
+    // Chunks that records say run past the end of the file (3 GiB of sound,
+    // 2 GiB of image) are refused by name, before any room is taken.
+    const struct {
+        int field;  // byte of the second record
+        uint32_t value;
+        const char* detail;
+    } chunks[] = {{4, 0xC0000000u, "the sound chunk of frame 1 runs past the end of the file"},
+                  {8, 0x80000000u, "the image chunk of frame 1 runs past the end of the file"}};
+    for (const auto& c : chunks) {
+        SCOPED_TRACE(c.detail);
+        OldMovie m;
+        m.frames.assign(2, Bytes(100, 0x11));
+        m.sounds.assign(2, Bytes(400, 0x22));
+        Bytes bytes = m.bytes();
+        byteorder::writeBE32(&bytes[OldMovie::headerBytes + OldMovie::recordBytes + c.field],
+                             c.value);
+        std::string path = temp.file("chunk.mv");
+        writeBytes(path, bytes);
+        MVid movie = 0;
+        EXPECT_NE(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS);
+        EXPECT_EQ(mvGetErrno(), MV_READ_FAILED);
+        EXPECT_STREQ(__mvErrorDetail(), c.detail);
     }
     // A header cut short fails with the storage's error.
     std::string path = temp.file("short.mv");

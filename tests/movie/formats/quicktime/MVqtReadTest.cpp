@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "movie/formats/quicktime/MVqtBuild.h"
 #include "movie/formats/quicktime/MVqtParams.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVeditList.h"
@@ -153,6 +154,37 @@ TEST_F(QtRead, RefusalsWithTheirDetails)
         EXPECT_EQ(readError(qt.file()), c.error) << c.what;
         EXPECT_STREQ(__mvErrorDetail(), c.detail) << c.what;
     }
+}
+
+// Numbers from the file that would overflow are refused by name: edits
+// longer than a track's time can hold, a chunk larger than the file.
+TEST_F(QtRead, NumbersThatOverflowAreRefusedByName)
+{
+    QtMovie longEdits;
+    longEdits.header = mvhd(1, 60);
+    longEdits.vMdhd = mdhd(2000000000, 60);
+    longEdits.vEdts = elst({{0xffffffff, 0, 0x10000}});
+    EXPECT_EQ(readError(longEdits.file()), MV_BAD_FILE_FORMAT);
+    EXPECT_STREQ(__mvErrorDetail(), "edit 0 of a track runs past the longest track time");
+
+    QtMovie hugeChunk;
+    hugeChunk.sStsc = table("stsc", {{1, 0x7fffffff, 1}});
+    hugeChunk.sStsz = stsz(1, {}, 0x7fffffff);
+    hugeChunk.sStts = table("stts", {{0x7fffffff, 1}});
+    EXPECT_EQ(readError(hugeChunk.file()), MV_BAD_FILE_FORMAT);
+    EXPECT_NE(std::string(__mvErrorDetail()).find("runs past the end of the data file"),
+              std::string::npos)
+        << __mvErrorDetail();
+}
+
+// The matrix entry the reader negates may be the most negative number.
+TEST(QtMatrix, TheMostNegativeEntryNegates)
+{
+    MVqtMatrix qt{};
+    qt._m[7] = INT32_MIN;
+    float matrix[3][3];
+    __mvQT_ConvertMatrix(qt, matrix);
+    EXPECT_EQ(matrix[1][2], 32768.0f);
 }
 
 TEST_F(QtRead, ExtendedSoundDescriptionsAndUrlSelfReferencesRead)

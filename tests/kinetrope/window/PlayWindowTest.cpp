@@ -6,6 +6,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/ToggleB.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -369,6 +370,35 @@ TEST(PlayWindowTest, AFailedOpenTitlesItsOwnErrorOnly)
         error->post("err_communicating_with_shareserver");
         f += check(error->lastTitle() && std::string(error->lastTitle()) == "Error",
                    "a later error has the dialog's own title");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// The commands no menu offers, through their toolkit callbacks: the
+// structure printed is the document's; the other two change nothing.
+TEST(PlayWindowTest, UnlistedCommandsPrintTheStructureOrDoNothing)
+{
+    TempDir temp;
+    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Composition* document = w->controller()->composition();
+        const MVid movie = document->getMovie();
+        testing::internal::CaptureStdout();
+        PlayWindow::debugStructureCallback(nullptr, w, nullptr);
+        std::fflush(stdout);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        int f = check(printed.rfind("Movie \"" + moviePath + "\": file format", 0) == 0, "the movie's line");
+        f += check(printed.find("\n  track 0: Image, offset 0, duration ") != std::string::npos,
+                   "its image track");
+        PlayWindow::newFileCallback(nullptr, w, nullptr);
+        PlayWindow::externalControlCallback(nullptr, w, nullptr);
+        f += check(document->getMovie() == movie && std::string(w->getTitle()) == "clip.mv",
+                   "the same movie and title");
+        f += check(w->controller()->view()->isBound(), "still bound");
         return f;
     });
     EXPECT_EQ(failures, 0);

@@ -67,6 +67,13 @@ PlayWindow* showWindow(const char* file)
     return window;
 }
 
+// "clip.mv" in temp: one second of 25 frames of 64 x 48.
+std::string secondOfFrames(const TempDir& temp)
+{
+    return makeMovie(temp.file("clip.mv"),
+                     {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 25}});
+}
+
 bool active(PlayWindow* w, const char* pane, const char* item)
 {
     VkMenuItem* i = w->findItem(pane, item);
@@ -76,8 +83,7 @@ bool active(PlayWindow* w, const char* pane, const char* item)
 TEST(PlayWindowTest, ZoomEntriesAndTheirMenuStates)
 {
     TempDir temp;
-    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
-                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+    moviePath = secondOfFrames(temp);
     ASSERT_FALSE(moviePath.empty());
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(moviePath.c_str());
@@ -380,8 +386,7 @@ TEST(PlayWindowTest, AFailedOpenTitlesItsOwnErrorOnly)
 TEST(PlayWindowTest, UnlistedCommandsPrintTheStructureOrDoNothing)
 {
     TempDir temp;
-    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
-                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+    moviePath = secondOfFrames(temp);
     ASSERT_FALSE(moviePath.empty());
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(moviePath.c_str());

@@ -60,6 +60,19 @@ void Credits::release()
 
 const char* Credits::className() { return "Credits"; }
 
+Credits* Credits::CreateCredits(const char* name, Widget parent)
+{
+    auto* credits = new Credits(name, parent);
+    credits->show();
+    return credits;
+}
+
+const VkInterfaceEntry* Credits::RegisterCreditsInterface()
+{
+    static const VkInterfaceEntry table[] = {{nullptr, nullptr, nullptr, {}}};
+    return table;
+}
+
 void Credits::add(const char* text)
 {
     if (lineCount() >= kMaxLines) return;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Vk/VkInterfaceEntry.h"
 #include "kinetrope/about/CreditsUI.h"
 
 //! The timer of the running scroll (0 when none runs).
@@ -28,6 +29,12 @@ public:
     explicit Credits(const char* name);
     ~Credits() override;
     const char* className() override;
+
+    //! A new view, shown, for an interface builder.
+    static Credits* CreateCredits(const char* name, Widget parent);
+    //! The settings an interface builder may offer: none (the table's end
+    //! record alone).
+    static const VkInterfaceEntry* RegisterCreditsInterface();
 
     //! Appends a line; ignored once kMaxLines are held.
     void add(const char* text);

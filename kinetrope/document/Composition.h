@@ -5,6 +5,7 @@
 #define KINETROPE_DOCUMENT_COMPOSITION_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "kinetrope/document/MediaSelection.h"
 #include "movie/api/MVtypes.h"
@@ -73,6 +74,9 @@ public:
     int isNimbraPlayable();
     //! The movie's duration in its own scale (0 without a movie).
     int64_t getDuration();
+    //! Writes the file, format, time scale, length, tracks and selections
+    //! as text, for debugging.
+    void printStructure(std::FILE* out = stdout);
     //! The movie handle (0 before the first open or create).
     MVid getMovie() const { return _movie; }
 

@@ -313,6 +313,12 @@ void Play::playSpeed(int index)
     _view->setPlaySpeed(entry);
 }
 
+// No outside controller is attached through the window; the MIDI control
+// surface comes with the "-m" option instead.
+void Play::externalControl(Widget, XtPointer) {}
+
+void Play::debugStructure() { _composition->printStructure(); }
+
 void Play::newSelection_CB(VkCallbackObject*, void*, void*) { updatePlaySelectionOnly(); }
 
 void Play::updatePlaySelectionOnly()

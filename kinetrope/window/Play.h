@@ -44,6 +44,10 @@ public:
     virtual void playEveryFrame(Widget w, XtPointer callData);
     virtual void playMode(__MVloopmode mode);
     virtual void playSpeed(int index);
+    //! Has no effect.
+    virtual void externalControl(Widget w, XtPointer callData);
+    //! Prints the document's structure on standard output.
+    void debugStructure();
     virtual void newSelection_CB(VkCallbackObject* caller, void* clientData, void* callData);
     virtual void quit_CB(VkCallbackObject* caller, void* clientData, void* callData);
     virtual void updateZoomMenu();

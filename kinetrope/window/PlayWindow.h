@@ -44,6 +44,19 @@ public:
     virtual void toggleMenus(Widget w, XtPointer callData);
     virtual void toggleTransport(Widget w, XtPointer callData);
 
+    // Commands no menu offers.
+    //! Does nothing.
+    virtual void newFile(Widget w, XtPointer callData);
+    //! The controller's externalControl (which has no effect).
+    virtual void externalControl(Widget w, XtPointer callData);
+    //! Prints the document's structure on standard output.
+    virtual void debugStructure();
+    //! Their toolkit callbacks, for whoever offers them: each calls the
+    //! window given as client data.
+    static void newFileCallback(Widget w, XtPointer clientData, XtPointer callData);
+    static void externalControlCallback(Widget w, XtPointer clientData, XtPointer callData);
+    static void debugStructureCallback(Widget w, XtPointer clientData, XtPointer callData);
+
     Widget getPopupMenu() const { return _popupMenu; }
     void setPlayModeMenu(__MVloopmode mode);
     void setPlaySpeedMenu(double speed);

@@ -1,11 +1,26 @@
 #include "platform/board/BoardSwitches.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace BoardSwitches {
 
 namespace {
-std::atomic<bool> installedFlag{false};
+// The user installs the board for a program by setting ORELANE_JPEG_BOARD
+// to 1; unset, empty or 0 leaves it out.
+bool installedByEnvironment()
+{
+    const char* value = std::getenv("ORELANE_JPEG_BOARD");
+    if (!value || !*value || std::strcmp(value, "0") == 0) return false;
+    if (std::strcmp(value, "1") == 0) return true;
+    std::fprintf(stderr, "ORELANE_JPEG_BOARD=\"%s\": expected 1 (installed) or 0; the board stays out\n",
+                 value);
+    return false;
+}
+
+std::atomic<bool> installedFlag{installedByEnvironment()};
 std::atomic<bool> decodeErrorFlag{false};
 std::atomic<int> pendingPauseMs{0};
 std::atomic<bool> stallFlag{false};

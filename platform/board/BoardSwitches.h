@@ -1,13 +1,14 @@
 // The board's presence and the fault switches tests throw. The board is a
-// software stand-in: it counts as installed only when switched on, so that
-// programs play every movie through the software engine unless a test says
-// otherwise.
+// software stand-in: it counts as installed when the environment variable
+// ORELANE_JPEG_BOARD is 1 at start, or once switched on, so that programs
+// play every movie through the software engine unless the user or a test
+// says otherwise.
 #ifndef PLATFORM_BOARD_BOARDSWITCHES_H
 #define PLATFORM_BOARD_BOARDSWITCHES_H
 
 namespace BoardSwitches {
 
-//! The board's codec is reachable (off at start).
+//! The board's codec is reachable (at start: ORELANE_JPEG_BOARD is 1).
 void setInstalled(bool on);
 bool installed();
 
@@ -29,7 +30,7 @@ bool outputStall();
 void setFrameTimeMissing(bool on);
 bool frameTimeMissing();
 
-//! Everything back to the start: not installed, no faults.
+//! Not installed, whatever the environment said, and no faults.
 void reset();
 
 }  // namespace BoardSwitches

@@ -3,10 +3,10 @@
 #ifndef TERROV_APP_APPHOLDERFORM_H
 #define TERROV_APP_APPHOLDERFORM_H
 
+#include "lib/ovk/misc/OvkInterfaceEntry.h"
 #include "terrov/app/AppHolderFormUI.h"
 
 class VkMsgWindow;
-struct OvkInterfaceEntry;
 
 //! The logo form.
 class AppHolderForm : public AppHolderFormUI {

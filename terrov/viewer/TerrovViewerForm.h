@@ -3,9 +3,8 @@
 #ifndef TERROV_VIEWER_TERROVVIEWERFORM_H
 #define TERROV_VIEWER_TERROVVIEWERFORM_H
 
+#include "lib/ovk/misc/OvkInterfaceEntry.h"
 #include "terrov/viewer/TerrovViewerFormUI.h"
-
-struct OvkInterfaceEntry;
 
 //! The viewer's form.
 class TerrovViewerForm : public TerrovViewerFormUI {

@@ -67,3 +67,11 @@ void dgEndOutlineQuads(const GLint savedModes[2])
     glPolygonMode(GL_BACK, GLenum(savedModes[1]));
     glBegin(GL_QUADS);
 }
+
+SbMatrix dgModelViewProjection()
+{
+    SbMatrix projection, modelView;
+    glGetFloatv(GL_PROJECTION_MATRIX, projection[0]);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView[0]);
+    return modelView.multRight(projection);
+}

@@ -5,6 +5,7 @@
 #define DGGLSTATE_H
 
 #include <GL/gl.h>
+#include <Inventor/SbMatrix.h>
 
 class SoState;
 
@@ -37,5 +38,9 @@ void dgBeginOutlineQuads(GLint savedModes[2]);
 //! Ends the batch, restores the front and then the back polygon mode and
 //! begins a new GL_QUADS batch.
 void dgEndOutlineQuads(const GLint savedModes[2]);
+
+//! The current GL model-view matrix followed by the projection matrix, as
+//! the toolkit's matrix of row vectors (points times it reach clip space).
+SbMatrix dgModelViewProjection();
 
 #endif

@@ -5,6 +5,7 @@
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/bundles/SoMaterialBundle.h>
 #include <Inventor/details/SoCubeDetail.h>
 #include <Inventor/elements/SoComplexityElement.h>
 #include <Inventor/elements/SoComplexityTypeElement.h>
@@ -45,15 +46,46 @@ SbVec3f unitCorner(int face, int k)
     return SbVec3f(c[0], c[1], c[2]);
 }
 
+// Unit point p of the box corner + p x size.
+SbVec3f boxPoint(const SbVec3f& p, const SbVec3f& corner, const SbVec3f& size)
+{
+    return SbVec3f(corner[0] + p[0] * size[0], corner[1] + p[1] * size[1], corner[2] + p[2] * size[2]);
+}
+
 // Fills a primitive vertex for unit point p of the box corner + p x size.
 void setVertex(SoPrimitiveVertex& pv, const SbVec3f& p, const SbVec3f& corner, const SbVec3f& size,
                const SbVec3f& normal, const SbVec2f& tex, const SoTextureCoordinateElement* texFunction)
 {
-    const SbVec3f point(corner[0] + p[0] * size[0], corner[1] + p[1] * size[1], corner[2] + p[2] * size[2]);
+    const SbVec3f point = boxPoint(p, corner, size);
     pv.setPoint(point);
     pv.setNormal(normal);
     if (texFunction) pv.setTextureCoords(texFunction->get(point, normal));
     else pv.setTextureCoords(tex);
+}
+
+// Face f cut into n x n squares, row by row as triangle strips: for each
+// row begin(), then upper and lower unit points with their texture
+// coordinates, from corner 0 along the edge to corner 1, then end().
+template <typename Begin, typename Vertex, typename End>
+void faceStrips(int f, int n, Begin begin, Vertex vertex, End end)
+{
+    const SbVec3f base = unitCorner(f, 0);
+    const SbVec3f dx = (unitCorner(f, 1) - base) / float(n);
+    const SbVec3f dy = (unitCorner(f, 3) - base) / float(n);
+    for (int i = 0; i < n; i++) {
+        SbVec3f lower = base + dy * float(i);
+        SbVec3f upper = lower + dy;
+        const float tLower = float(i) / n, tUpper = float(i + 1) / n;
+        begin();
+        for (int j = 0; j <= n; j++) {
+            const float s = float(j) / n;
+            vertex(upper, SbVec2f(s, tUpper));
+            vertex(lower, SbVec2f(s, tLower));
+            upper += dx;
+            lower += dx;
+        }
+        end();
+    }
 }
 
 }  // namespace
@@ -223,26 +255,38 @@ void DgCube::generatePrimitives(SoAction* action)
             endShape();
             continue;
         }
-        const SbVec3f base = unitCorner(f, 0);
-        const SbVec3f dx = (unitCorner(f, 1) - base) / float(n);
-        const SbVec3f dy = (unitCorner(f, 3) - base) / float(n);
-        for (int i = 0; i < n; i++) {
-            SbVec3f lower = base + dy * float(i);
-            SbVec3f upper = lower + dy;
-            const float tLower = float(i) / n, tUpper = float(i + 1) / n;
-            beginShape(action, TRIANGLE_STRIP, &detail);
-            for (int j = 0; j <= n; j++) {
-                const float s = float(j) / n;
-                setVertex(pv, upper, corner, size, normal, SbVec2f(s, tUpper), texFunction);
+        faceStrips(
+            f, n, [&] { beginShape(action, TRIANGLE_STRIP, &detail); },
+            [&](const SbVec3f& p, const SbVec2f& tex) {
+                setVertex(pv, p, corner, size, normal, tex, texFunction);
                 shapeVertex(&pv);
-                setVertex(pv, lower, corner, size, normal, SbVec2f(s, tLower), texFunction);
-                shapeVertex(&pv);
-                upper += dx;
-                lower += dx;
-            }
-            endShape();
-        }
+            },
+            [&] { endShape(); });
     }
+}
+
+void DgCube::GLRenderNvertTnone(SoGLRenderAction* action)
+{
+    float x, y, z, w, h, d;
+    getSize(x, y, z, w, h, d);
+    const SbVec3f corner(x, y, z), size(w, h, d);
+    SoMaterialBundle mb(action);
+    const int n = computeNumDivisions(action);
+    mb.sendFirst();
+    // A face's material by its number, within the materials there are.
+    const int lastMaterial = std::max(SoLazyElement::getInstance(action->getState())->getNumDiffuse() - 1, 0);
+    auto vertex = [&](const SbVec3f& p, const SbVec2f&) { glVertex3fv(boxPoint(p, corner, size).getValue()); };
+    if (n == 1) glBegin(GL_QUADS);
+    for (int f = 0; f < 6; f++) {
+        if (f == LEFT || f == TOP) mb.send(std::min(f, lastMaterial), n == 1);
+        glNormal3fv(normals[f]);
+        if (n == 1) {
+            for (int k = 0; k < 4; k++) vertex(unitCorner(f, k), SbVec2f());
+            continue;
+        }
+        faceStrips(f, n, [] { glBegin(GL_TRIANGLE_STRIP); }, vertex, [] { glEnd(); });
+    }
+    if (n == 1) glEnd();
 }
 
 SoDetail* DgCube::createTriangleDetail(SoRayPickAction*, const SoPrimitiveVertex* v1,

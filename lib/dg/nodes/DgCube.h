@@ -35,6 +35,11 @@ public:
     void GLRender(SoGLRenderAction* action) override;
     //! Always with one division (12 triangles); parts are face numbers.
     void rayPick(SoRayPickAction* action) override;
+    //! Draws all six faces in the state's materials, tessellated by the
+    //! complexity: material 0, then face number f's before the left and the
+    //! top face (the last material when there are fewer). Not used by
+    //! GLRender.
+    void GLRenderNvertTnone(SoGLRenderAction* action);
 
     //! Face numbers, used as the part of pick details.
     enum Face { FRONT = 0, BACK = 1, LEFT = 2, RIGHT = 3, TOP = 4, BOTTOM = 5 };

@@ -137,6 +137,15 @@ float DgPie::drawSlice(float angle, float start, long material)
     return start + angle;
 }
 
+float DgPie::getDist(float d)
+{
+    const SbMatrix m = dgModelViewProjection();
+    SbVec3f a, b;
+    m.multVecMatrix(SbVec3f(d, 0.0f, 0.0f), a);
+    m.multVecMatrix(SbVec3f(0.0f, 0.0f, d), b);
+    return std::min(1.0f, (a - b).length());
+}
+
 void DgPie::computeBBox(SoAction*, SbBox3f& box, SbVec3f& center)
 {
     const float r = radius.getValue(), h = height.getValue();

@@ -40,6 +40,9 @@ public:
     static float sliceValue(float v);
     //! The sum of the slice values of field, counted so.
     static float sliceTotal(const SoMFFloat& field);
+    //! How far apart (d, 0, 0) and (0, 0, d) land in clip space under the
+    //! current GL model-view and projection matrices, at most 1.
+    static float getDist(float d);
 
 protected:
     ~DgPie() override;

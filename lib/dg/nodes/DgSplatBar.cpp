@@ -5,7 +5,9 @@
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/errors/SoDebugError.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "lib/dg/misc/DgCellReader.h"
 #include "lib/dg/misc/DgGLState.h"
@@ -99,11 +101,7 @@ SoChildList* DgSplatBar::getChildren() const
 
 SbMatrix DgSplatBar::get_rotations(SoState*)
 {
-    SbMatrix projection, modelView;
-    glGetFloatv(GL_PROJECTION_MATRIX, projection[0]);
-    glGetFloatv(GL_MODELVIEW_MATRIX, modelView[0]);
-    SbMatrix m = modelView;
-    m.multRight(projection);
+    const SbMatrix m = dgModelViewProjection();
     // The rotation part of the factored matrix (the toolkit's own factor()
     // is not implemented; getTransform gives the same rotation).
     SbVec3f translation, scale;
@@ -113,7 +111,8 @@ SbMatrix DgSplatBar::get_rotations(SoState*)
     rotation.getValue(u);
     if (_style == CONSTANT) {
         // The eye-space depth of the point (10, 10, 10) sets the size.
-        const float* mv = modelView[0];
+        float mv[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, mv);
         const float z = float(10.0 * mv[2] + 10.0 * mv[6] + 10.0 * mv[10] + double(mv[14]));
         const double p = std::trunc(double(size.getValue() * 3000.0f) / std::fabs(double(z) + 5.0));
         float bounded = std::isnan(p) ? _ptSizeRange[0] : p > 1e9 ? 1e9f : float(p);
@@ -189,6 +188,25 @@ void DgSplatBar::rayPick(SoRayPickAction* action)
     _splat->position = _cell->position(r);
     _splat->radius = size.getValue();
     dgTraverseChild(action, _children, 0);
+}
+
+void DgSplatBar::printColumn(DvTable* table, unsigned column)
+{
+    const unsigned rows = table ? table->nRows() : 0;
+    std::printf("colindex = %d the number of rows is %d\n", int(column), int(rows));
+    if (!table || column >= table->nColumns()) {
+        std::fprintf(stderr, "printColumn: the table has no column %u\n", column);
+        return;
+    }
+    const DvColumn* cells = table->column(column);
+    const DvDataType* type = cells->type();
+    const unsigned shown = std::min({rows, cells->nItems(), 200u});
+    for (unsigned i = 0; i < shown; i++) {
+        const char* text = type->supportsStringValue() ? type->stringValue(cells->datap(i), DV_STRING_PRECISE, nullptr)
+                                                       : "***";
+        std::printf("%s\t", text ? text : "");
+    }
+    std::printf("\n\n");
 }
 
 SbBox3f DgSplatBar::maxBox(DvTable*)

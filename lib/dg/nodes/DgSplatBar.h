@@ -69,6 +69,12 @@ public:
     //! The VRML action's method for this type.
     static void writeVrmlCB(SoAction* action, SoNode* node);
 
+    //! Prints, for debugging, the column's index and the table's row count,
+    //! then the text of the column's first 200 cells at most ("***" for a
+    //! type without text), each followed by a tab, then two newlines. A
+    //! column past the table's is reported on standard error.
+    static void printColumn(DvTable* table, unsigned column);
+
 protected:
     ~DgSplatBar() override;
 

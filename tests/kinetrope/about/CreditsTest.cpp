@@ -106,6 +106,30 @@ TEST(CreditsLines, HoldsAtMostThirtyLines)
     EXPECT_EQ(credits.lineCount(), Credits::kMaxLines);
 }
 
+// The builder's entry points: a view made shown, which scrolls once its
+// window shows, and a table with no settings.
+TEST(CreditsBuilder, CreateShowsAScrollingViewAndTheInterfaceOffersNothing)
+{
+    Widget shell = XtVaAppCreateShell("builder", "VkTest", topLevelShellWidgetClass,
+                                      testApp()->display(), XmNx, 800, XmNy, 600, nullptr);
+    std::unique_ptr<Credits> credits(Credits::CreateCredits("credits", shell));
+    ASSERT_NE(credits, nullptr);
+    EXPECT_STREQ(credits->className(), "Credits");
+    EXPECT_TRUE(XtIsManaged(credits->baseWidget()));
+    credits->add("line");
+    XtVaSetValues(credits->baseWidget(), XmNwidth, 350, XmNheight, 300, nullptr);
+    realizeOffScreen(shell);
+    EXPECT_TRUE(runUntil([&] { return AboutWorkProdId != 0 && credits->scrollPosition() >= 2; }));
+    credits.reset();
+    stopCreditsScroll();
+    XtDestroyWidget(shell);
+    runIdle();
+
+    const VkInterfaceEntry* table = Credits::RegisterCreditsInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table[0].resourceName, nullptr);
+}
+
 TEST(AboutDialogTest, PostShowsTheTitledCreditsAndClosingStopsThem)
 {
     testApp();

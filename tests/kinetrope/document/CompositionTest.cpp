@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -228,6 +229,39 @@ TEST_F(CompositionTest, HardwarePlayability)
         ASSERT_FALSE(doc.isScratchFile()) << c.what;
         EXPECT_EQ(doc.isNimbraPlayable(), c.playable) << c.what;
     }
+}
+
+// The structure text: what the movie holds, then the selections the user made.
+TEST_F(CompositionTest, PrintStructureListsTracksAndSelections)
+{
+    auto text = [](Composition& doc) {
+        char* buffer = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&buffer, &size);
+        doc.printStructure(out);
+        std::fclose(out);
+        std::string printed(buffer, size);
+        std::free(buffer);
+        return printed;
+    };
+    Composition scratch;
+    EXPECT_EQ(text(scratch),
+              "Movie \"Untitled\" (scratch file): file format 3, time scale 600, duration 0, "
+              "current time 0, 0 tracks\n");
+
+    std::string name = movie("clip.mv", {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
+                                                    DM_TOP_TO_BOTTOM, 25.0, 50}},
+                             true);
+    Composition doc(name.c_str(), 0);
+    doc.setCurrentTime(300);
+    doc.setGlobalSelection(new MediaSelection(60, 120, 600));
+    doc.setTrackSelection(1, new MediaSelection(2, 3, 25));
+    EXPECT_EQ(text(doc), "Movie \"" + name +
+                             "\": file format 2, time scale 8000, duration 16000, current time 300, 2 tracks\n"
+                             "  track 0: Audio, offset 0, duration 0, own time scale 8000\n"
+                             "  track 1: Image, offset 0, duration 16000, own time scale 250\n"
+                             "  selection: start 60, duration 120, time scale 600\n"
+                             "  track 1 selection: start 2, duration 3, time scale 25\n");
 }
 
 }  // namespace

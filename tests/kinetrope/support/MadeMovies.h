@@ -15,7 +15,8 @@ struct ImageTrack {
     int interlacing = DM_IMAGE_NONINTERLACED;
     int orientation = DM_TOP_TO_BOTTOM;
     double rate = 30.0;
-    int frames = 0;  //!< black frames stored
+    int frames = 0;  //!< frames stored: black, or each all colourOf(index)
+    void (*colourOf)(int frame, unsigned char rgb[3]) = nullptr;
 };
 
 //! An audio track: 16-bit mono.

@@ -6,6 +6,7 @@
 #include <Xm/MessageB.h>
 #include <Xm/ToggleB.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -68,6 +69,13 @@ PlayWindow* showWindow(const char* file)
     return window;
 }
 
+// "clip.mv" in temp: one second of 25 frames of 64 x 48.
+std::string secondOfFrames(const TempDir& temp)
+{
+    return makeMovie(temp.file("clip.mv"),
+                     {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 25}});
+}
+
 bool active(PlayWindow* w, const char* pane, const char* item)
 {
     VkMenuItem* i = w->findItem(pane, item);
@@ -77,8 +85,7 @@ bool active(PlayWindow* w, const char* pane, const char* item)
 TEST(PlayWindowTest, ZoomEntriesAndTheirMenuStates)
 {
     TempDir temp;
-    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
-                                                            DM_TOP_TO_BOTTOM, 25.0, 25}});
+    moviePath = secondOfFrames(temp);
     ASSERT_FALSE(moviePath.empty());
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(moviePath.c_str());
@@ -411,6 +418,34 @@ TEST(PlayWindowTest, SaveAsRefusesAFolderAndDropsAnOlderMoviesSideFiles)
     EXPECT_FALSE(std::filesystem::exists(temp.file(".HSResource/copy.mv")));
     EXPECT_FALSE(std::filesystem::exists(temp.file("%copy.mv")));
     EXPECT_TRUE(std::filesystem::is_empty(temp.file("folder")));
+}
+
+// The commands no menu offers, through their toolkit callbacks: the
+// structure printed is the document's; the other two change nothing.
+TEST(PlayWindowTest, UnlistedCommandsPrintTheStructureOrDoNothing)
+{
+    TempDir temp;
+    moviePath = secondOfFrames(temp);
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Composition* document = w->controller()->composition();
+        const MVid movie = document->getMovie();
+        testing::internal::CaptureStdout();
+        PlayWindow::debugStructureCallback(nullptr, w, nullptr);
+        std::fflush(stdout);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        int f = check(printed.rfind("Movie \"" + moviePath + "\": file format", 0) == 0, "the movie's line");
+        f += check(printed.find("\n  track 0: Image, offset 0, duration ") != std::string::npos,
+                   "its image track");
+        PlayWindow::newFileCallback(nullptr, w, nullptr);
+        PlayWindow::externalControlCallback(nullptr, w, nullptr);
+        f += check(document->getMovie() == movie && std::string(w->getTitle()) == "clip.mv",
+                   "the same movie and title");
+        f += check(w->controller()->view()->isBound(), "still bound");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoTranslation.h>
 
@@ -257,6 +260,62 @@ TEST_F(DgCubeTest, PickingReportsTheFaceEvenTheBottom)
         ASSERT_NE(detail, nullptr);
         ASSERT_TRUE(detail->isOfType(SoCubeDetail::getClassTypeId()));
         EXPECT_EQ(static_cast<const SoCubeDetail*>(detail)->getPart(), c.part);
+    }
+}
+
+// A cube drawn by its second renderer, which nothing else calls.
+class NvertCube : public DgCube {
+public:
+    void GLRender(SoGLRenderAction* action) override { GLRenderNvertTnone(action); }
+};
+
+// The second renderer: all six faces in the state's materials, material 0
+// for the front and back, then the left's for the left and right, the
+// top's for the top and bottom; tessellated by the complexity.
+TEST_F(DgCubeTest, SecondRendererDrawsSixFacesInTheStateMaterials)
+{
+    const SbColor six[6] = {SbColor(1, 0, 0), SbColor(1, 1, 0), SbColor(0, 1, 0),
+                            SbColor(0, 1, 1), SbColor(0, 0, 1), SbColor(1, 0, 1)};
+    SoSeparator* root = _scene.root();
+    NvertCube* cube = new NvertCube;
+    root->replaceChild(_cube, cube);
+    SoLightModel* flat = new SoLightModel;
+    flat->model = SoLightModel::BASE_COLOR;
+    SoMaterial* material = new SoMaterial;
+    SoMaterialBinding* binding = new SoMaterialBinding;
+    SoComplexity* complexity = new SoComplexity;
+    for (SoNode* n : {static_cast<SoNode*>(flat), static_cast<SoNode*>(material), static_cast<SoNode*>(binding),
+                      static_cast<SoNode*>(complexity)})
+        root->insertChild(n, root->findChild(_feedback.open()));
+    struct Case {
+        const char* what;
+        int materials;
+        SoMaterialBinding::Binding binding;
+        float complexity;
+        int triangles;
+        std::vector<SbColor> colors;
+    } cases[] = {
+        {"per face, one division", 6, SoMaterialBinding::PER_FACE, 0.5f, 12, {six[0], six[2], six[4]}},
+        {"per face, four divisions", 6, SoMaterialBinding::PER_FACE, 0.6f, 6 * 4 * 8, {six[0], six[2], six[4]}},
+        {"one material", 1, SoMaterialBinding::OVERALL, 0.5f, 12, {six[0]}},
+        {"three materials", 3, SoMaterialBinding::PER_FACE, 0.5f, 12, {six[0], six[2]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        material->diffuseColor.setValues(0, c.materials, six);
+        material->diffuseColor.setNum(c.materials);
+        binding->value = c.binding;
+        complexity->value = c.complexity;
+        const SbBox3f box = drawn();
+        EXPECT_TRUE(dgNear(box.getMin(), SbVec3f(-0.5f, 0.0f, -0.5f)));
+        EXPECT_TRUE(dgNear(box.getMax(), SbVec3f(0.5f, 1.0f, 0.5f)));
+        EXPECT_EQ(_feedback.count(Kind::POLYGON), c.triangles);
+        std::vector<SbColor> colors = _feedback.colors(Kind::POLYGON);
+        ASSERT_EQ(colors.size(), c.colors.size());
+        for (const SbColor& expected : c.colors)
+            EXPECT_TRUE(std::any_of(colors.begin(), colors.end(),
+                                    [&](const SbColor& seen) { return dgNear(seen, expected, 1e-3f); }))
+                << expected[0] << " " << expected[1] << " " << expected[2];
     }
 }
 

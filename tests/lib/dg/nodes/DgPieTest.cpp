@@ -5,6 +5,7 @@
 // with the pie's message, and the boxes.
 #include <gtest/gtest.h>
 
+#include <GL/gl.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -17,6 +18,7 @@
 #include "lib/dg/nodes/DgPie.h"
 #include "lib/dg/nodes/DgSimplePie.h"
 #include "tests/lib/dg/nodes/DgGlyphTestUtil.h"
+#include "tests/lib/dg/support/DgTestOffscreen.h"
 
 namespace {
 
@@ -230,6 +232,41 @@ TEST_F(DgPieTest, BoxesAndCentres)
         EXPECT_TRUE(dgNear(bbox.getCenter(), c.centre));
         node->unref();
     }
+}
+
+// The distance of (d, 0, 0) and (0, 0, d) after the current GL matrices,
+// at most 1.
+TEST(DgPieDist, MeasuresThePointsThroughTheGLMatricesUpToOne)
+{
+    if (!DgTestOffscreen::init()) GTEST_SKIP() << "no EGL surfaceless display";
+    DgTestGLContext context(16, 16);
+    ASSERT_TRUE(context.isValid());
+    struct Case {
+        const char* what;
+        float scale;  // of the model-view matrix
+        float d;
+        float dist;
+    } cases[] = {
+        {"identity", 1.0f, 0.5f, 0.70710677f},
+        {"identity, far apart", 1.0f, 2.0f, 1.0f},
+        {"scaled by 0.1", 0.1f, 2.0f, 0.28284273f},
+        {"at the origin", 1.0f, 0.0f, 0.0f},
+    };
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    for (const Case& c : cases) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glScalef(c.scale, c.scale, c.scale);
+        EXPECT_NEAR(DgPie::getDist(c.d), c.dist, 1e-6f) << c.what;
+    }
+    // The projection counts too: a perspective division by w = 2 halves it.
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    const float halve[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
+    glLoadMatrixf(halve);
+    EXPECT_NEAR(DgPie::getDist(1.0f), 0.70710677f, 1e-6f);
 }
 
 }  // namespace

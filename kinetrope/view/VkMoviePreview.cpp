@@ -124,6 +124,12 @@ void VkMoviePreview::sizeDrawingArea()
     if (!_glWidget) return;
     int w = 0, h = 0;
     getMovieSize(&w, &h);
+    // The view's form asks for the picture's size too: the window's form
+    // keeps the size a child last asked for, and after a zoom that the
+    // menus or controls made wider, a window without them would shrink
+    // back to it.
+    XtVaSetValues(_baseWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
+                  static_cast<Dimension>(h * _zoom), nullptr);
     XtVaSetValues(_glWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
                   static_cast<Dimension>(h * _zoom), nullptr);
 }

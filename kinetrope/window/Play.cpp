@@ -183,11 +183,14 @@ int Play::openFile(const char* name)
     const char* message = nullptr;
     bool failed = _composition->openFile(name, static_cast<int>(app()->openMode()), &message) != 0;
     std::string why = message ? message : "";
-    if (failed) _composition->reset();
-    _composition->setGlobalSelection(nullptr);
-    MediaTime_CBStruct zero{0, _composition->getTimeScale(), false};
-    _transport->newCurrentTime_CB(this, nullptr, &zero);
-    if (_window) {
+    // A name that does not open leaves the document as it was: the movie
+    // open before stays, with its selection and time, under a new view.
+    if (!failed) {
+        _composition->setGlobalSelection(nullptr);
+        MediaTime_CBStruct zero{0, _composition->getTimeScale(), false};
+        _transport->newCurrentTime_CB(this, nullptr, &zero);
+    }
+    if (_window && !failed) {
         const char* title = mvGetTitle(_composition->getMovie());
         _window->setTitle(title && *title ? title : _composition->getTitle());
     }

@@ -16,10 +16,12 @@
 #include "Vk/VkMenuBar.h"
 #include "Vk/VkMenuToggle.h"
 #include "Vk/VkRadioSubMenu.h"
+#include "Vk/VkResource.h"
 #include "Vk/VkSubMenu.h"
 #include "kinetrope/app/PlayApp.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
+#include "kinetrope/window/MenuAccelerators.h"
 #include "kinetrope/window/Play.h"
 #include "movie/api/MVparams.h"
 
@@ -90,7 +92,10 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     addView(_play);
     XtVaSetValues(_play->baseWidget(), XmNuserData, this, nullptr);
     _saveAsDialog = new VkFileSelectionDialog("saveAsDialog");
+    _saveAsDialog->setTitle("saveAsDialogTitle");
     _openDialog = new VkcMediaFSBDialog("openFileDialog");
+    const char* openTitle = VkGetMessageText("openFileDialogTitle");
+    _openDialog->setTitle(openTitle ? openTitle : "Open Movie");
     _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
@@ -192,6 +197,12 @@ void PlayWindow::buildPopup()
 Widget PlayWindow::popupToggle(const char* name) const
 {
     return _popupMenu ? XtNameToWidget(_popupMenu, name) : nullptr;
+}
+
+void PlayWindow::keyPressed(XKeyEvent* event)
+{
+    if (!hasMenuBar() || XtIsManaged(menu()->baseWidget())) return;
+    activateMenuAccelerator(menu()->baseWidget(), event);
 }
 
 void PlayWindow::afterRealizeHook()

@@ -58,6 +58,9 @@ public:
     VkcMediaFSBDialog* openDialog() const { return _openDialog; }
     VkFileSelectionDialog* saveAsDialog() const { return _saveAsDialog; }
     Widget popupToggle(const char* name) const;
+    //! A key pressed in the program: while the menu bar is hidden, the
+    //! accelerators its entries show still act.
+    void keyPressed(XKeyEvent* event);
 
 private:
     void buildMenus();

@@ -102,6 +102,13 @@ TEST_F(PlayerViewingTest, ADragOnTheRulerPaintsTheSelectionWhoseFramesAnotherPro
     ASSERT_NE(ruler, None);
     const int width = screen.placeOf(ruler).width;
     const int from = 40, to = 120, row = 5;
+    // A window just shown may not have painted its ruler yet (one plain
+    // colour, the form's): compare with the ruler as drawn.
+    ASSERT_TRUE(waitFor([&] {
+        ScreenImage now = screen.grab(ruler);
+        return now.at(0, 0) != now.at(from + 5, row);
+    })) << "the ruler shows its bar";
+    ASSERT_TRUE(awaitStill(screen, ruler));
     ScreenImage before = screen.grab(ruler);
     screen.drag(ruler, from, row, to, row);
     uint32_t painted = 0;

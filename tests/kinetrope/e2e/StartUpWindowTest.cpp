@@ -1,8 +1,11 @@
 // The player's window as the start-up options make it: decorations, place
 // on the screen, the missing movie's message, one loop, view-only and the
 // inactive panes without a movie.
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -106,6 +109,36 @@ TEST_F(StartUpWindowTest, AMovieThatCannotOpenIsReportedAndTheWindowStaysEmpty)
             player.reset();
             EXPECT_TRUE(screen.awaitGone("Untitled"));
         }
+    }
+}
+
+TEST_F(StartUpWindowTest, EveryExitRemovesTheScratchMoviesItMade)
+{
+    auto scratchFiles = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("sorvane_tmp", 0) == 0) found.push_back(name);
+        }
+        return found;
+    };
+    {
+        SCOPED_TRACE("-e with a movie that cannot open");
+        auto player = start({"-nofork", "-e", home.file("missing.mov")});
+        EXPECT_EQ(player->wait(), 1) << player->errors();
+        EXPECT_TRUE(scratchFiles().empty());
+    }
+    {
+        SCOPED_TRACE("no movie, then File > Quit by its keys");
+        auto player = start({"-nofork"});
+        Window shell = screen.awaitWindow("Untitled");
+        ASSERT_NE(shell, None) << player->errors();
+        EXPECT_EQ(scratchFiles().size(), 1u) << "the empty movie's file while it runs";
+        ScreenRect place = screen.placeOf(shell);
+        screen.pointerTo(shell, place.width / 2, place.height / 2);
+        screen.key(XK_q, ControlMask);
+        EXPECT_EQ(player->wait(), 0) << player->errors();
+        EXPECT_TRUE(scratchFiles().empty());
     }
 }
 

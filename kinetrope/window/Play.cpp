@@ -197,6 +197,7 @@ int Play::openFile(const char* name)
     _view = new VkMoviePreview("view", _baseWidget, _composition, app()->zoomFactor(), true);
     Widget toggle = _window ? _window->popupToggle("popup_toggleTransport") : nullptr;
     attachView(toggle ? XmToggleButtonGetState(toggle) : app()->shouldShowTransport());
+    if (failed) _view->newCurrentTime_CB(this, nullptr, nullptr);  // the frame shown before
     if (failed) {
         const char* details[] = {name, why.c_str()};
         getTheErrorDialog()->setTitle("cant_open_fileTitle");

@@ -78,6 +78,7 @@ TEST_F(PlayerFilesTest, GoToListsAFolderAndAFolderOpenedKeepsTheMovieShown)
     const std::string folder = temp.file("bad");
     fs::create_directory(folder);
     std::ofstream(folder + "/inside.mov") << "not looked at";
+    std::ofstream(folder + "/" + std::string(150, 'x') + ".mov") << "a long name";
     screen.pointerTo(top, viewX + 10, viewY + 10);
     for (int n = 1; n <= 3; ++n) {
         screen.key(XK_Right);
@@ -91,6 +92,7 @@ TEST_F(PlayerFilesTest, GoToListsAFolderAndAFolderOpenedKeepsTheMovieShown)
     // Its fields, top to bottom: the filter, "Go to:" and the selection.
     std::vector<Window> fields = fieldsOf(screen, dialog);
     ASSERT_EQ(fields.size(), 3u);
+    const int width = screen.placeOf(dialog).width;
     screen.click(fields[1], 20, 10);
     screen.type(folder);
     screen.key(XK_Return);
@@ -98,6 +100,7 @@ TEST_F(PlayerFilesTest, GoToListsAFolderAndAFolderOpenedKeepsTheMovieShown)
                                          commonestColour(screen.grab(dialog)));
     EXPECT_TRUE(waitFor([&] { return screen.grab(dialog).find(listed, nullptr, nullptr); }))
         << "Return in \"Go to:\" lists the folder, the dialog stays";
+    EXPECT_EQ(screen.placeOf(dialog).width, width) << "a long name scrolls in its list";
 
     enterFileName(screen, dialog, folder);
     Window error = screen.awaitWindow("Cannot Open Movie");

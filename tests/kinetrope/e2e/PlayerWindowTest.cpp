@@ -8,6 +8,9 @@ namespace {
 
 using PlayerWindowTest = PlayerSession;
 
+// The toolkit's text in dialogs.
+const char kDialogFont[] = "DejaVu Sans-10";
+
 TEST_F(PlayerWindowTest, AfterAnyZoomsTheWindowFitsThePictureWithoutMenusAndControls)
 {
     // View > Zoom: 25%, 50%, 100%, ...; the picture comes back whole at 100%.
@@ -41,6 +44,19 @@ TEST_F(PlayerWindowTest, CtrlQQuitsWhileTheMenuBarIsHidden)
     screen.pointerTo(top, 20, 20);
     screen.key(XK_q, ControlMask);
     EXPECT_EQ(player->wait(), 0) << "the program quit";
+}
+
+TEST_F(PlayerWindowTest, PreferencesLabelThePlayModes)
+{
+    std::vector<Window> file = menus->pane(0);
+    ASSERT_GE(file.size(), 4u);
+    ASSERT_TRUE(menus->choose(file[3]));  // Preferences...
+    Window dialog = screen.awaitWindow("Kinetrope Preferences");
+    ASSERT_NE(dialog, None);
+    ASSERT_TRUE(awaitStill(screen, dialog));
+    const ScreenImage label = drawnText(screen.display(), kDialogFont, "Play mode:", 0x000000,
+                                        commonestColour(screen.grab(dialog)));
+    EXPECT_TRUE(waitFor([&] { return screen.grab(dialog).find(label, nullptr, nullptr); }));
 }
 
 }  // namespace

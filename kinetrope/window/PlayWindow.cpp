@@ -5,6 +5,7 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
+#include <Xm/SeparatoG.h>
 #include <Xm/ToggleB.h>
 
 #include <cmath>
@@ -82,7 +83,8 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
       _viewMenu(nullptr),
       _popupMenu(nullptr),
       _saveAsDialog(nullptr),
-      _openDialog(nullptr)
+      _openDialog(nullptr),
+      _menuBarWidth(nullptr)
 {
     setDefaultResources(_baseWidget, defaultPlayWindowResources);
     _play = new Play("playArea", mainWindowWidget(), document);
@@ -99,9 +101,13 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
+    keepMenuBarWidth();
     // Hidden before the shell is first sized: a screen location given at
     // start places the window as it shows, without the menu bar.
-    if (!app()->shouldShowMenu()) menu()->hide();
+    if (!app()->shouldShowMenu()) {
+        menu()->hide();
+        XtUnmanageChild(_menuBarWidth);
+    }
     if (app()->noWindowBorders()) XtVaSetValues(_baseWidget, XmNmwmDecorations, 0, nullptr);
 }
 
@@ -116,6 +122,31 @@ PlayWindow::~PlayWindow()
 const char* PlayWindow::className() { return "PlayWindow"; }
 
 Boolean PlayWindow::okToQuit() { return _play->okToQuit(); }
+
+// A small movie's window would wrap the menu bar onto two rows and leave
+// the time ruler a sliver: the work area holds a gadget that draws nothing,
+// as wide as the bar's entries side by side.
+void PlayWindow::keepMenuBarWidth()
+{
+    Widget bar = menu()->baseWidget();
+    Dimension margin = 0, shadow = 0, spacing = 0;
+    XtVaGetValues(bar, XmNmarginWidth, &margin, XmNshadowThickness, &shadow, XmNspacing, &spacing,
+                  nullptr);
+    WidgetList entries = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(bar, XmNchildren, &entries, XmNnumChildren, &count, nullptr);
+    int width = 2 * (margin + shadow);
+    for (Cardinal i = 0; i < count; ++i) {
+        if (!XtIsManaged(entries[i])) continue;
+        XtWidgetGeometry preferred{};
+        XtQueryGeometry(entries[i], nullptr, &preferred);
+        width += preferred.width + spacing;
+    }
+    _menuBarWidth = XtVaCreateManagedWidget(
+        "menuBarWidth", xmSeparatorGadgetClass, _play->baseWidget(), XmNseparatorType, XmNO_LINE,
+        XmNwidth, static_cast<Dimension>(width), XmNheight, 1, XmNtopAttachment, XmATTACH_FORM,
+        XmNleftAttachment, XmATTACH_FORM, nullptr);
+}
 
 void PlayWindow::buildMenus()
 {
@@ -345,8 +376,10 @@ void PlayWindow::toggleMenus(Widget, XtPointer callData)
     if (!hasMenuBar()) return;
     if (toggleSet(callData)) {
         menu()->show();
+        XtManageChild(_menuBarWidth);
     } else {
         menu()->hide();
+        XtUnmanageChild(_menuBarWidth);
     }
 }
 

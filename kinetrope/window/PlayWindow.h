@@ -63,6 +63,8 @@ public:
     void keyPressed(XKeyEvent* event);
 
 private:
+    //! Keeps the work area at least as wide as the menu bar in one row.
+    void keepMenuBarWidth();
     void buildMenus();
     void buildPopup();
     void fillEntries(const char* submenu, int count, float (*value)(int), float selected,
@@ -76,6 +78,7 @@ private:
     Widget _popupMenu;
     VkFileSelectionDialog* _saveAsDialog;
     VkcMediaFSBDialog* _openDialog;
+    Widget _menuBarWidth;  //!< an invisible gadget as wide as the menu bar
 };
 
 #endif

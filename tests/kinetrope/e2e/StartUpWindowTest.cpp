@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlayerAtDesk.h"
+#include "tests/support/ExternalTool.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -140,6 +141,27 @@ TEST_F(StartUpWindowTest, EveryExitRemovesTheScratchMoviesItMade)
         EXPECT_EQ(player->wait(), 0) << player->errors();
         EXPECT_TRUE(scratchFiles().empty());
     }
+}
+
+TEST_F(StartUpWindowTest, ASmallMoviesWindowIsAsWideAsItsMenuBarInOneRow)
+{
+    const std::string small = home.file("small.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v",
+                           "qtrle", small}));
+    auto player = start({"-nofork", small});
+    Window shell = screen.awaitWindow("small.mov");
+    ASSERT_NE(shell, None) << player->errors();
+    std::vector<ChildWindow> buttons;
+    ASSERT_TRUE(waitFor([&] { return (buttons = menuBarButtons(screen.display(), shell)).size() == 4; }))
+        << "File, Edit, View and Help";
+    for (const ChildWindow& b : buttons) EXPECT_EQ(b.place.y, buttons.front().place.y) << "one row";
+    const ScreenRect window = screen.placeOf(shell);
+    EXPECT_GE(window.width, buttons.back().place.x + buttons.back().place.width);
+    // The time ruler (10 high) under the time label has room to point at.
+    int ruler = 0;
+    for (const ChildWindow& leaf : mappedLeaves(screen.display(), shell))
+        if (leaf.place.height == 10) ruler = leaf.place.width;
+    EXPECT_GE(ruler, 50);
 }
 
 TEST_F(StartUpWindowTest, LoopCountOnePlaysTheMovieOnceAndQuits)

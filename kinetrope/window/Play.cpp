@@ -17,6 +17,7 @@
 #include "kinetrope/moviecopy/ErrorPost.h"
 #include "kinetrope/transport/SharedTransport.h"
 #include "kinetrope/view/VkMoviePreview.h"
+#include "kinetrope/window/KnownDuration.h"
 #include "kinetrope/window/PlayTransport.h"
 #include "kinetrope/window/PlayWindow.h"
 #include "movie/api/MVparams.h"
@@ -96,9 +97,17 @@ void Play::chooseZoomIndex()
 void Play::announceDuration()
 {
     MVid movie = _composition->getMovie();
-    MediaDuration_CBStruct d{mvGetMovieDuration(movie, mvGetMovieTimeScale(movie)),
-                             _composition->getTimeScale()};
+    _announcedDuration = knownDuration(movie, mvGetMovieTimeScale(movie));
+    MediaDuration_CBStruct d{_announcedDuration, _composition->getTimeScale()};
     callCallbacks(mediaDurationChangedCallback, &d);
+}
+
+// An MPEG-1 movie opened without a prescan learns its length as it is
+// read: the steps and the ruler follow what is known.
+void Play::announceLearntDuration()
+{
+    MVid movie = _composition->getMovie();
+    if (knownDuration(movie, mvGetMovieTimeScale(movie)) != _announcedDuration) announceDuration();
 }
 
 void Play::afterRealizeHook()

@@ -3,6 +3,7 @@
 #include <X11/keysym.h>
 
 #include "PlayerSession.h"
+#include "tests/support/ExternalTool.h"
 
 namespace {
 
@@ -57,6 +58,35 @@ TEST_F(PlayerWindowTest, PreferencesLabelThePlayModes)
     const ScreenImage label = drawnText(screen.display(), kDialogFont, "Play mode:", 0x000000,
                                         commonestColour(screen.grab(dialog)));
     EXPECT_TRUE(waitFor([&] { return screen.grab(dialog).find(label, nullptr, nullptr); }));
+}
+
+TEST_F(PlayerWindowTest, ArrowKeysStepAnMpeg1MovieAsFarAsItIsRead)
+{
+    // MPEG-1 opens without a scan for its length: the steps go as far as
+    // the frames read so far, each shown frame reading the next.
+    const std::string mpeg = temp.file("clip.mpg");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=2", "-c:v",
+                           "mpeg1video", "-f", "mpeg", mpeg}));
+    PlayerProcess other(KINETROPE_PROGRAM, {"-nofork", mpeg}, {{"TMPDIR", temp.path()}});
+    Window window = screen.awaitWindow("clip.mpg");
+    ASSERT_NE(window, None) << other.errors();
+    ASSERT_TRUE(awaitStill(screen, window));
+    auto shows = [&](const std::string& text) {
+        return waitFor([&] {
+            ScreenImage now = screen.grab(window);
+            ScreenImage panel = below(now, now.height - 40);
+            return panel.find(drawnText(screen.display(), kDialogFont, text, 0x000000,
+                                        commonestColour(panel)),
+                              nullptr, nullptr);
+        });
+    };
+    screen.pointerTo(window, 100, 100);
+    for (const char* label : {"0.04", "0.08", "0.12"}) {
+        screen.key(XK_Right);
+        EXPECT_TRUE(shows(label)) << label;
+    }
+    screen.key(XK_Left);
+    EXPECT_TRUE(shows("0.08"));
 }
 
 }  // namespace

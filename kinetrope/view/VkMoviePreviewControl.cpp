@@ -85,6 +85,7 @@ void VkMoviePreview::play(VkCallbackObject*, void*, void*)
     mv2Play(_player);
     _playing = true;
     _seekFrame = -1;
+    _frameErrorShown = false;
     showCursor(_cursors.playing);
 }
 

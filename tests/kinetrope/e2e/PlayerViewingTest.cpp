@@ -44,7 +44,10 @@ TEST_F(PlayerViewingTest, ViewMenuOffersZoomsTimeUnitsAndSpeedsWithTheDefaultsSe
         ASSERT_EQ(view.size(), 10u);
         std::vector<Window> entries = menus->cascade(view[c.entry]);
         EXPECT_EQ(entries.size(), c.entries);
-        EXPECT_EQ(setEntry(screen, entries), c.set);
+        // A menu just posted may still be drawing its entries.
+        int set = -1;
+        EXPECT_TRUE(waitFor([&] { return (set = setEntry(screen, entries)) == c.set; }))
+            << "set entry " << set;
         ASSERT_TRUE(menus->closeAll());
     }
 }
@@ -55,7 +58,7 @@ TEST_F(PlayerViewingTest, TheSetEntrysMarkerStandsOutFromTheUnsetOnes)
     ASSERT_EQ(view.size(), 10u);
     std::vector<Window> zooms = menus->cascade(view[3]);
     ASSERT_EQ(zooms.size(), 6u);
-    ASSERT_EQ(setEntry(screen, zooms), 2) << "100% set";
+    ASSERT_TRUE(waitFor([&] { return setEntry(screen, zooms) == 2; })) << "100% set";
     const ScreenImage set = screen.grab(zooms[2]), unset = screen.grab(zooms[3]);
     ASSERT_EQ(set.width, unset.width);
     // The markers are the leftmost columns where the two differ.

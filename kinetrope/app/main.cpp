@@ -94,8 +94,10 @@ int main(int argc, char** argv)
         XEvent event;
         XtAppNextEvent(app->appContext(), &event);
         XtDispatchEvent(&event);
-        if (event.type != KeyPress) continue;
+        // A quit deletes the window: nothing of it is touched after one.
+        if (event.type != KeyPress || app->quitRequested()) continue;
         window->keyPressed(&event.xkey);
+        if (app->quitRequested()) continue;
         Modifiers mods = 0;
         KeySym sym = NoSymbol;
         XtTranslateKeycode(event.xkey.display, static_cast<KeyCode>(event.xkey.keycode), 0, &mods,

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "Vk/VkErrorDialog.h"
@@ -34,13 +33,14 @@ int firstImageHeight(Composition* document)
     return 0;
 }
 
-void openFirstMovie(PlayApp* app, Composition* document)
+// False when the program is to exit: the movie did not open and -e was given.
+bool openFirstMovie(PlayApp* app, Composition* document)
 {
     const char* name = app->movieFile(0);
     const char* message = nullptr;
     mvClearErrno();
-    if (document->openFile(name, static_cast<int>(app->openMode()), &message) == 0) return;
-    if (app->exitOnError()) std::exit(1);
+    if (document->openFile(name, static_cast<int>(app->openMode()), &message) == 0) return true;
+    if (app->exitOnError()) return false;
     // With several names the library's text explains the failure; when the
     // library was never asked (no such file, a folder) it has none, and the
     // document's message says why.
@@ -49,9 +49,10 @@ void openFirstMovie(PlayApp* app, Composition* document)
     const char* details[] = {name, detail.c_str()};
     getTheErrorDialog()->setTitle("cant_open_fileTitle");
     postErrorWithExtraText(getTheErrorDialog(), "cant_open_fileMsg",
-                           "Unable to open the file \"%s.\"\n\n%s", 2, details);
+                           "Unable to open the file \"%s\".\n\n%s", 2, details);
     // Later errors are not open failures.
     getTheErrorDialog()->setTitle(nullptr);
+    return true;
 }
 
 }  // namespace
@@ -66,7 +67,10 @@ int main(int argc, char** argv)
         if (child > 0) _exit(0);
     }
     auto* document = new Composition();
-    if (app->numMovieFiles() > 0) openFirstMovie(app, document);
+    if (app->numMovieFiles() > 0 && !openFirstMovie(app, document)) {
+        delete document;  // removes its scratch file
+        return 1;
+    }
 
     Arg args[1];
     Cardinal count = 0;
@@ -90,7 +94,10 @@ int main(int argc, char** argv)
         XEvent event;
         XtAppNextEvent(app->appContext(), &event);
         XtDispatchEvent(&event);
-        if (event.type != KeyPress) continue;
+        // A quit deletes the window: nothing of it is touched after one.
+        if (event.type != KeyPress || app->quitRequested()) continue;
+        window->keyPressed(&event.xkey);
+        if (app->quitRequested()) continue;
         Modifiers mods = 0;
         KeySym sym = NoSymbol;
         XtTranslateKeycode(event.xkey.display, static_cast<KeyCode>(event.xkey.keycode), 0, &mods,

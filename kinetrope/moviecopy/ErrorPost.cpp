@@ -29,5 +29,15 @@ void postErrorWithExtraText(VkDialogManager* dialog, const char* resourceName,
     case 3: text = VkFormatText(message, {details[0], details[1], details[2]}); break;
     default: text = message; break;
     }
+    // A message "xMsg" whose poster set no title is titled by "xTitle"
+    // when the defaults have one, rather than by the dialog's bare kind.
+    const std::string key = resourceName ? resourceName : "";
+    const std::string titleKey =
+        key.size() > 3 && key.compare(key.size() - 3, 3, "Msg") == 0
+            ? key.substr(0, key.size() - 3) + "Title"
+            : std::string();
+    const bool ownTitle = !dialog->title() && !titleKey.empty() && VkGetMessageText(titleKey.c_str());
+    if (ownTitle) dialog->setTitle(titleKey.c_str());
     dialog->postText(text.c_str());
+    if (ownTitle) dialog->setTitle(nullptr);
 }

@@ -3,15 +3,18 @@
 #include <Xm/Form.h>
 
 #include <algorithm>
+#include <string>
 
 #include "Vk/VkApp.h"
 #include "Vk/VkErrorDialog.h"
+#include "Vk/VkFormat.h"
 #include "Vk/VkGuard.h"
 #include "Vk/VkResource.h"
 #include "kinetrope/document/Composition.h"
 #include "kinetrope/view/LiveViews.h"
 #include "kinetrope/widgets/GLwDrawingArea.h"
 #include "movie/api/MV2preview.h"
+#include "movie/api/MVerrors.h"
 #include "movie/api/MVparams.h"
 #include "movie/api/MVplayback.h"
 #include "movie/api/MVtracks.h"
@@ -22,6 +25,8 @@ namespace {
 
 const char* const kSyncErrorText =
     "Frame Error: 'Play Every Frame' is specified\t\tand one was dropped or repeated";
+
+const char* const kFrameErrorText = "Frame Error: frame %s of the movie cannot be read.\n\n%s";
 
 // Frame shown, stopped, error and slow play.
 constexpr int kEventMask = 30;
@@ -71,6 +76,7 @@ void VkMoviePreview::init()
     _jogEnabled = 1;
     _shownCursor = None;
     _cursorsMade = false;
+    _frameErrorShown = false;
     liveViews().insert(this);
 }
 
@@ -124,6 +130,12 @@ void VkMoviePreview::sizeDrawingArea()
     if (!_glWidget) return;
     int w = 0, h = 0;
     getMovieSize(&w, &h);
+    // The view's form asks for the picture's size too: the window's form
+    // keeps the size a child last asked for, and after a zoom that the
+    // menus or controls made wider, a window without them would shrink
+    // back to it.
+    XtVaSetValues(_baseWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
+                  static_cast<Dimension>(h * _zoom), nullptr);
     XtVaSetValues(_glWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
                   static_cast<Dimension>(h * _zoom), nullptr);
 }
@@ -362,6 +374,8 @@ void VkMoviePreview::readEvents()
                     VkGetResource(_baseWidget, "synchronizationErrorMsg",
                                   "SynchronizationErrorMsg", XmRString, kSyncErrorText));
                 getTheErrorDialog()->postText(text);
+            } else {
+                showFrameError(event.frame, event.error);
             }
             break;
         default:
@@ -377,6 +391,22 @@ void VkMoviePreview::readEvents()
         _playing = false;
         updateStop(static_cast<int64_t>(frame) * 100, scale);
     }
+}
+
+// The picture stays at the last frame read, which is not the one the time
+// names: the user is told, once a play (or once before the first play).
+void VkMoviePreview::showFrameError(int frame, int error)
+{
+    if (_frameErrorShown) return;
+    _frameErrorShown = true;
+    auto* text = static_cast<const char*>(VkGetResource(
+        _baseWidget, "frameReadErrorMsg", "FrameReadErrorMsg", XmRString, kFrameErrorText));
+    const std::string number = std::to_string(frame);
+    const char* why = mvGetErrorStr(error);
+    getTheErrorDialog()->setTitle("frameReadErrorTitle");
+    getTheErrorDialog()->postText(
+        VkFormatText(text, {number.c_str(), why && *why ? why : "Unknown error"}).c_str());
+    getTheErrorDialog()->setTitle(nullptr);
 }
 
 void VkMoviePreview::exposeCallback(Widget w, XtPointer clientData, XtPointer callData)

@@ -103,6 +103,7 @@ private:
     void removeEventInput();
     Widget shell() const;
     int64_t frameToDocumentTime(int frame);
+    void showFrameError(int frame, int error);
 
     bool _playSelectionOnly;
     Widget _glWidget;
@@ -126,6 +127,7 @@ private:
     MovieCursors _cursors;
     Cursor _shownCursor;
     bool _cursorsMade;
+    bool _frameErrorShown;  //!< an unreadable frame was told of since play started
 };
 
 #endif

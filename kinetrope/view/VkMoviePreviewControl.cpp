@@ -56,10 +56,12 @@ void VkMoviePreview::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
                                         static_cast<int32_t>(_composition->getTimeScale()));
         if (docTime != _composition->getCurrentTime()) _composition->setCurrentTime(docTime);
     }
-    if (!_bound || scale <= 0) return;
+    if (scale <= 0) return;
     double frame = static_cast<double>(time) * _composition->getImageRate() /
                        static_cast<double>(scale) + 0.5;
-    if (_playing) mv2SetCurrentFrame(_player, static_cast<int>(frame));
+    // A view not bound yet shows the time once it binds.
+    if (!_bound) _pendingFrame = static_cast<int>(frame);
+    else if (_playing) mv2SetCurrentFrame(_player, static_cast<int>(frame));
     else seek(static_cast<int>(frame));
 }
 
@@ -83,6 +85,7 @@ void VkMoviePreview::play(VkCallbackObject*, void*, void*)
     mv2Play(_player);
     _playing = true;
     _seekFrame = -1;
+    _frameErrorShown = false;
     showCursor(_cursors.playing);
 }
 

@@ -17,6 +17,7 @@
 #include "kinetrope/moviecopy/ErrorPost.h"
 #include "kinetrope/transport/SharedTransport.h"
 #include "kinetrope/view/VkMoviePreview.h"
+#include "kinetrope/window/KnownDuration.h"
 #include "kinetrope/window/PlayTransport.h"
 #include "kinetrope/window/PlayWindow.h"
 #include "movie/api/MVparams.h"
@@ -96,9 +97,17 @@ void Play::chooseZoomIndex()
 void Play::announceDuration()
 {
     MVid movie = _composition->getMovie();
-    MediaDuration_CBStruct d{mvGetMovieDuration(movie, mvGetMovieTimeScale(movie)),
-                             _composition->getTimeScale()};
+    _announcedDuration = knownDuration(movie, mvGetMovieTimeScale(movie));
+    MediaDuration_CBStruct d{_announcedDuration, _composition->getTimeScale()};
     callCallbacks(mediaDurationChangedCallback, &d);
+}
+
+// An MPEG-1 movie opened without a prescan learns its length as it is
+// read: the steps and the ruler follow what is known.
+void Play::announceLearntDuration()
+{
+    MVid movie = _composition->getMovie();
+    if (knownDuration(movie, mvGetMovieTimeScale(movie)) != _announcedDuration) announceDuration();
 }
 
 void Play::afterRealizeHook()
@@ -183,17 +192,21 @@ int Play::openFile(const char* name)
     const char* message = nullptr;
     bool failed = _composition->openFile(name, static_cast<int>(app()->openMode()), &message) != 0;
     std::string why = message ? message : "";
-    if (failed) _composition->reset();
-    _composition->setGlobalSelection(nullptr);
-    MediaTime_CBStruct zero{0, _composition->getTimeScale(), false};
-    _transport->newCurrentTime_CB(this, nullptr, &zero);
-    if (_window) {
+    // A name that does not open leaves the document as it was: the movie
+    // open before stays, with its selection and time, under a new view.
+    if (!failed) {
+        _composition->setGlobalSelection(nullptr);
+        MediaTime_CBStruct zero{0, _composition->getTimeScale(), false};
+        _transport->newCurrentTime_CB(this, nullptr, &zero);
+    }
+    if (_window && !failed) {
         const char* title = mvGetTitle(_composition->getMovie());
         _window->setTitle(title && *title ? title : _composition->getTitle());
     }
     _view = new VkMoviePreview("view", _baseWidget, _composition, app()->zoomFactor(), true);
     Widget toggle = _window ? _window->popupToggle("popup_toggleTransport") : nullptr;
     attachView(toggle ? XmToggleButtonGetState(toggle) : app()->shouldShowTransport());
+    if (failed) _view->newCurrentTime_CB(this, nullptr, nullptr);  // the frame shown before
     if (failed) {
         const char* details[] = {name, why.c_str()};
         getTheErrorDialog()->setTitle("cant_open_fileTitle");

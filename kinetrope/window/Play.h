@@ -108,6 +108,8 @@ protected:
 private:
     void startSharedTransport();
     void announceDuration();
+    //! Announces the duration again when the library learnt more of it.
+    void announceLearntDuration();
     void chooseZoomIndex();
     int actualSave(const char* name);
     void setMenuItemActive(const char* pane, const char* item, bool on);
@@ -123,6 +125,7 @@ private:
     uint32_t _clipboardNumber;
     int _zoomIndex;
     bool _playSelectionOnly;
+    int64_t _announcedDuration = -1;
     std::vector<PlayPrefsDialog*> _prefsDialogs;
     std::vector<SharedTransport*> _lostShared;
 };

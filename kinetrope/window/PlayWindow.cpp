@@ -5,6 +5,7 @@
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
+#include <Xm/SeparatoG.h>
 #include <Xm/ToggleB.h>
 
 #include <cmath>
@@ -16,10 +17,12 @@
 #include "Vk/VkMenuBar.h"
 #include "Vk/VkMenuToggle.h"
 #include "Vk/VkRadioSubMenu.h"
+#include "Vk/VkResource.h"
 #include "Vk/VkSubMenu.h"
 #include "kinetrope/app/PlayApp.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
+#include "kinetrope/window/MenuAccelerators.h"
 #include "kinetrope/window/Play.h"
 #include "movie/api/MVparams.h"
 
@@ -80,7 +83,8 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
       _viewMenu(nullptr),
       _popupMenu(nullptr),
       _saveAsDialog(nullptr),
-      _openDialog(nullptr)
+      _openDialog(nullptr),
+      _menuBarWidth(nullptr)
 {
     setDefaultResources(_baseWidget, defaultPlayWindowResources);
     _play = new Play("playArea", mainWindowWidget(), document);
@@ -90,13 +94,20 @@ PlayWindow::PlayWindow(const char* name, Composition* document, ArgList args, Ca
     addView(_play);
     XtVaSetValues(_play->baseWidget(), XmNuserData, this, nullptr);
     _saveAsDialog = new VkFileSelectionDialog("saveAsDialog");
+    _saveAsDialog->setTitle("saveAsDialogTitle");
     _openDialog = new VkcMediaFSBDialog("openFileDialog");
+    const char* openTitle = VkGetMessageText("openFileDialogTitle");
+    _openDialog->setTitle(openTitle ? openTitle : "Open Movie");
     _openDialog->addFilter("MovieFile", nullptr, "MovieFile");
     buildMenus();
     buildPopup();
+    keepMenuBarWidth();
     // Hidden before the shell is first sized: a screen location given at
     // start places the window as it shows, without the menu bar.
-    if (!app()->shouldShowMenu()) menu()->hide();
+    if (!app()->shouldShowMenu()) {
+        menu()->hide();
+        XtUnmanageChild(_menuBarWidth);
+    }
     if (app()->noWindowBorders()) XtVaSetValues(_baseWidget, XmNmwmDecorations, 0, nullptr);
 }
 
@@ -111,6 +122,31 @@ PlayWindow::~PlayWindow()
 const char* PlayWindow::className() { return "PlayWindow"; }
 
 Boolean PlayWindow::okToQuit() { return _play->okToQuit(); }
+
+// A small movie's window would wrap the menu bar onto two rows and leave
+// the time ruler a sliver: the work area holds a gadget that draws nothing,
+// as wide as the bar's entries side by side.
+void PlayWindow::keepMenuBarWidth()
+{
+    Widget bar = menu()->baseWidget();
+    Dimension margin = 0, shadow = 0, spacing = 0;
+    XtVaGetValues(bar, XmNmarginWidth, &margin, XmNshadowThickness, &shadow, XmNspacing, &spacing,
+                  nullptr);
+    WidgetList entries = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(bar, XmNchildren, &entries, XmNnumChildren, &count, nullptr);
+    int width = 2 * (margin + shadow);
+    for (Cardinal i = 0; i < count; ++i) {
+        if (!XtIsManaged(entries[i])) continue;
+        XtWidgetGeometry preferred{};
+        XtQueryGeometry(entries[i], nullptr, &preferred);
+        width += preferred.width + spacing;
+    }
+    _menuBarWidth = XtVaCreateManagedWidget(
+        "menuBarWidth", xmSeparatorGadgetClass, _play->baseWidget(), XmNseparatorType, XmNO_LINE,
+        XmNwidth, static_cast<Dimension>(width), XmNheight, 1, XmNtopAttachment, XmATTACH_FORM,
+        XmNleftAttachment, XmATTACH_FORM, nullptr);
+}
 
 void PlayWindow::buildMenus()
 {
@@ -192,6 +228,12 @@ void PlayWindow::buildPopup()
 Widget PlayWindow::popupToggle(const char* name) const
 {
     return _popupMenu ? XtNameToWidget(_popupMenu, name) : nullptr;
+}
+
+void PlayWindow::keyPressed(XKeyEvent* event)
+{
+    if (!hasMenuBar() || XtIsManaged(menu()->baseWidget())) return;
+    activateMenuAccelerator(menu()->baseWidget(), event);
 }
 
 void PlayWindow::afterRealizeHook()
@@ -334,8 +376,10 @@ void PlayWindow::toggleMenus(Widget, XtPointer callData)
     if (!hasMenuBar()) return;
     if (toggleSet(callData)) {
         menu()->show();
+        XtManageChild(_menuBarWidth);
     } else {
         menu()->hide();
+        XtUnmanageChild(_menuBarWidth);
     }
 }
 

@@ -71,8 +71,13 @@ public:
     VkcMediaFSBDialog* openDialog() const { return _openDialog; }
     VkFileSelectionDialog* saveAsDialog() const { return _saveAsDialog; }
     Widget popupToggle(const char* name) const;
+    //! A key pressed in the program: while the menu bar is hidden, the
+    //! accelerators its entries show still act.
+    void keyPressed(XKeyEvent* event);
 
 private:
+    //! Keeps the work area at least as wide as the menu bar in one row.
+    void keepMenuBarWidth();
     void buildMenus();
     void buildPopup();
     void fillEntries(const char* submenu, int count, float (*value)(int), float selected,
@@ -86,6 +91,7 @@ private:
     Widget _popupMenu;
     VkFileSelectionDialog* _saveAsDialog;
     VkcMediaFSBDialog* _openDialog;
+    Widget _menuBarWidth;  //!< an invisible gadget as wide as the menu bar
 };
 
 #endif

@@ -27,6 +27,7 @@ void Play::currentTimeChanged_Dispatcher(VkCallbackObject* caller, void* cd, voi
     _transport->newCurrentTime_CB(caller, cd, data);
     if (_midiTransport) _midiTransport->newCurrentTime_CB(caller, cd, data);
     _view->newCurrentTime_CB(caller, cd, data);
+    announceLearntDuration();
 }
 
 void Play::startPlaying_Dispatcher(VkCallbackObject* caller, void* cd, void* data)
@@ -39,6 +40,7 @@ void Play::stopPlaying_Dispatcher(VkCallbackObject* caller, void* cd, void* data
 {
     _transport->stopPlaying_CB(caller, cd, data);
     _view->stop(caller, cd, data);
+    announceLearntDuration();
 }
 
 void Play::selectionChanged_Dispatcher(VkCallbackObject* caller, void* cd, void* data)

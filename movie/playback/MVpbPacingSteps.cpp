@@ -59,6 +59,9 @@ int __mvPB_CheckBounds(MVplayback* p, int* frame)
     if (wrapped && p->loopLimit != 0 && ++p->loopCount >= p->loopLimit) {
         p->loopCount = 0;
         ends = true;
+        // The last pass stops on its own last frame: the next pass's first
+        // frames never show.
+        f = *frame > end ? end : start;
     }
     *frame = f;
     return ends ? -1 : 0;

@@ -48,6 +48,8 @@ public:
     Widget lastPosted() const { return _dialog; }
     //! The text last shown.
     const char* lastMessage() const { return _lastMessage; }
+    //! The title key set for the next posts, or null.
+    const char* title() const { return _title; }
     //! The title text last applied.
     const char* lastTitle() const { return _lastTitle; }
 

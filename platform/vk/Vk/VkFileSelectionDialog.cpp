@@ -37,6 +37,15 @@ Widget VkFileSelectionDialog::createDialog(Widget parent)
     std::string name = std::string(_name) + ".useEnhancedFSB";
     std::string cls = std::string(_name) + ".UseEnhancedFSB";
     XtPointer enhanced = VkGetResource(parent, name.c_str(), cls.c_str(), XmRBoolean, "False");
+    // The lists keep the width they are made with and the box its size:
+    // a folder of long names scrolls instead of widening the dialog past
+    // the screen's edge.
+    XrmDatabase db = XtDatabase(XtDisplay(parent));
+    const std::string box = std::string("*") + _name;
+    for (const char* line : {"*DirList.listSizePolicy: CONSTANT", "*ItemsList.listSizePolicy: CONSTANT",
+                             ".resizePolicy: RESIZE_NONE"}) {
+        XrmPutLineResource(&db, (box + line).c_str());
+    }
     Widget d = static_cast<Boolean>(reinterpret_cast<long>(enhanced))
                    ? VrCreateEnhancedFileSelectionDialog(parent, _name, nullptr, 0)
                    : XmCreateFileSelectionDialog(parent, _name, nullptr, 0);

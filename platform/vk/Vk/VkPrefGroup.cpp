@@ -34,9 +34,11 @@ void VkPrefGroup::revert()
 
 void VkPrefGroup::configure(Widget) {}
 
-Widget VkPrefGroup::createItem(Widget parent)
+Widget VkPrefGroup::createItem(Widget parent) { return createBox(parent, _name); }
+
+Widget VkPrefGroup::createBox(Widget parent, const char* name)
 {
-    Widget rc = XtVaCreateWidget(_name, xmRowColumnWidgetClass, parent, XmNorientation,
+    Widget rc = XtVaCreateWidget(name, xmRowColumnWidgetClass, parent, XmNorientation,
                                  _horizontal ? XmHORIZONTAL : XmVERTICAL, nullptr);
     configure(rc);
     for (VkPrefItem* i : _items) i->build(rc);

@@ -25,6 +25,8 @@ public:
 protected:
     //! A row or column of the items under parent.
     Widget createItem(Widget parent) override;
+    //! The row-column named name under parent, holding the items.
+    Widget createBox(Widget parent, const char* name);
     //! Extra settings of the row-column (radio behaviour); none here.
     virtual void configure(Widget rowColumn);
 

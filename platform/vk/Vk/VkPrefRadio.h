@@ -16,6 +16,9 @@ public:
     void addItem(VkPrefToggle* toggle);
 
 protected:
+    //! The label of the choice (the defaults' "labelString" of the item,
+    //! else its label) beside the choices.
+    Widget createItem(Widget parent) override;
     void configure(Widget rowColumn) override;
 };
 

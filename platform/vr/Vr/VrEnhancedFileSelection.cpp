@@ -139,9 +139,21 @@ void attemptCompletion(Widget w, XEvent*, String* params, Cardinal* numParams)
     XtFree(typed);
 }
 
+// Return in the finder's field goes to the place typed there; the text
+// field's own activate would also press the box's default button (OK) and
+// answer the folder as the file chosen.
+void finderGoTo(Widget w, XEvent*, String*, Cardinal*)
+{
+    Widget fsb = boxOf(w);
+    Enhanced* e = fsb ? find(fsb) : nullptr;
+    if (!e || w != e->finderText) return;
+    finderActivate(w, e->finder, nullptr);
+}
+
 void registerActions(XtAppContext app)
 {
-    static XtActionsRec actions[] = {{const_cast<char*>("AttemptCompletion"), attemptCompletion}};
+    static XtActionsRec actions[] = {{const_cast<char*>("AttemptCompletion"), attemptCompletion},
+                                     {const_cast<char*>("FinderGoTo"), finderGoTo}};
     static std::map<XtAppContext, bool>* done = new std::map<XtAppContext, bool>;
     if ((*done)[app]) return;
     (*done)[app] = true;
@@ -165,6 +177,9 @@ Widget VrCreateEnhancedFileSelectionDialog(Widget parent, const char* name, ArgL
     XtVaSetValues(e.finderText, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_WIDGET,
                   XmNleftWidget, label, XmNrightAttachment, XmATTACH_FORM, nullptr);
     XtAddCallback(e.finderText, XmNactivateCallback, finderActivate, e.finder);
+    XtOverrideTranslations(e.finderText, XtParseTranslationTable("<Key>Return: FinderGoTo()\n"
+                                                                 "<Key>KP_Enter: FinderGoTo()\n"
+                                                                 "<Key>osfActivate: FinderGoTo()"));
     Arg a[2];
     XtSetArg(a[0], XmNvisibleItemCount, 3);
     XtSetArg(a[1], XmNselectionPolicy, XmBROWSE_SELECT);

@@ -14,7 +14,8 @@ std::unique_ptr<PlayerProcess> PlayerAtDesk::start(std::vector<std::string> args
     }
     return std::make_unique<PlayerProcess>(
         KINETROPE_PROGRAM, args,
-        PlayerProcess::Environment{{"XAPPLRESDIR", home.path()}, {"HOME", home.path()}});
+        PlayerProcess::Environment{
+            {"XAPPLRESDIR", home.path()}, {"HOME", home.path()}, {"TMPDIR", home.path()}});
 }
 
 bool PlayerAtDesk::awaitErrors(PlayerProcess& player, const std::string& text)

@@ -20,6 +20,7 @@ protected:
     static const ClipMovie& clip();
 
     //! Starts the program with args; "CLIP" stands for the clip's path.
+    //! The home folder is its temporary folder too.
     std::unique_ptr<PlayerProcess> start(std::vector<std::string> args);
     //! Waits until the program has written text to standard error.
     static bool awaitErrors(PlayerProcess& player, const std::string& text);

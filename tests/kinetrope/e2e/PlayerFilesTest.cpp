@@ -3,6 +3,7 @@
 // before a file is replaced), and dropping movies on the window.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,40 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The toolkit's text in lists and messages.
+const char kDialogFont[] = "DejaVu Sans-10";
+
+// The text fields of a dialog (the viewable windows as high as its lowest
+// one, the selection field), top to bottom.
+std::vector<Window> fieldsOf(const ScreenDriver& screen, Window dialog)
+{
+    Display* d = screen.display();
+    std::vector<Window> all;
+    std::vector<Window> queue = {dialog};
+    while (!queue.empty()) {
+        Window w = queue.back();
+        queue.pop_back();
+        for (Window c : viewableChildren(d, w)) {
+            all.push_back(c);
+            queue.push_back(c);
+        }
+    }
+    std::vector<Window> form = viewableChildren(d, dialog);
+    if (form.empty()) return {};
+    std::vector<Window> parts = viewableChildren(d, form.front());
+    if (parts.empty()) return {};
+    const ScreenRect selection = screen.placeOf(parts.back());
+    std::vector<std::pair<int, Window>> fields;
+    for (Window w : all) {
+        ScreenRect r = screen.placeOf(w);
+        if (r.height == selection.height && r.width > selection.width / 2) fields.push_back({r.y, w});
+    }
+    std::sort(fields.begin(), fields.end());
+    std::vector<Window> out;
+    for (const auto& f : fields) out.push_back(f.second);
+    return out;
+}
 
 using PlayerFilesTest = PlayerSession;
 
@@ -36,6 +71,50 @@ TEST_F(PlayerFilesTest, OpenDialogOpensATypedName)
     ASSERT_NE(opened, None) << player->errors();
     EXPECT_TRUE(screen.awaitGone("clip.mov"));
     EXPECT_TRUE(screen.awaitPicture(opened, frames[0]));
+}
+
+TEST_F(PlayerFilesTest, GoToListsAFolderAndAFolderOpenedKeepsTheMovieShown)
+{
+    const std::string folder = temp.file("bad");
+    fs::create_directory(folder);
+    std::ofstream(folder + "/inside.mov") << "not looked at";
+    std::ofstream(folder + "/" + std::string(150, 'x') + ".mov") << "a long name";
+    screen.pointerTo(top, viewX + 10, viewY + 10);
+    for (int n = 1; n <= 3; ++n) {
+        screen.key(XK_Right);
+        ASSERT_TRUE(awaitFrame(n));
+    }
+    std::vector<Window> file = menus->pane(0);
+    ASSERT_FALSE(file.empty());
+    ASSERT_TRUE(menus->choose(file[0]));
+    Window dialog = awaitDialog(screen, top);
+    ASSERT_NE(dialog, None);
+    // Its fields, top to bottom: the filter, "Go to:" and the selection.
+    std::vector<Window> fields = fieldsOf(screen, dialog);
+    ASSERT_EQ(fields.size(), 3u);
+    const int width = screen.placeOf(dialog).width;
+    screen.click(fields[1], 20, 10);
+    screen.type(folder);
+    screen.key(XK_Return);
+    const ScreenImage listed = drawnText(screen.display(), kDialogFont, "inside.mov", 0x000000,
+                                         commonestColour(screen.grab(dialog)));
+    EXPECT_TRUE(waitFor([&] { return screen.grab(dialog).find(listed, nullptr, nullptr); }))
+        << "Return in \"Go to:\" lists the folder, the dialog stays";
+    EXPECT_EQ(screen.placeOf(dialog).width, width) << "a long name scrolls in its list";
+
+    enterFileName(screen, dialog, folder);
+    Window error = screen.awaitWindow("Cannot Open Movie");
+    ASSERT_NE(error, None) << "a folder does not open";
+    const ScreenImage told = drawnText(screen.display(), kDialogFont,
+                                       "Unable to open the file \"" + folder + "\".", 0x000000,
+                                       commonestColour(screen.grab(error)));
+    EXPECT_TRUE(waitFor([&] { return screen.grab(error).find(told, nullptr, nullptr); }))
+        << "the full stop after the quoted name";
+    screen.focus(error);
+    screen.key(XK_Escape);
+    EXPECT_TRUE(screen.awaitGone("Cannot Open Movie"));
+    EXPECT_NE(screen.windowNamed("clip.mov"), None) << "the movie stays open";
+    EXPECT_TRUE(screen.awaitPicture(top, frames[3])) << "at the frame it showed";
 }
 
 TEST_F(PlayerFilesTest, SaveAsCopiesTheMovieAndItsSideFileAndAsksBeforeReplacing)

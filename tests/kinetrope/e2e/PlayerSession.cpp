@@ -1,5 +1,6 @@
 #include "PlayerSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 
@@ -100,6 +101,29 @@ std::vector<ScreenImage> PlayerSession::pastedFrames() const
         pasted.push_back(f);
     }
     return pasted;
+}
+
+bool PlayerSession::choosePopupEntry(size_t index) const
+{
+    std::vector<Window> before = postedMenus(screen);
+    screen.pointerTo(top, viewX + 20, viewY + 20);
+    screen.button(3, true);
+    const auto pressed = std::chrono::steady_clock::now();
+    std::vector<Window> entries = menus->awaitNewMenu(before);
+    if (entries.size() <= index) {
+        screen.button(3, false);
+        menus->closeAll();
+        return false;
+    }
+    const Window entry = entries[index];
+    ScreenImage idle = screen.grab(entry);
+    screen.pointerTo(entry, 8, 8);
+    waitFor([&] { return screen.grab(entry).rgb != idle.rgb; }, 3000);
+    // Released sooner than a double click's time (200 ms) after the press,
+    // it would be a click that leaves the popup posted.
+    waitFor([&] { return std::chrono::steady_clock::now() - pressed > std::chrono::milliseconds(600); });
+    screen.button(3, false);
+    return waitFor([&] { return postedMenus(screen).empty(); });
 }
 
 void PlayerSession::viewCentre(int* x, int* y) const

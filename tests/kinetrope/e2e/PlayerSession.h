@@ -36,6 +36,10 @@ protected:
     std::vector<ScreenImage> pastedFrames() const;
     //! The index of picture among the reference frames, or -1.
     int referenceIndex(const ScreenImage& picture) const;
+    //! Chooses entry `index` of the popup (title, separator, Show Menus,
+    //! Show Controls, separator, Save As, Quit) as a person does: the third
+    //! button held down on the picture, released on the entry.
+    bool choosePopupEntry(size_t index) const;
     //! Root coordinates of the view's centre.
     void viewCentre(int* x, int* y) const;
 

@@ -4,8 +4,11 @@
 // another program.
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <set>
 
 #include "PlayerSession.h"
 
@@ -41,9 +44,55 @@ TEST_F(PlayerViewingTest, ViewMenuOffersZoomsTimeUnitsAndSpeedsWithTheDefaultsSe
         ASSERT_EQ(view.size(), 10u);
         std::vector<Window> entries = menus->cascade(view[c.entry]);
         EXPECT_EQ(entries.size(), c.entries);
-        EXPECT_EQ(setEntry(screen, entries), c.set);
+        // A menu just posted may still be drawing its entries.
+        int set = -1;
+        EXPECT_TRUE(waitFor([&] { return (set = setEntry(screen, entries)) == c.set; }))
+            << "set entry " << set;
         ASSERT_TRUE(menus->closeAll());
     }
+}
+
+TEST_F(PlayerViewingTest, TheSetEntrysMarkerStandsOutFromTheUnsetOnes)
+{
+    std::vector<Window> view = menus->pane(2);
+    ASSERT_EQ(view.size(), 10u);
+    std::vector<Window> zooms = menus->cascade(view[3]);
+    ASSERT_EQ(zooms.size(), 6u);
+    ASSERT_TRUE(waitFor([&] { return setEntry(screen, zooms) == 2; })) << "100% set";
+    const ScreenImage set = screen.grab(zooms[2]), unset = screen.grab(zooms[3]);
+    ASSERT_EQ(set.width, unset.width);
+    // The markers are the leftmost columns where the two differ.
+    int first = -1;
+    for (int x = 0; x < set.width && first < 0; ++x)
+        for (int y = 0; y < set.height && first < 0; ++y)
+            if (set.at(x, y) != unset.at(x, y)) first = x;
+    ASSERT_GE(first, 0);
+    // The set marker is filled in a colour of its own: far from every
+    // colour of the unset entry (its light, shadow, text and background).
+    auto distance = [](uint32_t a, uint32_t b) {
+        int most = 0;
+        for (int shift : {0, 8, 16})
+            most = std::max(most, std::abs(static_cast<int>(a >> shift & 0xFF) -
+                                           static_cast<int>(b >> shift & 0xFF)));
+        return most;
+    };
+    std::set<uint32_t> unsetColours;
+    for (int y = 0; y < unset.height; ++y)
+        for (int x = 0; x < unset.width; ++x) unsetColours.insert(unset.at(x, y));
+    int standingOut = 0;
+    // The marker ends at the first column where the two agree again.
+    for (int x = first, differing = 1; x < set.width && differing; ++x) {
+        differing = 0;
+        for (int y = 0; y < set.height; ++y) {
+            if (set.at(x, y) == unset.at(x, y)) continue;
+            ++differing;
+            int nearest = 0xFF;
+            for (uint32_t c : unsetColours) nearest = std::min(nearest, distance(set.at(x, y), c));
+            if (nearest >= 0x40) ++standingOut;
+        }
+    }
+    EXPECT_GE(standingOut, 4) << "pixels of the set marker in a colour the unset entry lacks";
+    ASSERT_TRUE(menus->closeAll());
 }
 
 TEST_F(PlayerViewingTest, ArrowKeysStepFramesAndTheLabelShowsSecondsOrFrames)
@@ -102,6 +151,13 @@ TEST_F(PlayerViewingTest, ADragOnTheRulerPaintsTheSelectionWhoseFramesAnotherPro
     ASSERT_NE(ruler, None);
     const int width = screen.placeOf(ruler).width;
     const int from = 40, to = 120, row = 5;
+    // A window just shown may not have painted its ruler yet (one plain
+    // colour, the form's): compare with the ruler as drawn.
+    ASSERT_TRUE(waitFor([&] {
+        ScreenImage now = screen.grab(ruler);
+        return now.at(0, 0) != now.at(from + 5, row);
+    })) << "the ruler shows its bar";
+    ASSERT_TRUE(awaitStill(screen, ruler));
     ScreenImage before = screen.grab(ruler);
     screen.drag(ruler, from, row, to, row);
     uint32_t painted = 0;

@@ -1,14 +1,18 @@
 // The player's window as the start-up options make it: decorations, place
 // on the screen, the missing movie's message, one loop, view-only and the
 // inactive panes without a movie.
+#include <X11/keysym.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "PlayerAtDesk.h"
+#include "tests/support/ExternalTool.h"
 #include "WindowProbe.h"
 
 namespace {
@@ -107,6 +111,57 @@ TEST_F(StartUpWindowTest, AMovieThatCannotOpenIsReportedAndTheWindowStaysEmpty)
             EXPECT_TRUE(screen.awaitGone("Untitled"));
         }
     }
+}
+
+TEST_F(StartUpWindowTest, EveryExitRemovesTheScratchMoviesItMade)
+{
+    auto scratchFiles = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(home.path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("sorvane_tmp", 0) == 0) found.push_back(name);
+        }
+        return found;
+    };
+    {
+        SCOPED_TRACE("-e with a movie that cannot open");
+        auto player = start({"-nofork", "-e", home.file("missing.mov")});
+        EXPECT_EQ(player->wait(), 1) << player->errors();
+        EXPECT_TRUE(scratchFiles().empty());
+    }
+    {
+        SCOPED_TRACE("no movie, then File > Quit by its keys");
+        auto player = start({"-nofork"});
+        Window shell = screen.awaitWindow("Untitled");
+        ASSERT_NE(shell, None) << player->errors();
+        EXPECT_EQ(scratchFiles().size(), 1u) << "the empty movie's file while it runs";
+        ScreenRect place = screen.placeOf(shell);
+        screen.pointerTo(shell, place.width / 2, place.height / 2);
+        screen.key(XK_q, ControlMask);
+        EXPECT_EQ(player->wait(), 0) << player->errors();
+        EXPECT_TRUE(scratchFiles().empty());
+    }
+}
+
+TEST_F(StartUpWindowTest, ASmallMoviesWindowIsAsWideAsItsMenuBarInOneRow)
+{
+    const std::string small = home.file("small.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=1", "-c:v",
+                           "qtrle", small}));
+    auto player = start({"-nofork", small});
+    Window shell = screen.awaitWindow("small.mov");
+    ASSERT_NE(shell, None) << player->errors();
+    std::vector<ChildWindow> buttons;
+    ASSERT_TRUE(waitFor([&] { return (buttons = menuBarButtons(screen.display(), shell)).size() == 4; }))
+        << "File, Edit, View and Help";
+    for (const ChildWindow& b : buttons) EXPECT_EQ(b.place.y, buttons.front().place.y) << "one row";
+    const ScreenRect window = screen.placeOf(shell);
+    EXPECT_GE(window.width, buttons.back().place.x + buttons.back().place.width);
+    // The time ruler (10 high) under the time label has room to point at.
+    int ruler = 0;
+    for (const ChildWindow& leaf : mappedLeaves(screen.display(), shell))
+        if (leaf.place.height == 10) ruler = leaf.place.width;
+    EXPECT_GE(ruler, 50);
 }
 
 TEST_F(StartUpWindowTest, LoopCountOnePlaysTheMovieOnceAndQuits)

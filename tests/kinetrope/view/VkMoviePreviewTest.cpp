@@ -23,6 +23,7 @@
 #include "movie/api/MVplayback.h"
 #include "movie/api/MVtime.h"
 #include "movie/internal/MV2player.h"
+#include "movie/api/MVerrors.h"
 #include "movie/internal/MVeventQueue.h"
 #include "platform/board/BoardSwitches.h"
 #include "platform/board/VideoLibrary.h"
@@ -277,14 +278,21 @@ TEST_F(VkMoviePreviewTest, PlaybackEventsAnnounceTimesThatAreNotFedBack)
     EXPECT_EQ(mvPendingEvents(), 0);
 }
 
-TEST_F(VkMoviePreviewTest, SynchronizationErrorPostsItsMessageOtherErrorsNothing)
+TEST_F(VkMoviePreviewTest, AFrameThatCannotBeReadIsToldOnceAndSynchronizationErrorsEachTime)
 {
     open({frames(64, 48, 25.0, 100)});
     VkErrorDialog* dialog = getTheErrorDialog();
     dialog->unpost();
     MVid movie = document->getMovie();
-    // Another error number, then a frame: read in one go, nothing posted.
-    ASSERT_EQ(__mvEV_SendEventFor(movie, 0, 2001, MV_EVENT_MASK_ERROR), 0);
+    // The picture keeps an older frame: the user is told which one is missing.
+    ASSERT_EQ(__mvEV_SendEventFor(movie, 12, MV_FRAME_OUT_OF_RANGE, MV_EVENT_MASK_ERROR), 0);
+    ASSERT_TRUE(runUntil([&] { return dialog->isPosted(); }));
+    EXPECT_EQ(std::string(dialog->lastMessage()),
+              std::string("Frame Error: frame 12 of the movie cannot be read.\n\n") +
+                  mvGetErrorStr(MV_FRAME_OUT_OF_RANGE));
+    dialog->unpost();
+    // Once a play: the next unreadable frame, then a frame, posts nothing.
+    ASSERT_EQ(__mvEV_SendEventFor(movie, 13, MV_FRAME_OUT_OF_RANGE, MV_EVENT_MASK_ERROR), 0);
     ASSERT_EQ(__mvEV_SendEventFor(movie, 7, 0, MV_EVENT_MASK_FRAME), 0);
     ASSERT_TRUE(runUntil([&] { return !times.empty() && times.back().time == 700; }));
     EXPECT_FALSE(dialog->isPosted());

@@ -132,8 +132,10 @@ TEST_F(Playback, LoopModesAndLimits)
         int last;       // frame of the stop
         int turns;      // changes of direction among the frames shown
     } cases[] = {
-        {"loop twice", MV_LOOP_CONTINUOUSLY, 2, 1.0, 0, 0},
-        {"loop once backward", MV_LOOP_CONTINUOUSLY, 1, -1.0, 5, 0},
+        // A loop limit stops on the last pass's last frame, never the next
+        // pass's first.
+        {"loop twice", MV_LOOP_CONTINUOUSLY, 2, 1.0, 5, 0},
+        {"loop once backward", MV_LOOP_CONTINUOUSLY, 1, -1.0, 0, 0},
         {"swing to its first turn", MV_LOOP_SWINGING, 1, 1.0, 5, 0},
         {"swing there and back", MV_LOOP_SWINGING, 2, 1.0, 0, 1},
         {"swing backward and back", MV_LOOP_SWINGING, 2, -1.0, 5, 1},

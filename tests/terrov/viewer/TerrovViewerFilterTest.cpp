@@ -173,15 +173,8 @@ TEST_F(FilterTest, AppliedConditionHidesRegionsAndAClearedPanelShowsThemAgain)
 
 TEST_F(FilterTest, ConfiguredFilterMakesTheWindowWithTheBuild)
 {
-    char* old = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(ORELANE_SOURCE_DIR "/examples/world"), 0);
-    _holder = newHolder();
-    const bool shown = _holder->parseFile("world.terrov");
-    ASSERT_EQ(chdir(old), 0);
-    std::free(old);
-    ASSERT_TRUE(shown);
-    _viewer = viewerOf(_holder);
-    ASSERT_TRUE(_viewer && _viewer->filterWindow());
+    ASSERT_TRUE(openInPickMode(GridMap(), "filter h > 1;"));
+    ASSERT_TRUE(_viewer->filterWindow());
     EXPECT_TRUE(_viewer->filterExp());
     EXPECT_FALSE(_viewer->filterWindow()->visible());
 }

@@ -5,6 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <Xm/Xm.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -162,5 +164,42 @@ TEST_F(PickTest, HighlightLightsTheRegionAndTheNextRedrawShowsTheMapColours)
     for (int round = 0; round < 2; round++) {
         redraw();
         EXPECT_EQ(colours(), plain) << round;
+    }
+}
+
+// The overlay is drawn over the scene, as if in planes of its own: a frame
+// drawn for the overlay alone keeps the highlight and the line naming it,
+// for as long as the pointer rests on the region.
+TEST_F(PickTest, ARestingPointerKeepsItsHighlightAndTheLineNamingIt)
+{
+    ASSERT_TRUE(openInPickMode(GridMap(), "color c, colors \"red\" \"blue\", scale 0 1;"));
+    int x, y;
+    ASSERT_TRUE(_user->regionPoint(1, &x, &y));
+    _user->pointTo(2, 2);
+    unsigned long frames = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    const unsigned long plain = ovktest::pixelAt(_user->area(), x, y);
+    Dimension width = 0;
+    XtVaGetValues(_user->area(), XmNwidth, &width, nullptr);
+    auto whiteOnTop = [&] {
+        int white = 0;
+        for (int px = 0; px < width; px += 2)
+            for (int py = 2; py < 30; py++)
+                if (ovktest::pixelAt(_user->area(), px, py) == 0xffffff) white++;
+        return white;
+    };
+    EXPECT_EQ(whiteOnTop(), 0);
+
+    ASSERT_TRUE(_user->pointAt(1, "Pointer is over:  Region 1"));
+    for (int round = 0; round < 2; round++) {
+        frames = ex()->getRenderCount();
+        ex()->scheduleOverlayRedraw();
+        ASSERT_TRUE(waitForFrame(ex(), frames));
+        ovktest::settle();
+        ASSERT_FALSE(_user->overlay().empty()) << round;
+        EXPECT_EQ(_user->overlay()[0], "Pointer is over:  Region 1") << round;
+        EXPECT_NE(ovktest::pixelAt(_user->area(), x, y), plain) << round;
+        EXPECT_GT(whiteOnTop(), 20) << round;
     }
 }

@@ -57,6 +57,24 @@ struct Scene {
     ~Scene() { root->unref(); }
 };
 
+// An overlay of one square of the given size at a place, in colour index 1.
+SoSeparator* overlaySquare(float size, const SbVec3f& at)
+{
+    auto* overlay = new SoSeparator;
+    overlay->addChild(frontCamera(4));
+    auto* index = new SoColorIndex;
+    index->index = 1;
+    overlay->addChild(index);
+    auto* move = new SoTranslation;
+    move->translation.setValue(at);
+    overlay->addChild(move);
+    auto* square = new SoCube;
+    square->width = size;
+    square->height = size;
+    overlay->addChild(square);
+    return overlay;
+}
+
 struct RenderAreaTest : ::testing::Test {
     Widget shell = nullptr;
     SoXtRenderArea* area = nullptr;
@@ -201,20 +219,9 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
 {
     Scene scene;
     area->setSceneGraph(scene.root);
-    // A small square in front of the right edge of the cube, in colour index 1.
-    auto* overlay = new SoSeparator;
-    overlay->addChild(frontCamera(4));
-    auto* index = new SoColorIndex;
-    index->index = 1;
-    overlay->addChild(index);
-    auto* move = new SoTranslation;
-    move->translation.setValue(1, 0, -3); // behind the main cube in depth
-    overlay->addChild(move);
-    auto* square = new SoCube;
-    square->width = 0.5f;
-    square->height = 0.5f;
-    overlay->addChild(square);
-    area->setOverlaySceneGraph(overlay);
+    // A small square in front of the right edge of the cube, behind it in
+    // depth.
+    area->setOverlaySceneGraph(overlaySquare(0.5f, SbVec3f(1, 0, -3)));
     SbColor white(1, 1, 1);
     area->setOverlayColorMap(1, 1, &white);
     showAndWait();
@@ -226,21 +233,6 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
 }
 
 namespace {
-
-// An overlay whose square is drawn unlit, in colour index 1.
-SoSeparator* unlitOverlay()
-{
-    auto* overlay = new SoSeparator;
-    overlay->addChild(frontCamera(4));
-    auto* index = new SoColorIndex;
-    index->index = 1;
-    overlay->addChild(index);
-    auto* square = new SoCube;
-    square->width = 0.25f;
-    square->height = 0.25f;
-    overlay->addChild(square);
-    return overlay;
-}
 
 void recordOverlayOnly(void* user, SoAction* action)
 {
@@ -265,7 +257,7 @@ TEST_F(RenderAreaTest, ALitSceneStaysLitUnderAnUnlitOverlay)
     root->addChild(color);
     root->addChild(new SoCube);
     area->setSceneGraph(root);
-    area->setOverlaySceneGraph(unlitOverlay());
+    area->setOverlaySceneGraph(overlaySquare(0.25f, SbVec3f(0, 0, 0)));
     SbColor white(1, 1, 1);
     area->setOverlayColorMap(1, 1, &white);
     showAndWait();
@@ -298,7 +290,7 @@ TEST_F(RenderAreaTest, OverlayChangesDrawFramesMarkedOverlayOnly)
     ASSERT_FALSE(renders.empty());
     EXPECT_FALSE(renders.back());
 
-    SoSeparator* overlay = unlitOverlay();
+    SoSeparator* overlay = overlaySquare(0.25f, SbVec3f(0, 0, 0));
     area->setOverlaySceneGraph(overlay);
     SbColor white(1, 1, 1);
     area->setOverlayColorMap(1, 1, &white);

@@ -5,8 +5,6 @@
 
 #include <sys/stat.h>
 
-#include <Xm/Xm.h>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -180,16 +178,9 @@ TEST_F(PickTest, ARestingPointerKeepsItsHighlightAndTheLineNamingIt)
     ex()->scheduleRedraw();
     ASSERT_TRUE(waitForFrame(ex(), frames));
     const unsigned long plain = ovktest::pixelAt(_user->area(), x, y);
-    Dimension width = 0;
-    XtVaGetValues(_user->area(), XmNwidth, &width, nullptr);
-    auto whiteOnTop = [&] {
-        int white = 0;
-        for (int px = 0; px < width; px += 2)
-            for (int py = 2; py < 30; py++)
-                if (ovktest::pixelAt(_user->area(), px, py) == 0xffffff) white++;
-        return white;
-    };
-    EXPECT_EQ(whiteOnTop(), 0);
+    // The overlay's text is the only white (the map is red and blue).
+    auto whiteText = [&] { return ovktest::countColor(_user->area(), 0xffffff); };
+    EXPECT_EQ(whiteText(), 0);
 
     ASSERT_TRUE(_user->pointAt(1, "Pointer is over:  Region 1"));
     for (int round = 0; round < 2; round++) {
@@ -200,6 +191,6 @@ TEST_F(PickTest, ARestingPointerKeepsItsHighlightAndTheLineNamingIt)
         ASSERT_FALSE(_user->overlay().empty()) << round;
         EXPECT_EQ(_user->overlay()[0], "Pointer is over:  Region 1") << round;
         EXPECT_NE(ovktest::pixelAt(_user->area(), x, y), plain) << round;
-        EXPECT_GT(whiteOnTop(), 20) << round;
+        EXPECT_GT(whiteText(), 20) << round;
     }
 }

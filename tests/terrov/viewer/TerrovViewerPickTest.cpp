@@ -119,6 +119,13 @@ TEST_F(PickTest, DataReachTheCommandVerbatimAndWhole)
         EXPECT_FALSE(exists(path(name))) << name;
 
     ASSERT_TRUE(_user->pointAt(1));
+    // The overlay shows what the window can hold of it.
+    bool cut = false;
+    for (const std::string& line : _user->overlay()) {
+        EXPECT_LE(line.size(), 200u);
+        cut = cut || line.find(std::string(150, 'x') + "...") != std::string::npos;
+    }
+    EXPECT_TRUE(cut);
     _user->click(1, 2);
     EXPECT_TRUE(ovktest::runUntil([&] { return contents(path("marker")) == longName; }, 20000))
         << contents(path("marker")).size();

@@ -37,6 +37,15 @@ unsigned objectRow(DvTable* table, unsigned column, const void* object)
     return row;
 }
 
+// A line of the overlay as the window can show it: the 3-D toolkit's text
+// node writes out of its buffer for lines far wider than the window.
+std::string overlayLine(const std::string& text)
+{
+    const size_t kMaxOverlayLine = 200;
+    if (text.size() <= kMaxOverlayLine) return text;
+    return text.substr(0, kMaxOverlayLine - 3) + "...";
+}
+
 // The first table of gfx (and its row) whose keyword is object.
 unsigned findGfxRow(DvTableList* gfx, unsigned keywordColumn, const void* object, DvTable** table)
 {
@@ -101,7 +110,7 @@ int TerrovViewer::displayHighlightText(const SoPickedPoint* pickedPoint, SoPathL
     SoMFString& lines = _messageText->string;
     lines.setNum(0);
     const std::string name = cellString(gfx, _gfxFullNameColumnIndex, gfxRow);
-    lines.set1Value(0, (_pointerIsOverStr + name).c_str());
+    lines.set1Value(0, overlayLine(_pointerIsOverStr + name).c_str());
     // Only rows of the viewed table can be picked, so the snapshot has it.
     const unsigned row = objectRow(_snapshotDataTable.get(), _gfxObjectsColumnIndex, object);
     FATAL_ASSERT(row != DV_SEARCH_NO_MATCH);
@@ -110,7 +119,8 @@ int TerrovViewer::displayHighlightText(const SoPickedPoint* pickedPoint, SoPathL
     for (size_t begin = 0; begin <= message.size();) {
         size_t end = message.find('\n', begin);
         if (end == std::string::npos) end = message.size();
-        if (end > begin) lines.set1Value(line++, message.substr(begin, end - begin).c_str());
+        if (end > begin)
+            lines.set1Value(line++, overlayLine(message.substr(begin, end - begin)).c_str());
         begin = end + 1;
     }
     paths.append(region);

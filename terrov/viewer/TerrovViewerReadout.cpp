@@ -65,6 +65,8 @@ void TerrovViewer::setDisplayXYcoordinates(char flag)
     if (_outlinesPickStyle) _outlinesPickStyle->style = SoPickStyle::UNPICKABLE;
     geography->setHeightScale(_previousHeightScale);
     updateSelection(nullptr);
+    // The readout's lines go with it.
+    _messageText->string.setValue("");
     // The tilt stays: the map is still seen from above.
 }
 

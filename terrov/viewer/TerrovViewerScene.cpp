@@ -159,8 +159,15 @@ void TerrovViewer::buildGraphicsSteps()
     }
 
     enforceObjectLimit();
+    const bool firstBuild = !_firstBuildDone;
     _firstBuildDone = 1;
     buildSceneGraph();
+    // The viewer made its camera for the empty skeleton: the map opens
+    // framed whole, and Home returns there.
+    if (firstBuild) {
+        examinerViewer()->viewAll();
+        examinerViewer()->saveHomePosition();
+    }
     // The selection's labels read the new data.
     updateSelectionLabel();
 }

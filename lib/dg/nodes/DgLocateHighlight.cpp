@@ -243,10 +243,15 @@ void DgLocateHighlight::GLRender(SoGLRenderAction* action)
         checkForWindow();
     }
     int index = findWidget(_currentWidget);
-    bool highlightedRender = _drawingHighlight && _highlighted && _currentWidget && index >= 0 &&
-                             glXGetCurrentDrawable() == _windows[static_cast<size_t>(index)];
+    const bool inHighlightWindow = _highlighted && _currentWidget && index >= 0 &&
+                                   glXGetCurrentDrawable() == _windows[static_cast<size_t>(index)];
+    const bool highlightedRender = _drawingHighlight && inHighlightWindow;
+    // A frame drawn for the overlay alone is not a redraw of the window:
+    // the highlight stays, drawn again over the scene below.
+    const bool keepHighlight =
+        !_drawingHighlight && inHighlightWindow && SoXtRenderArea::isOverlayOnlyRedraw();
     if (!highlightedRender) {
-        if (_highlighted && _prevPickedPath && !_drawingHighlight) {
+        if (_highlighted && _prevPickedPath && !_drawingHighlight && !keepHighlight) {
             // The window was redrawn: the highlight is gone.
             if (_unhighlightCB)
                 _unhighlightCB(_unhighlightData, _prevPickedPath, _highlightPaths);
@@ -280,4 +285,21 @@ void DgLocateHighlight::GLRender(SoGLRenderAction* action)
     glDepthFunc(static_cast<GLenum>(depthFunc));
     if (highlightedRender)
         state->pop();
+    if (keepHighlight)
+        redrawHighlight(action);
+}
+
+// Draws the highlighted paths into the buffer the action draws in, with
+// its context; its render state no longer knows what GL holds afterwards.
+void DgLocateHighlight::redrawHighlight(SoGLRenderAction* action)
+{
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    _renderAction->setViewportRegion(action->getViewportRegion());
+    _renderAction->setCacheContext(action->getCacheContext());
+    _drawingHighlight = TRUE;
+    _renderAction->apply(_highlightPaths, FALSE);
+    _drawingHighlight = FALSE;
+    glPopAttrib();
+    SoState* state = action->getState();
+    SoGLLazyElement::getInstance(state)->reset(state, SoLazyElement::ALL_MASK);
 }

@@ -72,6 +72,7 @@ protected:
 
 private:
     void drawPaths(const SbViewportRegion* region);
+    void redrawHighlight(SoGLRenderAction* action);
     void setCurrentFromRenderArea(SoXtRenderArea* renderArea);
     void clearApplicationHighlight();
     int findWidget(Widget widget) const;

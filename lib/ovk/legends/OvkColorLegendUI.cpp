@@ -33,10 +33,10 @@ void OvkColorLegendUI::create(Widget parent)
     form.add(XmNresizePolicy, XmRESIZE_GROW);
     _baseWidget = XmCreateForm(parent, _name, form.list(), form.count());
 
+    // The title and the row take the size of their texts: a fixed
+    // 100 x 40 title cut longer titles at the left.
     OvkArgs title;
-    title.add(XmNwidth, 100)
-        .add(XmNheight, 40)
-        .add(XmNtopAttachment, XmATTACH_FORM)
+    title.add(XmNtopAttachment, XmATTACH_FORM)
         .add(XmNbottomAttachment, XmATTACH_FORM)
         .add(XmNleftAttachment, XmATTACH_FORM);
     _ovkColorLegendTitle = XmCreateLabel(_baseWidget, const_cast<char*>("ovkColorLegendTitle"),
@@ -45,8 +45,6 @@ void OvkColorLegendUI::create(Widget parent)
 
     OvkArgs row;
     row.add(XmNorientation, XmHORIZONTAL)
-        .add(XmNwidth, 175)
-        .add(XmNheight, 40)
         .add(XmNtopAttachment, XmATTACH_FORM)
         .add(XmNbottomAttachment, XmATTACH_FORM)
         .add(XmNrightAttachment, XmATTACH_FORM)

@@ -3,6 +3,7 @@
 #include "lib/ovk/twoslider/OvkComplexTwoSliderForm.h"
 
 #include <Inventor/sensors/SoTimerSensor.h>
+#include <Xm/Form.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -102,6 +103,12 @@ void OvkComplexTwoSliderForm::construct()
                      "The colour \"%s\" of highSummDataColor cannot be read; red is used.", red, true);
 
     _ovkColorLegend = new OvkColorLegend("summaryColorLegend", _ovkSummaryLegendRC);
+    // The form is narrower than a title and two large sums side by side:
+    // the values go under the title.
+    XtVaSetValues(_ovkColorLegend->titleWidget(), XmNbottomAttachment, XmATTACH_NONE, nullptr);
+    XtVaSetValues(_ovkColorLegend->rowWidget(), XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget,
+                  _ovkColorLegend->titleWidget(), XmNleftAttachment, XmATTACH_FORM,
+                  XmNrightAttachment, XmATTACH_NONE, nullptr);
 }
 
 OvkComplexTwoSliderForm::~OvkComplexTwoSliderForm()

@@ -33,12 +33,14 @@ namespace {
 // Spacing between the rows and columns of the form, in pixels.
 constexpr int kMargin = 5;
 constexpr int kGap = 4;
-// The legend starts right of the second name's label (70 wide).
-constexpr int kLegendLeft = kMargin + 70 + 10;
+// The legend row starts where the one-dimension form puts it.
+constexpr int kLegendLeft = 10;
 // The first scale (190 wide) centred under the drawing area (156 wide),
 // which starts right of the second scale.
 constexpr int kAreaLeft = 2 * kMargin + 20 + kGap;
 constexpr int kScale1Left = kAreaLeft - (190 - 156) / 2;
+// The drawing area's height, which the second scale runs along.
+constexpr int kAreaHeight = 143;
 
 // Attaches w under above (the form's top when above is NULL).
 void below(OvkArgs& args, Widget above, int offset)
@@ -117,31 +119,35 @@ void OvkComplexTwoSliderFormUI::create(Widget parent)
     form.add(XmNresizePolicy, XmRESIZE_ANY);
     _baseWidget = XmCreateForm(parent, _name, form.list(), form.count());
 
-    // Top row: the second dimension's name, and the legend to its right.
-    OvkArgs label2;
-    below(label2, nullptr, kMargin);
-    atLeft(label2, kMargin);
-    label2.add(XmNwidth, 70).add(XmNheight, 29).add(XmNrecomputeSize, False);
-    _ovkScaleLabel2 = managed(XmCreateLabel(_baseWidget, const_cast<char*>("ovkScaleLabel2"),
-                                            label2.list(), label2.count()));
+    // Top row: the legend, as wide as its title and values need (a fixed
+    // 184 x 16 row cut both); the second dimension's name under it.
     OvkArgs legend;
     below(legend, nullptr, kMargin);
     atLeft(legend, kLegendLeft);
     legend.add(XmNorientation, XmHORIZONTAL).add(XmNpacking, XmPACK_TIGHT);
-    legend.add(XmNwidth, 184).add(XmNheight, 16);
+    legend.add(XmNmarginHeight, 0).add(XmNmarginWidth, 0);
     _ovkSummaryLegendRC = managed(XmCreateRowColumn(
         _baseWidget, const_cast<char*>("ovkSummaryLegendRC"), legend.list(), legend.count()));
+    OvkArgs label2;
+    below(label2, _ovkSummaryLegendRC, kGap);
+    atLeft(label2, kMargin);
+    label2.add(XmNwidth, 70).add(XmNheight, 29).add(XmNrecomputeSize, False);
+    _ovkScaleLabel2 = managed(XmCreateLabel(_baseWidget, const_cast<char*>("ovkScaleLabel2"),
+                                            label2.list(), label2.count()));
 
-    // The grid with the second scale at its left and the first under it.
+    // The grid with the second scale at its left, exactly as tall, and the
+    // first under it.
     OvkArgs scale2;
     below(scale2, _ovkScaleLabel2, kGap);
     atLeft(scale2, 2 * kMargin);
     scale2.add(XmNorientation, XmVERTICAL).add(XmNminimum, 0).add(XmNmaximum, 1000);
-    scale2.add(XmNshowValue, False).add(XmNscaleWidth, 16).add(XmNscaleHeight, 250);
-    scale2.add(XmNwidth, 20).add(XmNheight, 175);
+    scale2.add(XmNshowValue, False).add(XmNscaleWidth, 16).add(XmNscaleHeight, kAreaHeight);
+    scale2.add(XmNwidth, 20).add(XmNheight, kAreaHeight);
     _ovkComplexSliderScale2 = managed(XmCreateScale(
         _baseWidget, const_cast<char*>("ovkComplexSliderScale2"), scale2.list(), scale2.count()));
     createDrawingArea();
+    XtVaSetValues(_ovkComplexSliderScale2, XmNbottomAttachment, XmATTACH_OPPOSITE_WIDGET,
+                  XmNbottomWidget, _ovkGlwidget, nullptr);
 
     OvkArgs scale1;
     below(scale1, _ovkGlwidget, kGap);
@@ -221,7 +227,7 @@ void OvkComplexTwoSliderFormUI::createDrawingArea()
     area.add(XmNleftAttachment, XmATTACH_WIDGET).addPointer(XmNleftWidget, _ovkComplexSliderScale2);
     area.add(XmNleftOffset, kGap);
     area.add(GLwNrgba, True).add(GLwNdoublebuffer, True).add(GLwNallocateBackground, True);
-    area.add(XmNwidth, 156).add(XmNheight, 143).add(XmNtraversalOn, False);
+    area.add(XmNwidth, 156).add(XmNheight, kAreaHeight).add(XmNtraversalOn, False);
     _ovkGlwidget = managed(XtCreateWidget("ovkGlwidget", glwMDrawingAreaWidgetClass, _baseWidget,
                                           area.list(), area.count()));
     XtAddCallback(_ovkGlwidget, GLwNginitCallback, GLinitCallbackCallback, this);

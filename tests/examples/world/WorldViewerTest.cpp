@@ -4,17 +4,23 @@
 
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include <Inventor/Xt/viewers/SoXtExaminerViewer.h>
 #include <Inventor/nodes/SoText2.h>
 #include <Xm/Xm.h>
 
+#include "lib/dv/exps/DvMessage.h"
+#include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/legends/OvkColorLegend.h"
 #include "lib/ovk/legends/OvkLabelLegend.h"
 #include "lib/version/Version.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/viewer/TerrovViewer.h"
+#include "tests/examples/world/WorldExample.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
 
 using namespace terrovtest;
@@ -35,17 +41,28 @@ int landAround(SoXtExaminerViewer* viewer, double fx, double fy)
     return land;
 }
 
+// Opens the example in its folder, as its README says.
+AppHolder* openWorld()
+{
+    char* old = getcwd(nullptr, 0);
+    if (chdir(ORELANE_SOURCE_DIR "/examples/world") != 0) return nullptr;
+    AppHolder* holder = newHolder();
+    bool shown = holder->parseFile("world.terrov");
+    if (chdir(old) != 0) shown = false;
+    std::free(old);
+    if (!shown) {
+        delete holder;
+        return nullptr;
+    }
+    return holder;
+}
+
 }  // namespace
 
 TEST(WorldViewer, ShowsTheWorldWithItsLegends)
 {
-    char* old = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(ORELANE_SOURCE_DIR "/examples/world"), 0);
-    AppHolder* holder = newHolder();
-    const bool shown = holder->parseFile("world.terrov");
-    ASSERT_EQ(chdir(old), 0);
-    std::free(old);
-    ASSERT_TRUE(shown);
+    AppHolder* holder = openWorld();
+    ASSERT_TRUE(holder);
     EXPECT_EQ(holder->getTitle(), std::string(getVersionString()) + ": world");
     TerrovViewer* viewer = viewerOf(holder);
     ASSERT_TRUE(viewer);
@@ -66,5 +83,61 @@ TEST(WorldViewer, ShowsTheWorldWithItsLegends)
     EXPECT_GT(landAround(ex, 0.53, 0.42), 40);
     EXPECT_EQ(landAround(ex, 0.45, 0.56), 0);
     EXPECT_EQ(landAround(ex, 0.03, 0.5), 0);
+    delete holder;
+}
+
+// Climbing to the continents, each one's message gives the rates of its
+// countries' sums: people per km2 and the population-weighted life expectancy.
+TEST(WorldViewer, ContinentsShowTheRatesOfTheirCountriesSums)
+{
+    AppHolder* holder = openWorld();
+    ASSERT_TRUE(holder);
+    TerrovViewer* viewer = viewerOf(holder);
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
+
+    DvTable* countries = viewer->unfilteredDataTable();
+    const unsigned code = countries->findColumnIndex(DvName("code"), 1);
+    ASSERT_NE(code, DV_SEARCH_NO_MATCH);
+    const int brazil = worldFindRow(countries, code, "076");
+    ASSERT_GE(brazil, 0);
+    viewer->drill(countries->column(code)->datap(unsigned(brazil)), 0);
+    ASSERT_EQ(viewer->currentLevel(), 1u);
+
+    struct Sums {
+        double population = 0, area = 0, lifeYears = 0, lifePopulation = 0;
+    };
+    std::map<std::string, Sums> sums;
+    DvTable* data = readWorldData();
+    for (unsigned r = 0; r < data->nRows(); r++) {
+        Sums& sum = sums[worldCellText(data, kWorldContinent, r)];
+        auto add = [&](double& to, int column) {
+            const double value = worldCellNumber(data, unsigned(column), r);
+            if (!std::isnan(value)) to += value;
+        };
+        add(sum.population, kWorldPopulation);
+        add(sum.area, kWorldArea);
+        add(sum.lifeYears, kWorldLifeYears);
+        add(sum.lifePopulation, kWorldLifePopulation);
+    }
+    data->unref();
+
+    DvTable* continents = viewer->activeDataTable();
+    for (const char* continent : {"South_America", "Africa", "Europe", "Oceania"}) {
+        SCOPED_TRACE(continent);
+        const int row = worldFindRow(continents, kWorldCode, continent);
+        ASSERT_GE(row, 0);
+        const Sums& sum = sums.at(continent);
+        char expected[200];
+        std::snprintf(expected, sizeof expected,
+                      "population %.0f, %.1f people per km2\nlife expectancy %.1f years",
+                      sum.population, sum.population / sum.area,
+                      sum.lifeYears / sum.lifePopulation);
+        EXPECT_EQ(viewer->settings().getMessage()->getMessage(continents, unsigned(row)), expected);
+    }
+    // The figures the reader checked by hand.
+    const Sums& america = sums.at("South_America");
+    EXPECT_NEAR(america.population / america.area, 23.8, 0.05);
+    EXPECT_NEAR(america.lifeYears / america.lifePopulation, 67.5, 0.05);
     delete holder;
 }

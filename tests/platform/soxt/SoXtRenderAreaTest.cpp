@@ -11,6 +11,8 @@
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoBaseColor.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoColorIndex.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoEventCallback.h>
@@ -25,6 +27,8 @@
 #include <Inventor/sensors/SoSensorManager.h>
 #include <X11/keysym.h>
 #include <X11/StringDefs.h>
+
+#include <vector>
 
 using namespace soxttest;
 
@@ -52,6 +56,24 @@ struct Scene {
     }
     ~Scene() { root->unref(); }
 };
+
+// An overlay of one square of the given size at a place, in colour index 1.
+SoSeparator* overlaySquare(float size, const SbVec3f& at)
+{
+    auto* overlay = new SoSeparator;
+    overlay->addChild(frontCamera(4));
+    auto* index = new SoColorIndex;
+    index->index = 1;
+    overlay->addChild(index);
+    auto* move = new SoTranslation;
+    move->translation.setValue(at);
+    overlay->addChild(move);
+    auto* square = new SoCube;
+    square->width = size;
+    square->height = size;
+    overlay->addChild(square);
+    return overlay;
+}
 
 struct RenderAreaTest : ::testing::Test {
     Widget shell = nullptr;
@@ -197,20 +219,9 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
 {
     Scene scene;
     area->setSceneGraph(scene.root);
-    // A small square in front of the right edge of the cube, in colour index 1.
-    auto* overlay = new SoSeparator;
-    overlay->addChild(frontCamera(4));
-    auto* index = new SoColorIndex;
-    index->index = 1;
-    overlay->addChild(index);
-    auto* move = new SoTranslation;
-    move->translation.setValue(1, 0, -3); // behind the main cube in depth
-    overlay->addChild(move);
-    auto* square = new SoCube;
-    square->width = 0.5f;
-    square->height = 0.5f;
-    overlay->addChild(square);
-    area->setOverlaySceneGraph(overlay);
+    // A small square in front of the right edge of the cube, behind it in
+    // depth.
+    area->setOverlaySceneGraph(overlaySquare(0.5f, SbVec3f(1, 0, -3)));
     SbColor white(1, 1, 1);
     area->setOverlayColorMap(1, 1, &white);
     showAndWait();
@@ -219,6 +230,80 @@ TEST_F(RenderAreaTest, OverlayIsDrawnOverTheSceneInItsColourMapColour)
     EXPECT_TRUE(near(readPixel(win(), 150, 100), white));
     EXPECT_TRUE(near(readPixel(win(), 100, 100), SbColor(1, 0, 0)));
     EXPECT_TRUE(near(readPixel(win(), 5, 5), SbColor(0, 0, 1)));
+}
+
+namespace {
+
+void recordOverlayOnly(void* user, SoAction* action)
+{
+    if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+        static_cast<std::vector<bool>*>(user)->push_back(SoXtRenderArea::isOverlayOnlyRedraw());
+}
+
+}  // namespace
+
+// The overlay's unlit drawing must not leave lighting off for the next
+// frame of a lit scene: every frame shows the cube as shaded as the first.
+TEST_F(RenderAreaTest, ALitSceneStaysLitUnderAnUnlitOverlay)
+{
+    auto* root = new SoSeparator;
+    root->ref();
+    root->addChild(frontCamera(4));
+    auto* light = new SoDirectionalLight;
+    light->direction.setValue(0, -1, -1);  // 45 degrees off the cube's front
+    root->addChild(light);
+    auto* color = new SoBaseColor;
+    color->rgb.setValue(1, 0, 0);
+    root->addChild(color);
+    root->addChild(new SoCube);
+    area->setSceneGraph(root);
+    area->setOverlaySceneGraph(overlaySquare(0.25f, SbVec3f(0, 0, 0)));
+    SbColor white(1, 1, 1);
+    area->setOverlayColorMap(1, 1, &white);
+    showAndWait();
+    const SbColor shaded(0.75f, 0.04f, 0.04f);
+    EXPECT_TRUE(near(readPixel(win(), 60, 60), shaded));
+    for (int frame = 0; frame < 3; frame++) {
+        unsigned long before = area->getRenderCount();
+        area->scheduleRedraw();
+        ASSERT_TRUE(pumpUntil([&] { return area->getRenderCount() > before; }));
+        ASSERT_TRUE(pumpIdle());
+        SbColor seen = readPixel(win(), 60, 60);
+        EXPECT_TRUE(near(seen, shaded)) << frame << ": " << seen[0] << " " << seen[1] << " " << seen[2];
+    }
+    EXPECT_TRUE(near(readPixel(win(), 100, 100), white));
+    root->unref();
+}
+
+// A change of the overlay alone draws a frame in which the scene's nodes
+// are told that the normal image stays as it was.
+TEST_F(RenderAreaTest, OverlayChangesDrawFramesMarkedOverlayOnly)
+{
+    Scene scene;
+    std::vector<bool> renders;
+    auto* probe = new SoCallback;
+    probe->setCallback(recordOverlayOnly, &renders);
+    scene.root->insertChild(probe, 0);
+    scene.root->renderCaching = SoSeparator::OFF;  // the probe sees every frame
+    area->setSceneGraph(scene.root);
+    showAndWait();
+    ASSERT_FALSE(renders.empty());
+    EXPECT_FALSE(renders.back());
+
+    SoSeparator* overlay = overlaySquare(0.25f, SbVec3f(0, 0, 0));
+    area->setOverlaySceneGraph(overlay);
+    SbColor white(1, 1, 1);
+    area->setOverlayColorMap(1, 1, &white);
+    ASSERT_TRUE(pumpUntil([&] { return near(readPixel(win(), 100, 100), white); }));
+    EXPECT_TRUE(renders.back());
+    EXPECT_TRUE(near(readPixel(win(), 60, 60), SbColor(1, 0, 0)));
+
+    renders.clear();
+    scene.color->rgb.setValue(0, 1, 0);
+    ASSERT_TRUE(pumpUntil([&] { return near(readPixel(win(), 60, 60), SbColor(0, 1, 0)); }));
+    ASSERT_FALSE(renders.empty());
+    EXPECT_FALSE(renders.back());
+    EXPECT_FALSE(SoXtRenderArea::isOverlayOnlyRedraw());
 }
 
 TEST_F(RenderAreaTest, SingleBufferedWidgetHasItsOwnWindowAndContext)

@@ -131,6 +131,27 @@ TEST_F(VkMenuWindowTest, PanesStayLeftOfTheHelpPaneAndLabelsComeFromResources)
     EXPECT_EQ(helpWidget, bar->helpPane()->baseWidget());
 }
 
+TEST_F(VkMenuWindowTest, HelpEntriesAndTheProductDialogShowTheirLabels)
+{
+    VkHelpPane* help = window->menu()->helpPane();
+    VkMenuAction* manual = help->addAction("ovkManualButton", actionCB, &calls);
+    const std::vector<std::pair<std::string, std::string>> labels = {
+        {"clickForHelp", "Click for Help"},  {"overview", "Overview"},
+        {"index", "Index"},                  {"keysAndShortcuts", "Keys and Shortcuts"},
+        {"productInfo", "Product Information"}, {"ovkManualButton", "User Guide"}};
+    for (const auto& entry : labels) {
+        VkComponent* item = help->findNamedItem(entry.first.c_str());
+        ASSERT_NE(item, nullptr) << entry.first;
+        EXPECT_EQ(compoundText(item->baseWidget(), XmNlabelString), entry.second) << entry.first;
+    }
+    EXPECT_EQ(manual->baseWidget(), help->findNamedItem("ovkManualButton")->baseWidget());
+
+    choose(help, help->findNamedItem("productInfo"));
+    ASSERT_TRUE(getTheInfoDialog()->isPosted());
+    EXPECT_STREQ(getTheInfoDialog()->lastTitle(), "Product Information");
+    getTheInfoDialog()->unpost();
+}
+
 TEST_F(VkMenuWindowTest, ProductInformationShowsTheVersionText)
 {
     testApp()->setVersionString("Test Product 1.0");

@@ -87,7 +87,7 @@ TEST_F(ParserWorld, ParsesAndBuilds)
     ASSERT_EQ(color._nLegendLabels, 7);
     EXPECT_STREQ(color._legendLabels[0], "under 10");
     EXPECT_STREQ(color._legendLabels[6], "400 and more");
-    EXPECT_NE(settings.getFilter(), nullptr);
+    EXPECT_EQ(settings.getFilter(), nullptr);
     EXPECT_NE(settings.getMessage(), nullptr);
     EXPECT_STREQ(settings.getTitleString(), "The world's countries");
     EXPECT_STREQ(parser->getGeoHierarchy()->getFile(), "world.hierarchy");

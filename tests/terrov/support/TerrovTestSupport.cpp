@@ -40,13 +40,14 @@ void init()
 
 namespace {
 
-// Square i of the grid, as an outline record.
+// Square i of the grid, as an outline record: clockwise, as outline files
+// run, so that its top faces the light.
 std::string square(const std::string& keyword, const std::string& name, double x0, double y0,
                    double x1, double y1)
 {
     std::ostringstream out;
-    out << keyword << "\t" << name << "\t4\tconcave\t" << x0 << " " << y0 << " " << x1 << " " << y0
-        << " " << x1 << " " << y1 << " " << x0 << " " << y1 << "\n";
+    out << keyword << "\t" << name << "\t4\tconcave\t" << x0 << " " << y0 << " " << x0 << " " << y1
+        << " " << x1 << " " << y1 << " " << x1 << " " << y0 << "\n";
     return out.str();
 }
 

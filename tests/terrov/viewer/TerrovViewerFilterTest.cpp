@@ -172,7 +172,7 @@ TEST_F(FilterTest, AppliedConditionHidesRegionsAndAClearedPanelShowsThemAgain)
 
 TEST_F(FilterTest, ConfiguredFilterMakesTheWindowWithTheBuild)
 {
-    ASSERT_TRUE(openWorld());
+    ASSERT_TRUE(openInPickMode(GridMap(), "filter h > 1;"));
     ASSERT_TRUE(_viewer->filterWindow());
     EXPECT_TRUE(_viewer->filterExp());
     EXPECT_FALSE(_viewer->filterWindow()->visible());

@@ -119,6 +119,13 @@ TEST_F(PickTest, DataReachTheCommandVerbatimAndWhole)
         EXPECT_FALSE(exists(path(name))) << name;
 
     ASSERT_TRUE(_user->pointAt(1));
+    // The overlay shows what the window can hold of it.
+    bool cut = false;
+    for (const std::string& line : _user->overlay()) {
+        EXPECT_LE(line.size(), 200u);
+        cut = cut || line.find(std::string(150, 'x') + "...") != std::string::npos;
+    }
+    EXPECT_TRUE(cut);
     _user->click(1, 2);
     EXPECT_TRUE(ovktest::runUntil([&] { return contents(path("marker")) == longName; }, 20000))
         << contents(path("marker")).size();
@@ -162,5 +169,35 @@ TEST_F(PickTest, HighlightLightsTheRegionAndTheNextRedrawShowsTheMapColours)
     for (int round = 0; round < 2; round++) {
         redraw();
         EXPECT_EQ(colours(), plain) << round;
+    }
+}
+
+// The overlay is drawn over the scene, as if in planes of its own: a frame
+// drawn for the overlay alone keeps the highlight and the line naming it,
+// for as long as the pointer rests on the region.
+TEST_F(PickTest, ARestingPointerKeepsItsHighlightAndTheLineNamingIt)
+{
+    ASSERT_TRUE(openInPickMode(GridMap(), "color c, colors \"red\" \"blue\", scale 0 1;"));
+    int x, y;
+    ASSERT_TRUE(_user->regionPoint(1, &x, &y));
+    _user->pointTo(2, 2);
+    unsigned long frames = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    const unsigned long plain = ovktest::pixelAt(_user->area(), x, y);
+    // The overlay's text is the only white (the map is red and blue).
+    auto whiteText = [&] { return ovktest::countColor(_user->area(), 0xffffff); };
+    EXPECT_EQ(whiteText(), 0);
+
+    ASSERT_TRUE(_user->pointAt(1, "Pointer is over:  Region 1"));
+    for (int round = 0; round < 2; round++) {
+        frames = ex()->getRenderCount();
+        ex()->scheduleOverlayRedraw();
+        ASSERT_TRUE(waitForFrame(ex(), frames));
+        ovktest::settle();
+        ASSERT_FALSE(_user->overlay().empty()) << round;
+        EXPECT_EQ(_user->overlay()[0], "Pointer is over:  Region 1") << round;
+        EXPECT_NE(ovktest::pixelAt(_user->area(), x, y), plain) << round;
+        EXPECT_GT(whiteText(), 20) << round;
     }
 }

@@ -193,3 +193,39 @@ TEST_F(ReadoutTest, TwoWindowsKeepTheirOwnSettings)
     EXPECT_EQ(ex()->getDrawStyle(SoXtViewer::STILL), SoXtViewer::VIEW_AS_IS);
     delete first;
 }
+
+// Off again, the map shows its colours as lit as before (seen from above,
+// as the readout left it) and the overlay no longer holds the readout.
+TEST_F(ReadoutTest, OffLeavesTheMapLitAndTheOverlayEmpty)
+{
+    ASSERT_TRUE(openScaled(1, 0, "height h;\ncolor h, colors \"red\" \"blue\", scale 1 4;"));
+    toggleReadout(1);
+    ASSERT_FALSE(_user->overlay().empty());
+    toggleReadout(0);
+    const unsigned long frames = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    const std::vector<std::string> lines = _user->overlay();
+    EXPECT_TRUE(lines.empty() || (lines.size() == 1 && lines[0].empty())) << lines[0];
+
+    // The same map with the tilt the readout left, never switched on.
+    std::vector<unsigned long> after;
+    for (int i = 0; i < 4; i++) {
+        int x, y;
+        ASSERT_TRUE(_user->regionPoint(i, &x, &y)) << i;
+        after.push_back(ovktest::pixelAt(_user->area(), x, y));
+    }
+    delete _holder;
+    _holder = nullptr;
+    ASSERT_TRUE(openScaled(1, 0, "height h;\ncolor h, colors \"red\" \"blue\", scale 1 4;"));
+    SoSeparator* plane = static_cast<SoSeparator*>(_viewer->sceneRoot()->getChild(1));
+    static_cast<SoRotation*>(plane->getChild(0))->rotation.setValue(SbVec3f(1, 0, 0), 0);
+    const unsigned long fresh = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), fresh));
+    for (int i = 0; i < 4; i++) {
+        int x, y;
+        ASSERT_TRUE(_user->regionPoint(i, &x, &y)) << i;
+        EXPECT_EQ(after[size_t(i)], ovktest::pixelAt(_user->area(), x, y)) << i;
+    }
+}

@@ -3,6 +3,7 @@
 // colours.
 #include <gtest/gtest.h>
 
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoColorIndex.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoEventCallback.h>
@@ -190,4 +191,35 @@ TEST_F(ViewerTest, TwoColoursForFiveScaleValuesGetThreeRandomOnes)
     EXPECT_EQ(packed, 0xFF0000);
     colors->getColor(1, packed);
     EXPECT_EQ(packed, 0x0000FF);
+}
+
+// The viewer's camera is made for the empty skeleton; the map itself opens
+// framed whole, as View All frames it, and Home goes back there. A camera
+// left at the skeleton's framing has its focal point far from the map, so
+// that the first drag flings the map away.
+TEST_F(ViewerTest, MapOpensFramedAsViewAllFramesIt)
+{
+    for (unsigned n : {2u, 16u, 600u}) {
+        SCOPED_TRACE(n);
+        GridMap map;
+        map.nFine = n;
+        map.columns = n == 600 ? 30 : 4;
+        ASSERT_TRUE(open(map, std::string("height h;\n") + kColors));
+        SoCamera* camera = ex()->getCamera();
+        ASSERT_TRUE(camera);
+        const SbVec3f position = camera->position.getValue();
+        const float focal = camera->focalDistance.getValue();
+        ex()->viewAll();
+        const float tolerance = 1e-3f * camera->focalDistance.getValue();
+        EXPECT_NEAR(focal, camera->focalDistance.getValue(), tolerance);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(position[i], camera->position.getValue()[i], tolerance) << i;
+        // Home is the opening view.
+        camera->position.setValue(position + SbVec3f(5, 5, 5));
+        ex()->resetToHomePosition();
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(position[i], camera->position.getValue()[i], tolerance) << i;
+        delete _holder;
+        _holder = nullptr;
+    }
 }

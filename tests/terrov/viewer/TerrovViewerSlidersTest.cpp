@@ -84,6 +84,18 @@ protected:
         ASSERT_TRUE(waitForFrame(ex(), frames));
     }
 
+    // The highest row of the map above region 0's middle (below the
+    // overlay's line): the taller the block, the higher its top shows.
+    int topOfRegion0() const
+    {
+        int x, y;
+        if (!_user->regionPoint(0, &x, &y)) return -1;
+        Widget area = ex()->getRenderAreaWidget();
+        for (int row = 40; row < y; row++)
+            if (ovktest::pixelAt(area, x, row) != 0) return row;
+        return y;
+    }
+
     // Pixels of the map that are not background.
     int mapArea() const
     {
@@ -104,18 +116,19 @@ TEST_F(SliderTest, HalfWayBetweenMonthsFiveAndSix)
     EXPECT_FALSE(_viewer->vectorTableArray(2));
 
     moveTo(5);
-    const int area5 = mapArea();
+    const int top5 = topOfRegion0();
     moveTo(6);
-    const int area6 = mapArea();
+    const int top6 = topOfRegion0();
     moveTo(5.5f);
     EXPECT_DOUBLE_EQ(_viewer->positionA(), 5.5);
     EXPECT_EQ(_viewer->positionB(), 0.0);
     // The map between the months, the texts at month 6 (ties to even).
     EXPECT_DOUBLE_EQ(cellNumber(_viewer->interpolatedDataTable(), "hm", 0), 6.5);
     EXPECT_DOUBLE_EQ(cellNumber(_viewer->snapshotDataTable(), "hm", 0), 7);
-    const int area55 = mapArea();
-    EXPECT_LT(std::min(area5, area6), area55);
-    EXPECT_GT(std::max(area5, area6), area55);
+    // Region 0 grows from 6 to 7: its top rises on the screen.
+    const int top55 = topOfRegion0();
+    EXPECT_LT(top6, top55) << top5;
+    EXPECT_LT(top55, top5) << top6;
     EXPECT_EQ(trimmed(ovktest::fieldText(sliders()->valueField(1))), "M: 7");
     ASSERT_TRUE(_user->pointAt(0));
     EXPECT_EQ(_user->overlay().at(1).rfind("r0 7", 0), 0u) << _user->overlay().at(1);

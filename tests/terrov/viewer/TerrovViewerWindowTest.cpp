@@ -104,10 +104,14 @@ TEST_F(ViewerTest, RandomColoursToggleRebuildsTheMap)
     const unsigned long before = mapPixel(ex(), 0.3, 0.5);
     EXPECT_GT(red(before), 100);
     EXPECT_EQ(mapPixel(ex(), 0.7, 0.5), before);
+    // Held, so that the new node cannot take the old one's address.
     SoNode* node = _viewer->geographyNode();
+    node->ref();
     unsigned long frames = ex()->getRenderCount();
     chooseMenuItem(_holder, "adjustPane", "useRandomColorsButton");
-    ASSERT_TRUE(ovktest::runUntil([&] { return _viewer->geographyNode() != node; }));
+    const bool rebuilt = ovktest::runUntil([&] { return _viewer->geographyNode() != node; });
+    node->unref();
+    ASSERT_TRUE(rebuilt);
     ASSERT_TRUE(waitForFrame(ex(), frames));
     // Two random colours: the regions no longer match, or leave red.
     EXPECT_EQ(_viewer->useRandomColorsFlag(), 1);
@@ -149,8 +153,11 @@ TEST_F(ViewerTest, DraggingTheHeightSliderScalesTheBlocks)
     EXPECT_GT(mapPixels(ex()), before + 500);
 
     // A rebuild sets the slider back to the node's scale.
+    node->ref();  // its address stays its own
     chooseMenuItem(_holder, "adjustPane", "useRandomColorsButton");
-    ASSERT_TRUE(ovktest::runUntil([&] { return _viewer->geographyNode() != node; }));
+    const bool rebuilt = ovktest::runUntil([&] { return _viewer->geographyNode() != node; });
+    node->unref();
+    ASSERT_TRUE(rebuilt);
     EXPECT_FLOAT_EQ(_viewer->heightSlider()->multiplier(), 1.0f);
 }
 

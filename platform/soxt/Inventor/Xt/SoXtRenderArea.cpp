@@ -5,9 +5,12 @@
 
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Xm/Xm.h>
 #include <cstdio>
+
+bool SoXtRenderArea::s_overlayOnlyRedraw = false;
 
 SoXtRenderArea::SoXtRenderArea(Widget parent, const char* name, SbBool buildInsideParent,
                                SbBool getMouseInput, SbBool getKeyboardInput)
@@ -38,8 +41,15 @@ void SoXtRenderArea::constructorCommon(SbBool getMouseInput, SbBool getKeyboardI
     _sceneManager->setRenderCallback(renderCB, this);
     _overlayAction = new SoXtOverlayRenderAction(SbViewportRegion(400, 400));
     _overlayManager = new SoSceneManager;
+    // Overlay planes hold colour indices, never lit: neither is the overlay.
+    _overlayHolder = new SoGroup;
+    _overlayHolder->ref();
+    SoLightModel* unlit = new SoLightModel;
+    unlit->model = SoLightModel::BASE_COLOR;
+    _overlayHolder->addChild(unlit);
+    _overlayManager->setSceneGraph(_overlayHolder);
     _overlayManager->setGLRenderAction(_overlayAction);
-    _overlayManager->setRenderCallback(renderCB, this);
+    _overlayManager->setRenderCallback(overlayRenderCB, this);
     _sceneManager->activate();
     _overlayManager->activate();
     if (buildNow)
@@ -62,6 +72,7 @@ SoXtRenderArea::~SoXtRenderArea()
     delete _overlayAction;
     delete _defaultAction;
     _sceneHolder->unref();
+    _overlayHolder->unref();
 }
 
 void SoXtRenderArea::setSceneGraph(SoNode* newScene)
@@ -89,19 +100,24 @@ SoNode* SoXtRenderArea::heldScene() const
 
 void SoXtRenderArea::setOverlaySceneGraph(SoNode* newScene)
 {
-    _overlayManager->setSceneGraph(newScene);
-    scheduleRedraw();
+    if (newScene != getOverlaySceneGraph()) {
+        if (_overlayHolder->getNumChildren() > 1)
+            _overlayHolder->removeChild(1);
+        if (newScene)
+            _overlayHolder->addChild(newScene);
+    }
+    scheduleOverlayRedraw();
 }
 
 SoNode* SoXtRenderArea::getOverlaySceneGraph()
 {
-    return _overlayManager->getSceneGraph();
+    return _overlayHolder->getNumChildren() > 1 ? _overlayHolder->getChild(1) : nullptr;
 }
 
 void SoXtRenderArea::setOverlayColorMap(int startIndex, int num, const SbColor* colors)
 {
     _overlayAction->setColorMap(startIndex, num, colors);
-    scheduleRedraw();
+    scheduleOverlayRedraw();
 }
 
 void SoXtRenderArea::setBackgroundColor(const SbColor& color)
@@ -143,7 +159,7 @@ void SoXtRenderArea::setAutoRedraw(SbBool trueOrFalse)
     _autoRedraw = trueOrFalse;
     // Without a render callback Coin's manager schedules nothing.
     _sceneManager->setRenderCallback(trueOrFalse ? renderCB : nullptr, this);
-    _overlayManager->setRenderCallback(trueOrFalse ? renderCB : nullptr, this);
+    _overlayManager->setRenderCallback(trueOrFalse ? overlayRenderCB : nullptr, this);
     if (trueOrFalse)
         scheduleRedraw();
 }
@@ -167,6 +183,16 @@ uint32_t SoXtRenderArea::getDefaultRedrawPriority()
 void SoXtRenderArea::scheduleRedraw()
 {
     _sceneManager->scheduleRedraw();
+}
+
+void SoXtRenderArea::scheduleOverlayRedraw()
+{
+    _overlayManager->scheduleRedraw();
+}
+
+SbBool SoXtRenderArea::isOverlayOnlyRedraw()
+{
+    return s_overlayOnlyRedraw ? TRUE : FALSE;
 }
 
 void SoXtRenderArea::redrawOnSelectionChange(SoSelection* s)
@@ -248,6 +274,21 @@ void SoXtRenderArea::renderCB(void* user, SoSceneManager*)
     static_cast<SoXtRenderArea*>(user)->redraw();
 }
 
+void SoXtRenderArea::overlayRenderCB(void* user, SoSceneManager*)
+{
+    static_cast<SoXtRenderArea*>(user)->renderOverlay();
+}
+
+void SoXtRenderArea::renderOverlay()
+{
+    // Without overlay planes the scene is drawn again under the new
+    // overlay; its nodes are told that this frame keeps the normal image
+    // (a locate highlight stays and is drawn again).
+    s_overlayOnlyRedraw = true;
+    redraw();
+    s_overlayOnlyRedraw = false;
+}
+
 void SoXtRenderArea::redraw()
 {
     if (_inRedraw)
@@ -289,11 +330,17 @@ void SoXtRenderArea::renderScene(SbBool clearWindow, SbBool clearDepth)
 
 void SoXtRenderArea::actualOverlayRedraw()
 {
-    if (!_overlayManager->getSceneGraph())
+    if (!getOverlaySceneGraph())
         return;
     _overlayAction->setCacheContext(getCacheContext());
-    // Over the finished image, with a depth buffer of its own.
+    // Over the finished image, with a depth buffer of its own. Each render
+    // action believes GL still holds what it sent last time (lighting on
+    // or off, for one): the overlay starts from a fresh state, and its
+    // changes do not outlive it.
+    _overlayAction->invalidateState();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     _overlayManager->render(FALSE, _clearBeforeOverlay);
+    glPopAttrib();
 }
 
 const SoEvent* SoXtRenderArea::translateEvent(XAnyEvent* event)

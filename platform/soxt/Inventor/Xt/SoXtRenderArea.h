@@ -63,10 +63,16 @@ public:
     static uint32_t getDefaultRedrawPriority();
     //! Draws now.
     void render() { redraw(); }
-    void renderOverlay() { redraw(); }
+    //! Draws a frame for a change of the overlay alone. The scene is drawn
+    //! again beneath it, but this is not a normal redraw: the scene's nodes
+    //! see isOverlayOnlyRedraw() during it, as the normal planes of a
+    //! window with overlay planes would be left as they were.
+    void renderOverlay();
     //! Draws at the next pass of the sensor queue.
     void scheduleRedraw();
-    void scheduleOverlayRedraw() { scheduleRedraw(); }
+    void scheduleOverlayRedraw();
+    //! TRUE while a render area draws a frame for its overlay alone.
+    static SbBool isOverlayOnlyRedraw();
     //! Redraws whenever the selection changes.
     void redrawOnSelectionChange(SoSelection* s);
     void redrawOverlayOnSelectionChange(SoSelection* s) { redrawOnSelectionChange(s); }
@@ -113,12 +119,15 @@ private:
     //! The scene under the scene holder (what setSceneGraph last gave).
     SoNode* heldScene() const;
     static void renderCB(void* user, SoSceneManager* manager);
+    static void overlayRenderCB(void* user, SoSceneManager* manager);
     static void selectionChangeCB(void* user, SoSelection* selection);
 
     SoSceneManager* _sceneManager = nullptr;
     //! Root of the main scene manager; its one child is the scene shown.
     SoGroup* _sceneHolder = nullptr;
     SoSceneManager* _overlayManager = nullptr;
+    //! Root of the overlay manager: an unlit light model, then the overlay.
+    SoGroup* _overlayHolder = nullptr;
     SoXtOverlayRenderAction* _overlayAction = nullptr;
     SoGLRenderAction* _defaultAction = nullptr;
     SbBool _clearBeforeRender = TRUE;
@@ -130,6 +139,8 @@ private:
     SoSelection* _selection = nullptr;
     unsigned long _renderCount = 0;
     bool _inRedraw = false;
+    //! Set during renderOverlay (all drawing runs on the toolkit's thread).
+    static bool s_overlayOnlyRedraw;
 };
 
 #endif

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Vk/VkMsgApp.h"
 #include "Vk/VkSimpleWindow.h"
@@ -376,6 +377,89 @@ TEST(TwoSliderForm, SummaryLegendShowsTheRangeOfTheData)
     EXPECT_EQ(w.form()->summary().maximum(), 9.2e9);
     w.form()->enableLegend(False);
     EXPECT_FALSE(isViewable(legend->baseWidget()));
+}
+
+namespace {
+
+struct Box {
+    int x, y, width, height;
+};
+
+// Where w lies on the screen.
+Box boxOf(Widget w)
+{
+    Position x = 0, y = 0;
+    XtTranslateCoords(w, 0, 0, &x, &y);
+    Dimension width = 0, height = 0;
+    XtVaGetValues(w, XmNwidth, &width, XmNheight, &height, nullptr);
+    return {x, y, width, height};
+}
+
+bool inside(const Box& in, const Box& out)
+{
+    return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width &&
+           in.y + in.height <= out.y + out.height;
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Whether w shows whole: inside every parent up to the form, and under
+// none of the form's other children that are shown.
+::testing::AssertionResult showsWhole(Widget w, Widget form)
+{
+    const Box box = boxOf(w);
+    Widget child = w;  // ends as the form's child that holds w
+    for (Widget p = XtParent(w);; child = p, p = XtParent(p)) {
+        if (!inside(box, boxOf(p)))
+            return ::testing::AssertionFailure() << XtName(w) << " is cut by " << XtName(p);
+        if (p == form) break;
+    }
+    WidgetList children = nullptr;
+    Cardinal n = 0;
+    XtVaGetValues(form, XmNchildren, &children, XmNnumChildren, &n, nullptr);
+    for (Cardinal i = 0; i < n; i++) {
+        Widget other = children[i];
+        if (other == child || !XtIsManaged(other) || !isViewable(other)) continue;
+        if (overlap(box, boxOf(other)))
+            return ::testing::AssertionFailure() << XtName(w) << " is under " << XtName(other);
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+// At the width the viewer gives the form, the summary legend shows its
+// title and both sums whole, and the second scale runs along the grid.
+TEST(TwoSliderForm, LegendAndScalesShowWhole)
+{
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        SliderWindow w(n, n == 1 ? std::initializer_list<int>{12} : std::initializer_list<int>{5, 12},
+                       295);
+        const double sums[] = {1234567890.0, 14814814680.0, 2e9, 3e9, 4e9, 5e9, 6e9, 7e9, 8e9,
+                               9e9, 1e10, 1.1e10};
+        std::vector<double> values(sums, sums + 12);
+        values.resize(n == 1 ? 12 : 60, 1e10);
+        w.form()->setSummData(values.data(), "Sum Heights:");
+        w.show();
+        settle();
+        Widget form = w.form()->baseWidget();
+        OvkColorLegend* legend = w.form()->legend();
+        EXPECT_TRUE(showsWhole(legend->titleWidget(), form));
+        for (unsigned i = 0; i < legend->numLabels(); i++)
+            EXPECT_TRUE(showsWhole(legend->labelWidget(i), form)) << i;
+        if (n == 2) {
+            const Box scale = boxOf(w.form()->sliderScale(2));
+            const Box grid = boxOf(w.glWidget());
+            EXPECT_EQ(scale.y, grid.y);
+            EXPECT_EQ(scale.height, grid.height);
+            EXPECT_TRUE(showsWhole(w.form()->sliderScale(2), form));
+        }
+    }
 }
 
 TEST(TwoSliderFormDeathTest, BrokenInvariantsStopTheProgram)

@@ -74,12 +74,20 @@ bool MapUser::pointAt(int i, const std::string& expectLine0)
 {
     int x, y;
     if (!regionPoint(i, &x, &y)) return false;
-    pointTo(x, y);
-    return ovktest::runUntil([&] {
+    auto named = [&] {
         std::vector<std::string> lines = overlay();
         return !lines.empty() && !lines[0].empty() &&
                (expectLine0.empty() || lines[0] == expectLine0);
-    });
+    };
+    // A normal redraw still pending from earlier work (a loaded machine
+    // draws late) rightly takes the highlight away again; a person would
+    // move the pointer a little, and so does this, within one deadline.
+    for (int attempt = 0; attempt < 10; attempt++) {
+        if (attempt > 0) pointTo(x + 1, y);
+        pointTo(x, y);
+        if (ovktest::runUntil(named, 3000)) return true;
+    }
+    return false;
 }
 
 void MapUser::click(unsigned button, int count)

@@ -19,6 +19,8 @@ class MV2fixture : public PlaybackFixture {
 protected:
     void SetUp() override
     {
+        // The board draws its bands into the window's parent.
+        keepOffScreen = false;
         PlaybackFixture::SetUp();
         BoardSwitches::reset();
     }

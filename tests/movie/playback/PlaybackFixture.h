@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <unistd.h>
 
@@ -51,6 +52,11 @@ protected:
         int spot = int(getpid() % 150);
         window = XCreateWindow(_display, root, 200 + spot % 15 * 66, 300 + spot / 15 * 36, 64, 32, 0, visual->depth, InputOutput,
                                visual->visual, CWColormap | CWEventMask, &wa);
+        // Its pixels kept off screen: another test's window over it cannot
+        // change what XGetImage reads.
+        int compositeEvent = 0, compositeError = 0;
+        if (keepOffScreen && XCompositeQueryExtension(_display, &compositeEvent, &compositeError))
+            XCompositeRedirectWindow(_display, window, CompositeRedirectAutomatic);
         context = glXCreateContext(_display, visual, nullptr, True);
         XFree(visual);
         XMapWindow(_display, window);
@@ -208,6 +214,9 @@ protected:
 
     Window window = 0;
     GLXContext context = nullptr;
+    //! Whether the window's pixels live off screen; a test that reads what
+    //! is drawn around the window, in its parent, needs them on screen.
+    bool keepOffScreen = true;
 
 private:
     Display* _display = nullptr;

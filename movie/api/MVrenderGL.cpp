@@ -159,14 +159,20 @@ int __mvMV_RenderToGL(MVmovie* movie, int64_t time, int32_t scale, int playing)
     return 0;
 }
 
+// A shown track whose frame cannot be read or decoded fails the preparation,
+// so that play reports it rather than painting an older picture; a time
+// without data (2053) is no failure. The tracks after it are prepared when
+// they are drawn.
 int __mvMV_PrepareVideo(MVmovie* movie, int64_t time, int32_t scale)
 {
     for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
         MVtrack* track = nullptr;
         __mvMV_FindTrackByIndex(movie, i, &track);
         int orientation = 0;
-        if (__mvT_GetMedium(track) == DM_IMAGE)
-            __mvIT_PrepareVideo(track, time, scale, &orientation);
+        if (__mvT_GetMedium(track) == DM_IMAGE &&
+            __mvIT_PrepareVideo(track, time, scale, &orientation) != 0 &&
+            __mvT_GetEnable(track) == 1 && __mvGetErrno() != MV_NO_DATA_RENDERED)
+            return -1;
     }
     return 0;
 }

@@ -77,6 +77,7 @@ struct MVplayback {
     int32_t readAhead = 0;
     std::atomic<int32_t> audioFrame{-1};
     std::atomic<int32_t> pendingError{0};
+    std::atomic<int32_t> pendingErrorFrame{-1};  //!< the frame the pending error is about
 
     usema_t* tickSem = nullptr;
     int tickFd = -1;

@@ -75,7 +75,9 @@ void loop()
             MVplayback* p = served[i - 1];
             int frame = p->requestedFrame;
             if (__mvPBio_PrepareVideo(p, frame) != 0) {
-                // Reported as an event; play moves on instead of asking again.
+                // Reported as an event naming this frame; play moves on
+                // instead of asking again.
+                p->pendingErrorFrame = frame;
                 p->pendingError = __mvGetErrno();
                 p->preparedFrame = frame;
             }

@@ -53,6 +53,15 @@ void show(MVplayback* p, int frame)
         __mvEV_SendEvent(p, MV_EVENT_MASK_SLOW_PLAY);
 }
 
+// A stored error becomes an event naming the frame it is about.
+void reportError(MVplayback* p)
+{
+    if (int error = p->pendingError.load()) {
+        __mvEV_SendEventFor(p->movie, p->pendingErrorFrame, error, MV_EVENT_MASK_ERROR);
+        p->pendingError.compare_exchange_strong(error, 0);
+    }
+}
+
 void handleTick(MVplayback* p)
 {
     // Drained first: a tick posted while this one is handled (the one that
@@ -85,6 +94,8 @@ void handleFrameReady(MVplayback* p)
     p->readAhead = 0;
     // A frame read ahead waits for its tick unless play already reached it.
     if (readAhead == 0 || (readAhead > 0 && due(p, frame))) show(p, frame);
+    // The last frame's error comes before the stop it ends play with.
+    reportError(p);
     if (p->stopPending) __mvPBmain_SendStopEvent(p);
     drain(p->readySem);
     if (__mvPBmain_RequestNextFrame(p) == 0) __mvPBmain_ReadAhead(p);
@@ -116,10 +127,7 @@ void loop()
             if (fds[2 + 2 * i].fd != p->tickFd) break;
             if (fds[2 + 2 * i].revents & POLLIN) handleTick(p);
             if (fds[2 + 2 * i + 1].revents & POLLIN) handleFrameReady(p);
-            if (int error = p->pendingError.load()) {
-                __mvEV_SendEvent(p, MV_EVENT_MASK_ERROR);
-                p->pendingError.compare_exchange_strong(error, 0);
-            }
+            reportError(p);
         }
     }
 }
@@ -158,7 +166,13 @@ void __mvPB_KillPlaybackThread()
 int __mvPBmain_AddPlayback(MVplayback* p)
 {
     drain(p->tickSem);
-    if (__mvPBio_PrepareVideo(p, p->targetFrame) != 0) return -1;
+    // A first frame that cannot be read is reported like any other: the
+    // movie stays bound.
+    if (__mvPBio_PrepareVideo(p, p->targetFrame) != 0) {
+        p->pendingErrorFrame = p->targetFrame.load();
+        p->pendingError = __mvGetErrno();
+        p->preparedFrame = p->targetFrame.load();
+    }
     p->displayedFrame = p->preparedFrame.load();
     // Both armed here, before any request can be posted.
     uspsema(p->requestSem);

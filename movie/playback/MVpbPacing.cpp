@@ -112,7 +112,10 @@ void audioPass(MVplayback* p, bool resumed)
     if (p->targetFrame != p->audioFrame) {
         MVmovieGuard movie(__mvMV_Lock(reinterpret_cast<MVmovie*>(p->movie)));
         std::unique_lock<std::mutex> port = usePort(p);
-        if (__mvPBaud_PrepareAudio(p) != 0) p->pendingError = __mvGetErrno();
+        if (__mvPBaud_PrepareAudio(p) != 0) {
+            p->pendingErrorFrame = p->displayedFrame.load();
+            p->pendingError = __mvGetErrno();
+        }
     }
     {
         std::unique_lock<std::mutex> port = usePort(p);

@@ -171,7 +171,9 @@ void __mvPBmain_PaintFrame(MVplayback* p)
         int32_t scale = int32_t(p->imageRate * 100);
         status = __mvMV_RenderToGL(movie, int64_t(p->displayedFrame) * 100, scale, 1);
     }
-    if (!p->videoEnable || (status != 0 && __mvGetErrno() == MV_NO_DATA_RENDERED)) {
+    // A frame that could not be drawn (nothing there, or unreadable) leaves
+    // the background, never the picture of an earlier frame.
+    if (status != 0) {
         glRecti(rect.x0, rect.y0, rect.x1, rect.y1);
         __mvSetErrno(0);
     }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "PlayerSession.h"
+#include "ScreenSearch.h"
 
 namespace {
 
@@ -115,6 +116,21 @@ TEST_F(PlayerFilesTest, GoToListsAFolderAndAFolderOpenedKeepsTheMovieShown)
     EXPECT_TRUE(screen.awaitGone("Cannot Open Movie"));
     EXPECT_NE(screen.windowNamed("clip.mov"), None) << "the movie stays open";
     EXPECT_TRUE(screen.awaitPicture(top, frames[3])) << "at the frame it showed";
+}
+
+TEST_F(PlayerFilesTest, AMovieCutShortWhileOpenTellsOnceAPlayThatItsFramesCannotBeRead)
+{
+    fs::resize_file(clip.path, fs::file_size(clip.path) / 2);
+    screen.click(top, viewX + 160, viewY + 120);
+    Window error = screen.awaitWindow("Cannot Read Frame");
+    ASSERT_NE(error, None) << player->errors();
+    screen.focus(error);
+    screen.key(XK_Escape);
+    EXPECT_TRUE(screen.awaitGone("Cannot Read Frame"));
+    EXPECT_TRUE(awaitLabel("3.96")) << "play goes on to the last frame";
+    EXPECT_TRUE(holdsFor([&] { return screen.windowNamed("Cannot Read Frame") == None; }, 1000))
+        << "told once a play";
+    EXPECT_EQ(shownFrame(), -1) << "no earlier frame stands for the last one";
 }
 
 TEST_F(PlayerFilesTest, SaveAsCopiesTheMovieAndItsSideFileAndAsksBeforeReplacing)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -171,6 +173,101 @@ TEST_P(PlaybackFile, OtherSpeedsRecordTheSoundAtTheirPaceAndDirection)
         }
     }
 }
+
+// Where each frame of a motion-JPEG movie starts in its file: its pictures'
+// start markers, which the coded data never holds.
+std::vector<size_t> pictureStarts(const Bytes& file)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i + 2 < file.size(); ++i)
+        if (file[i] == 0xff && file[i + 1] == 0xd8 && file[i + 2] == 0xff) starts.push_back(i);
+    return starts;
+}
+
+struct Damage {
+    const char* name;
+    //! Spoils frame 5 (and, cut short, those after it) of the open movie's file.
+    void (*spoil)(const std::string& path, const std::vector<size_t>& starts);
+    int error;
+    std::vector<int> unreadable;
+};
+
+void PrintTo(const Damage& d, std::ostream* out) { *out << d.name; }
+
+const Damage damages[] = {
+    {"CutShortWhileOpen",
+     [](const std::string& path, const std::vector<size_t>& starts) {
+         ASSERT_EQ(truncate(path.c_str(), off_t(starts[5])), 0);
+     },
+     MV_READ_FAILED, {5, 6, 7, 8, 9}},
+    {"PictureZeroed",
+     [](const std::string& path, const std::vector<size_t>& starts) {
+         Bytes file = readBytes(path);
+         std::fill(file.begin() + long(starts[5]), file.begin() + long(starts[6]), 0);
+         writeBytes(path, file);
+     },
+     MV_COMPRESSION_ERROR, {5}},
+};
+
+struct UnreadableFrame : PlaybackFixture, testing::WithParamInterface<Damage> {
+    void TearDown() override
+    {
+        PlaybackFixture::TearDown();
+        if (opened) mvClose(opened);
+    }
+    MVid opened = 0;
+};
+
+// A frame whose data cannot be read or decoded is an error event naming it,
+// and the view shows its background there, not the frame before.
+TEST_P(UnreadableFrame, IsAnErrorEventAndLeavesNoOlderPicture)
+{
+    const Damage& damage = GetParam();
+    std::string path = temp.file("ten.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x32:rate=30", "-frames:v", "10",
+                           "-c:v", "mjpeg", "-q:v", "3", path}));
+    std::vector<size_t> starts = pictureStarts(readBytes(path));
+    ASSERT_EQ(starts.size(), 10u);
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &opened), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    bind(opened);
+    ASSERT_EQ(mvSetViewBackground(opened, 0, 0, 255), 0);
+    const std::vector<unsigned char> background{0, 0, 255};
+    showFrame(opened, 4);
+    ASSERT_NE(pixel(32, 16), background);
+    damage.spoil(path, starts);
+
+    // Stopped: a seek to the frame.
+    drainEvents();
+    ASSERT_EQ(mvSetCurrentFrame(opened, 5), 0);
+    MVevent error{};
+    ASSERT_TRUE(waitFor([&] {
+        MVevent e{};
+        if (mvPendingEvents() > 0) mvNextEvent(&e);
+        if (e.kind == MV_EVENT_ERROR) error = e;
+        return error.kind == MV_EVENT_ERROR && mvGetCurrentFrame(opened) == 5;
+    }));
+    EXPECT_EQ(error.frame, 5);
+    EXPECT_EQ(error.error, damage.error) << mvGetErrorStr(error.error);
+    EXPECT_TRUE(waitFor([&] { return pixel(32, 16) == background; }));
+
+    // Played: each unreadable frame, and only those, once.
+    showFrame(opened, 0);
+    ASSERT_EQ(mvSetPlayEveryFrame(opened, 1), 0);
+    ASSERT_EQ(mvPlay(opened), 0);
+    std::vector<int> failed;
+    for (const MVevent& e : eventsUntilStop(opened, 60))
+        if (e.kind == MV_EVENT_ERROR) {
+            failed.push_back(e.frame);
+            EXPECT_EQ(e.error, damage.error);
+        }
+    EXPECT_EQ(failed, damage.unreadable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, UnreadableFrame, testing::ValuesIn(damages),
+                         [](const testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Codecs, PlaybackFile,
                          testing::Values(Case{"qtrle", "rgb24", INFINITY},

@@ -1,8 +1,7 @@
 #include "kinetrope/moviecopy/MovieCopy.h"
 
-#include <unistd.h>
-
 #include "kinetrope/moviecopy/BusyScope.h"
+#include "kinetrope/moviecopy/FileReplacement.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
@@ -91,19 +90,18 @@ int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int 
 int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
                      int shareData)
 {
-    MVid movie = createEmptyMovieFile(name, format);
+    if (!name) return -1;
+    // Written beside the file it replaces: a failed copy leaves that whole.
+    FileReplacement file(name);
+    if (file.fd() < 0) return -1;
+    MVid movie = createEmptyMovieFile(file.path().c_str(), format);
     if (!movie) return -1;
-    if (copyTracksToMovie(movie, source, specs, shareData) != 0 || mvWrite(movie) != DM_SUCCESS) {
-        mvDestroyMovie(movie);
-        unlink(name);
-        return -1;
-    }
-    if (mvClose(movie) != DM_SUCCESS) {
+    if (copyTracksToMovie(movie, source, specs, shareData) != 0 || mvWrite(movie) != DM_SUCCESS ||
+        mvClose(movie) != DM_SUCCESS) {
         mvDestroyMovie(movie);  // a failed close leaves the movie open
-        unlink(name);
         return -1;
     }
-    return 0;
+    return file.commit();
 }
 
 void mapFrameBetweenTracks(MVid a, MVid b, int32_t frame, int32_t* out)

@@ -29,7 +29,9 @@ int insertTrackCopy(MVid source, int64_t start, int64_t duration, int32_t scale,
 //! holds one pointer (or null) for each source track.
 int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int shareData);
 
-//! copyTracksToMovie into a new file; on failure the file is removed. 0 or -1.
+//! copyTracksToMovie into a new file, which replaces `name` only when
+//! complete: on failure an existing file stays as it was and no temporary
+//! file is left. 0 or -1.
 int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
                      int shareData);
 

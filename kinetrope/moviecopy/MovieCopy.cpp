@@ -87,21 +87,27 @@ int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int 
     return 0;
 }
 
-int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
-                     int shareData)
+int makeMovieFile(const char* name, int format, const std::function<int(MVid)>& fill)
 {
     if (!name) return -1;
-    // Written beside the file it replaces: a failed copy leaves that whole.
+    // Written beside the file it replaces: a failed one leaves that whole.
     FileReplacement file(name);
     if (file.fd() < 0) return -1;
     MVid movie = createEmptyMovieFile(file.path().c_str(), format);
     if (!movie) return -1;
-    if (copyTracksToMovie(movie, source, specs, shareData) != 0 || mvWrite(movie) != DM_SUCCESS ||
-        mvClose(movie) != DM_SUCCESS) {
+    if (fill(movie) != 0 || mvWrite(movie) != DM_SUCCESS || mvClose(movie) != DM_SUCCESS) {
         mvDestroyMovie(movie);  // a failed close leaves the movie open
         return -1;
     }
     return file.commit();
+}
+
+int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
+                     int shareData)
+{
+    return makeMovieFile(name, format, [&](MVid movie) {
+        return copyTracksToMovie(movie, source, specs, shareData);
+    });
 }
 
 void mapFrameBetweenTracks(MVid a, MVid b, int32_t frame, int32_t* out)

@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "kinetrope/moviecopy/BusyScope.h"
+#include "kinetrope/moviecopy/FileReplacement.h"
 
 namespace {
 
@@ -43,16 +43,6 @@ void setCopyFileBlockHook(void (*hook)(long long, void*), void* client)
 }
 
 namespace {
-
-// The copy's permissions: those of the file it replaces, else a new file's.
-mode_t modeFor(const char* destination)
-{
-    struct stat old {};
-    if (stat(destination, &old) == 0) return old.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
 
 // Every byte of `in` into `out`, with progress for large files; false when
 // a read or write fails or the user interrupts.
@@ -103,35 +93,19 @@ int copyFile(const char* source, const char* destination)
         errno = EISDIR;
         return -1;
     }
-    // The copy is made beside the destination and takes its name only when
-    // complete: a failed or interrupted copy leaves an older file whole.
-    std::string path = destination;
-    size_t slash = path.rfind('/');
-    std::string temp = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-                       "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
-    int out = mkostemp(&temp[0], O_CLOEXEC);
-    if (out < 0) {
+    FileReplacement out(destination);
+    if (out.fd() < 0) {
         close(in);
         return -1;
     }
-    bool ok = fchmod(out, modeFor(destination)) == 0 && copyBytes(in, out, from.st_size) &&
-              fsync(out) == 0;
+    bool ok = copyBytes(in, out.fd(), from.st_size);
     int error = errno;
     close(in);
-    if (close(out) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && rename(temp.c_str(), destination) != 0) {
-        ok = false;
-        error = errno;
-    }
     if (!ok) {
-        unlink(temp.c_str());
         errno = error;
         return -1;
     }
-    return 0;
+    return out.commit();
 }
 
 int isDirectoryEmpty(const char* path)

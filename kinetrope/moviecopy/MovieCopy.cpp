@@ -1,8 +1,7 @@
 #include "kinetrope/moviecopy/MovieCopy.h"
 
-#include <unistd.h>
-
 #include "kinetrope/moviecopy/BusyScope.h"
+#include "kinetrope/moviecopy/FileReplacement.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
@@ -88,22 +87,27 @@ int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int 
     return 0;
 }
 
+int makeMovieFile(const char* name, int format, const std::function<int(MVid)>& fill)
+{
+    if (!name) return -1;
+    // Written beside the file it replaces: a failed one leaves that whole.
+    FileReplacement file(name);
+    if (file.fd() < 0) return -1;
+    MVid movie = createEmptyMovieFile(file.path().c_str(), format);
+    if (!movie) return -1;
+    if (fill(movie) != 0 || mvWrite(movie) != DM_SUCCESS || mvClose(movie) != DM_SUCCESS) {
+        mvDestroyMovie(movie);  // a failed close leaves the movie open
+        return -1;
+    }
+    return file.commit();
+}
+
 int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
                      int shareData)
 {
-    MVid movie = createEmptyMovieFile(name, format);
-    if (!movie) return -1;
-    if (copyTracksToMovie(movie, source, specs, shareData) != 0 || mvWrite(movie) != DM_SUCCESS) {
-        mvDestroyMovie(movie);
-        unlink(name);
-        return -1;
-    }
-    if (mvClose(movie) != DM_SUCCESS) {
-        mvDestroyMovie(movie);  // a failed close leaves the movie open
-        unlink(name);
-        return -1;
-    }
-    return 0;
+    return makeMovieFile(name, format, [&](MVid movie) {
+        return copyTracksToMovie(movie, source, specs, shareData);
+    });
 }
 
 void mapFrameBetweenTracks(MVid a, MVid b, int32_t frame, int32_t* out)

@@ -5,6 +5,7 @@
 #define KINETROPE_MOVIECOPY_MOVIECOPY_H
 
 #include <cstdint>
+#include <functional>
 
 #include "kinetrope/moviecopy/TrackCopySpec.h"
 #include "movie/api/MVtypes.h"
@@ -29,7 +30,13 @@ int insertTrackCopy(MVid source, int64_t start, int64_t duration, int32_t scale,
 //! holds one pointer (or null) for each source track.
 int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int shareData);
 
-//! copyTracksToMovie into a new file; on failure the file is removed. 0 or -1.
+//! A new movie file of `format` (the library's defaults), filled by `fill`
+//! (0 or -1), written and closed. It replaces `name` only when complete:
+//! on failure an existing file stays as it was and no temporary file is
+//! left. 0 or -1.
+int makeMovieFile(const char* name, int format, const std::function<int(MVid)>& fill);
+
+//! copyTracksToMovie into a new file made by makeMovieFile. 0 or -1.
 int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,
                      int shareData);
 

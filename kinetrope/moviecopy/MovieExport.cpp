@@ -1,7 +1,5 @@
 #include "kinetrope/moviecopy/MovieExport.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -149,13 +147,7 @@ int exportMovieToMovie(MVid destination, MVid source, TrackExportSpec** specs, i
 int exportMovieToFile(const char* name, int format, MVid source, TrackExportSpec** specs,
                       int count, int64_t start, int64_t end, int32_t scale)
 {
-    MVid movie = createEmptyMovieFile(name, format);
-    if (!movie) return -1;
-    if (exportMovieToMovie(movie, source, specs, count, start, end, scale) != 0 ||
-        mvWrite(movie) != DM_SUCCESS || mvClose(movie) != DM_SUCCESS) {
-        mvDestroyMovie(movie);
-        unlink(name);
-        return -1;
-    }
-    return 0;
+    return makeMovieFile(name, format, [&](MVid movie) {
+        return exportMovieToMovie(movie, source, specs, count, start, end, scale);
+    });
 }

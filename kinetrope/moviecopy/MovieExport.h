@@ -16,8 +16,8 @@
 int exportMovieToMovie(MVid destination, MVid source, TrackExportSpec** specs, int count,
                        int64_t start, int64_t end, int32_t scale);
 
-//! exportMovieToMovie into a new file of `format`; on failure the file is
-//! removed. 0 or -1.
+//! exportMovieToMovie into a new file of `format` made by makeMovieFile
+//! (on failure an existing file stays as it was). 0 or -1.
 int exportMovieToFile(const char* name, int format, MVid source, TrackExportSpec** specs,
                       int count, int64_t start, int64_t end, int32_t scale);
 

@@ -28,6 +28,9 @@ constexpr const char* MV_AUDIO_LITTLE_ENDIAN = "MV_AUDIO_LITTLE_ENDIAN";
 void __mvAT_SetLittleEndian(MVtrack* track);
 //! Whether a data entry's samples are stored little-endian.
 bool __mvAT_IsLittleEndian(const DMparams* entry);
+//! Reverses the bytes of each sample (of the entry's width) of `size`
+//! bytes: little-endian samples to big-endian and back.
+void __mvAT_SwapSampleBytes(void* bytes, uint32_t size, const DMparams* entry);
 //! Bytes per sample frame; -1 for a null track.
 int __mvAT_GetFrameSize(const MVtrack* track);
 int64_t __mvAT_FrameNumToDirTime(MVtrack* track, int frame);

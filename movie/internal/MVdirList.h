@@ -184,9 +184,11 @@ int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, 
 //! in [from, to). 0.
 int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t delta);
 //! `map` (one per source entry): the destination entry each used source
-//! entry became (an equal one or a new copy), -1 for unused ones.
+//! entry became (an equal one or a new copy), -1 for unused ones. With
+//! `withData` (the chunks' bytes are copied too), little-endian sound
+//! entries become big-endian ones where the destination stores only those.
 int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destination,
-                                     const int32_t* selection, int32_t* map);
+                                     const int32_t* selection, int32_t* map, bool withData);
 //! Appends the chunks whose `selection` is not negative, in source order,
 //! with durations in the destination's scale (at least 1 unit each); the
 //! first refers to the source's data, the second writes a copy.

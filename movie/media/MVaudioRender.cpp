@@ -22,16 +22,6 @@ int fail(int error)
     return -1;
 }
 
-// Reverses the bytes of each sample of a chunk stored little-endian.
-void swapSamples(const MVaudioTrackData* d, uint32_t size)
-{
-    uint32_t width = uint32_t(dmParamsGetInt(d->_chunkParams, DM_AUDIO_WIDTH) + 7) / 8;
-    if (width < 2) return;
-    auto* bytes = static_cast<unsigned char*>(d->_chunk);
-    for (uint32_t at = 0; at + width <= size; at += width)
-        std::reverse(bytes + at, bytes + at + width);
-}
-
 // One render's fixed settings.
 struct Render {
     MVtrack* track;
@@ -58,7 +48,8 @@ int loadChunk(MVtrack* track, int index)
         return -1;
     d->_chunkParams = __mvDL_GetDataParamsByIndex(dl, entry);
     if (!d->_chunkParams) return fail(MV_INTERNAL);
-    if (__mvAT_IsLittleEndian(d->_chunkParams)) swapSamples(d, size);
+    if (__mvAT_IsLittleEndian(d->_chunkParams))
+        __mvAT_SwapSampleBytes(d->_chunk, size, d->_chunkParams);
     __mvMedia_ChunkUsed(track, index);
     d->_chunkIndex = index;
     d->_chunkSize = size;

@@ -1,4 +1,5 @@
 // The audio medium: creating a track and its small slots.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -204,6 +205,15 @@ bool __mvAT_IsLittleEndian(const DMparams* entry)
 {
     return entry && dmParamsIsPresent(entry, MV_AUDIO_LITTLE_ENDIAN) &&
            dmParamsGetInt(entry, MV_AUDIO_LITTLE_ENDIAN) == 1;
+}
+
+void __mvAT_SwapSampleBytes(void* bytes, uint32_t size, const DMparams* entry)
+{
+    uint32_t width = uint32_t(dmParamsGetInt(entry, DM_AUDIO_WIDTH) + 7) / 8;
+    if (width < 2) return;
+    auto* sample = static_cast<unsigned char*>(bytes);
+    for (uint32_t at = 0; at + width <= size; at += width)
+        std::reverse(sample + at, sample + at + width);
 }
 
 int __mvAT_IsMPEG1(const MVtrack* track)

@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "movie/api/MVtime.h"
+#include "movie/internal/MVaudioTrack.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVmovie.h"
+#include "movie/internal/MVtrack.h"
 #include "movie/model/MVchunkAppender.h"
 #include "movie/model/MVdirListSteps.h"
 
@@ -45,9 +48,16 @@ int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t d
     return 0;
 }
 
-int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destination,
-                                     const int32_t* selection, int32_t* map)
+bool __mvDL_StoresBigEndianSound(const MVdirList* list)
 {
+    const MVmovie* movie = list->_track ? list->_track->_movie : nullptr;
+    return movie && movie->_fileFormat == MV_FORMAT_QT;
+}
+
+int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destination,
+                                     const int32_t* selection, int32_t* map, bool withData)
+{
+    bool toBigEndian = withData && __mvDL_StoresBigEndianSound(destination);
     for (int j = 0; j < source->_paramCount; ++j) map[j] = 0;
     for (int i = 0; i < source->_count; ++i) {
         int index = source->_entries[i]._paramIndex;
@@ -59,18 +69,26 @@ int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destina
             continue;
         }
         map[j] = -1;
-        for (int k = 0; k < destination->_paramCount && map[j] < 0; ++k)
-            if (__mvDL_SameDataParams(source, source->_params[j], destination->_params[k]))
-                map[j] = k;
-        if (map[j] >= 0) continue;
         DMparams* copy = nullptr;
         if (dmParamsCreate(&copy) != DM_SUCCESS) {
             __mvSetErrno(MV_NOMEM);
             return -1;
         }
-        int added = dmParamsCopyAllElems(source->_params[j], copy) == DM_SUCCESS
-                        ? __mvDL_AddDataParamsEntry(destination, copy)
-                        : -1;
+        // The copy describes the samples as they will be stored.
+        if (dmParamsCopyAllElems(source->_params[j], copy) != DM_SUCCESS ||
+            (toBigEndian && __mvAT_IsLittleEndian(copy) &&
+             dmParamsSetInt(copy, MV_AUDIO_LITTLE_ENDIAN, 0) != DM_SUCCESS)) {
+            dmParamsDestroy(copy);
+            __mvSetErrno(MV_NOMEM);
+            return -1;
+        }
+        for (int k = 0; k < destination->_paramCount && map[j] < 0; ++k)
+            if (__mvDL_SameDataParams(source, copy, destination->_params[k])) map[j] = k;
+        if (map[j] >= 0) {
+            dmParamsDestroy(copy);
+            continue;
+        }
+        int added = __mvDL_AddDataParamsEntry(destination, copy);
         if (added < 0) {
             dmParamsDestroy(copy);
             return -1;
@@ -109,7 +127,7 @@ struct DurationRun {
 int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selection, bool data)
 {
     std::vector<int32_t> map(size_t(source->_paramCount) + 1);
-    if (__mvDL_CopyParamsBetweenDirLists(source, destination, selection, map.data()) != 0)
+    if (__mvDL_CopyParamsBetweenDirLists(source, destination, selection, map.data(), data) != 0)
         return -1;
     int active = data ? __mvDL_EnsureMovieDataRef(destination) : 0;
     if (active < 0) return -1;
@@ -122,8 +140,8 @@ int copyChunks(MVdirList* source, MVdirList* destination, const int32_t* selecti
                                     int32_t(destination->_timeScale));
         int32_t params = map[size_t(e._paramIndex)];
         if (data) {
-            if (copies.add(e._dataRef, e._offset, e._size, e._frames, params, e._frameType,
-                           duration) != 0)
+            if (copies.add(e._dataRef, e._offset, e._size, e._frames, e._paramIndex, params,
+                           e._frameType, duration) != 0)
                 return -1;
             continue;
         }

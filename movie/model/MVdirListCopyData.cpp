@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 
+#include "movie/internal/MVaudioTrack.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
@@ -27,6 +28,7 @@ struct Piece {
     int64_t source;
     uint32_t size;
     int64_t to;
+    const DMparams* swapAs;
 };
 
 // An OMF file's positions are frame numbers and each write is one frame:
@@ -96,8 +98,10 @@ int writeBatch(MVstorage* storage, std::vector<Piece>& pieces, Buffer& out, Buff
         int64_t padding = pieces[i + 1].to - (pieces[i].to + pieces[i].size);
         std::memset(bytes + (pieces[i].to + pieces[i].size - base), 0, size_t(padding));
     }
-    if (readPieces(pieces, base, bytes, run) != 0 ||
-        __mvS_Seek(storage, base, SEEK_SET, nullptr) != 0 ||
+    if (readPieces(pieces, base, bytes, run) != 0) return -1;
+    for (const Piece& p : pieces)
+        if (p.swapAs) __mvAT_SwapSampleBytes(bytes + (p.to - base), p.size, p.swapAs);
+    if (__mvS_Seek(storage, base, SEEK_SET, nullptr) != 0 ||
         __mvS_WriteData(storage, bytes, int(end - base)) != 0)
         return -1;
     pieces.clear();
@@ -127,7 +131,7 @@ int copyAll(MVdirList* source, const std::vector<MVdataPiece>& sourcePieces,
             writeBatch(to, pieces, out, run) != 0)
             return -1;
         if (pieces.empty()) batchStart = at;
-        pieces.push_back(Piece{from, p._offset, p._size, at});
+        pieces.push_back(Piece{from, p._offset, p._size, at, p._swapAs});
         offsets->push_back(at);
     }
     return writeBatch(to, pieces, out, run);
@@ -152,15 +156,17 @@ int __mvDL_CopyChunkData(MVdirList* source, const std::vector<MVdataPiece>& piec
 }
 
 MVchunkAppender::MVchunkAppender(MVdirList* from, MVdirList* to, int dataRef)
-    : _from(from), _to(to), _dataRef(dataRef)
+    : _from(from), _to(to), _dataRef(dataRef), _toBigEndian(__mvDL_StoresBigEndianSound(to))
 {
 }
 
 int MVchunkAppender::add(int sourceRef, int64_t offset, uint32_t size, int32_t frames,
-                         int params, int frameType, int64_t duration)
+                         int sourceParams, int params, int frameType, int64_t duration)
 {
+    const DMparams* entry = __mvDL_GetDataParamsByIndex(_from, sourceParams);
+    const DMparams* swapAs = _toBigEndian && __mvAT_IsLittleEndian(entry) ? entry : nullptr;
     try {
-        if (size > 0) _pieces.push_back(MVdataPiece{sourceRef, offset, size});
+        if (size > 0) _pieces.push_back(MVdataPiece{sourceRef, offset, size, swapAs});
         _chunks.push_back(Chunk{frames, size, params, frameType, duration});
     } catch (const std::bad_alloc&) {
         __mvSetErrno(MV_NOMEM);

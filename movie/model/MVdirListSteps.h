@@ -27,12 +27,19 @@ int __mvDL_IsInMovieFile(const MVdirList* list, int dataRef);
 int __mvDL_WriteAtEnd(MVdirList* list, int dataRef, uint32_t size, const void* data,
                       int64_t* offset);
 
-//! Bytes [_offset, _offset + _size) of a list's data reference `_dataRef`.
+//! Bytes [_offset, _offset + _size) of a list's data reference `_dataRef`;
+//! with `_swapAs`, little-endian samples of that data entry, copied as
+//! big-endian ones.
 struct MVdataPiece {
     int _dataRef;
     int64_t _offset;
     uint32_t _size;
+    const DMparams* _swapAs = nullptr;
 };
+
+//! 1 when the list's movie describes sound as big-endian only (QuickTime):
+//! little-endian samples copied into it are swapped.
+bool __mvDL_StoresBigEndianSound(const MVdirList* list);
 
 //! Copies `pieces` of `source`'s files (none of 0 bytes), in order, behind
 //! the data of `destination`'s file through reference `dataRef`, each at

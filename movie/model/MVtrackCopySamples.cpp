@@ -101,8 +101,8 @@ struct SampleCopy {
         uint32_t size = uint32_t(count) * frameBytes;
         int32_t entry = params[size_t(e._paramIndex)];
         if (copies)
-            return copies->add(e._dataRef, size > 0 ? offset : 0, size, int32_t(count), entry,
-                               e._frameType, count);
+            return copies->add(e._dataRef, size > 0 ? offset : 0, size, int32_t(count),
+                               e._paramIndex, entry, e._frameType, count);
         MVstorage* storage = __mvDL_GetStorageOfIndex(from, e._dataRef);
         int ref = __mvDL_FindDataRef(to, storage);
         if (ref < 0) ref = __mvDL_AddDataRef(to, 0, storage, nullptr);
@@ -160,7 +160,7 @@ int __mvT_CopySamples(MVtrack* source, int64_t start, int64_t end, MVtrack* dest
     }
     selectChunks(source->_dirList, pieces, selection);
     if (__mvDL_CopyParamsBetweenDirLists(source->_dirList, destination->_dirList, selection.data(),
-                                         params.data()) != 0)
+                                         params.data(), !reference) != 0)
         return -1;
     int own = reference ? 0 : __mvDL_EnsureMovieDataRef(destination->_dirList);
     if (own < 0) return -1;

@@ -364,6 +364,14 @@ std::string contents(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST(FileCopyTest, CopiesBytesAndRefusesWhatItCannotDo)
 {
     TempDir temp;
@@ -404,10 +412,7 @@ TEST(FileCopyTest, AFailedCopyLeavesTheOldFileWhole)
         EXPECT_EQ(errno, EFBIG);
     }
     EXPECT_EQ(contents(dest), std::string(1000, 'd'));
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(temp.path())) left.push_back(e.path().filename());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"dest", "source"}));
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"dest", "source"}));
     ASSERT_EQ(copyFile(source.c_str(), dest.c_str()), 0);
     EXPECT_EQ(contents(dest), std::string(200000, 's'));
     EXPECT_EQ(fs::status(dest).permissions(), fs::perms(0640));
@@ -415,6 +420,31 @@ TEST(FileCopyTest, AFailedCopyLeavesTheOldFileWhole)
     EXPECT_EQ(copyFile(source.c_str(), temp.file("folder").c_str()), -1);
     EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(fs::is_empty(temp.file("folder")));
+}
+
+// An export over an existing file that fails (a full disk) leaves that file
+// as it was and no temporary file; one that succeeds replaces it whole.
+TEST_F(MovieCopyTest, AFailedExportLeavesTheOldFileWhole)
+{
+    std::string folder = temp.file("exports");
+    ASSERT_TRUE(fs::create_directory(folder));
+    std::string name = folder + "/export.mov";
+    std::ofstream(name, std::ios::binary) << std::string(1000, 'o');
+    ASSERT_EQ(chmod(name.c_str(), 0640), 0);
+    Specs specs(source, 0, duration(), scale());
+    {
+        FileSizeLimit full(20000);
+        EXPECT_EQ(copyTracksToFile(name.c_str(), MV_FORMAT_QT, source, specs.get(), 0), -1);
+    }
+    EXPECT_EQ(contents(name), std::string(1000, 'o'));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"export.mov"}));
+    ASSERT_EQ(copyTracksToFile(name.c_str(), MV_FORMAT_QT, source, specs.get(), 0), 0);
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"export.mov"}));
+    EXPECT_EQ(fs::status(name).permissions(), fs::perms(0640));
+    MVid copy = openMovie(name);
+    ASSERT_NE(copy, 0u) << mvGetErrorStr(mvGetErrno());
+    EXPECT_EQ(audioSamples(copy), audioSamples(source));
+    mvDestroyMovie(copy);
 }
 
 }  // namespace

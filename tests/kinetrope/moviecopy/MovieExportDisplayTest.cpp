@@ -393,6 +393,15 @@ TEST_F(MovieExportDisplayTest, ExportCarriesPicturesAndSound)
     EXPECT_EQ(exportMovieToFile(failed.c_str(), MV_FORMAT_QT, movie, records.pointers.data(), 2, 0, 15, 15),
               -1);
     EXPECT_FALSE(fs::exists(failed));
+    // Over an existing file, the failure leaves that file's bytes and no
+    // temporary file.
+    std::ofstream(failed, std::ios::binary) << "old bytes";
+    EXPECT_EQ(exportMovieToFile(failed.c_str(), MV_FORMAT_QT, movie, records.pointers.data(), 2, 0, 15, 15),
+              -1);
+    EXPECT_EQ(contents(failed), "old bytes");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(temp.path())) files += e.is_regular_file();
+    EXPECT_EQ(files, 2);  // export.mov and failed.mov
     EXPECT_EQ(theApplication->busyCount(), 0);
     mvDestroyMovie(movie);
 }

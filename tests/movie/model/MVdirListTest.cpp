@@ -236,14 +236,14 @@ TEST_F(DirList, DataParameterEntriesEqualUpToFractionsAreShared)
     dmParamsSetFloat(__mvDL_GetDataParamsByIndex(to, 0), DM_IMAGE_QUALITY_SPATIAL, 1.75);
     const int32_t selection[] = {0};
     int32_t map[1] = {99};
-    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, selection, map), 0);
+    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, selection, map, true), 0);
     EXPECT_EQ(map[0], 0);
     dmParamsSetString(mine, DM_IMAGE_COMPRESSION, "JPEG");
-    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, selection, map), 0);
+    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, selection, map, true), 0);
     EXPECT_EQ(map[0], 1);
     EXPECT_EQ(__mvDL_GetNumDataParams(to), 2);
     const int32_t none[] = {-1};
-    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, none, map), 0);
+    ASSERT_EQ(__mvDL_CopyParamsBetweenDirLists(dir, to, none, map, true), 0);
     EXPECT_EQ(map[0], -1);
 }
 

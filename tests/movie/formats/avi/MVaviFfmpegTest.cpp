@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "tests/support/FrameCompare.h"
+#include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
+#include "movie/api/MVparams.h"
 #include "movie/api/MVtracks.h"
 #include "tests/movie/formats/avi/AviFixture.h"
 #include "tests/support/ExternalTool.h"
@@ -103,6 +105,46 @@ TEST_F(AviFfmpeg, FilesOpenWithTheirFramesAndSamples)
         EXPECT_EQ(ours, samples);
         mvClose(movie);
     }
+}
+
+// A QuickTime file describes its 16-bit sound as big-endian only: the AVI's
+// little-endian samples copied into one are stored swapped.
+TEST_F(AviFfmpeg, SixteenBitSoundCopiedIntoAQuickTimeFileKeepsItsSamples)
+{
+    std::string path = make(sources[0].video, "pcm_s16le");
+    Bytes expected = decoded(path, "0:a", {"-f", "s16be"});
+    int count = int(expected.size()) / 2;
+    ASSERT_GT(count, 0);
+    MVid avi = 0, sound = 0;
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &avi), DM_SUCCESS);
+    ASSERT_EQ(mvFindTrackByMedium(avi, DM_AUDIO, &sound), DM_SUCCESS);
+
+    std::string copyPath = temp.file("copy.mov");
+    DMparams* params = nullptr;
+    ASSERT_EQ(dmParamsCreate(&params), DM_SUCCESS);
+    MVid copy = 0, target = 0;
+    ASSERT_EQ(mvSetMovieDefaults(params, MV_FORMAT_QT), DM_SUCCESS);
+    ASSERT_EQ(mvCreateFile(copyPath.c_str(), params, nullptr, &copy), DM_SUCCESS);
+    dmParamsDestroy(params);
+    ASSERT_EQ(mvAddTrack(copy, DM_AUDIO, mvGetParams(sound), nullptr, &target), DM_SUCCESS);
+    int32_t scale = int32_t(mvGetAudioRate(sound));
+    ASSERT_EQ(mvCopyFramesAtTime(sound, 0, count, scale, target, 0, scale, 0), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvWrite(copy), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvClose(copy), DM_SUCCESS);
+    mvClose(avi);
+
+    ASSERT_EQ(mvOpenFile(copyPath.c_str(), O_RDONLY, &copy), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvFindTrackByMedium(copy, DM_AUDIO, &target), DM_SUCCESS);
+    ASSERT_EQ(mvGetTrackLength(target), count);
+    Bytes ours(expected.size());
+    ASSERT_EQ(mvReadFrames(target, 0, count, uint32_t(ours.size()), ours.data()), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    mvClose(copy);
+    EXPECT_EQ(ours, expected);
+    // The file itself, as another reader decodes it.
+    EXPECT_EQ(decoded(copyPath, "0:a", {"-f", "s16be"}), expected);
 }
 
 TEST_F(AviFfmpeg, EachSoundIndexEntryIsOneChunk)

@@ -1,0 +1,37 @@
+// A file that takes another's place only once it is complete: it is written
+// under a temporary name in the destination's folder and renamed over the
+// destination, so a failed or interrupted write leaves an older file whole.
+#ifndef KINETROPE_MOVIECOPY_FILEREPLACEMENT_H
+#define KINETROPE_MOVIECOPY_FILEREPLACEMENT_H
+
+#include <string>
+
+class FileReplacement {
+public:
+    //! Creates the temporary file, with the permissions of the file it
+    //! replaces, else a new file's.
+    explicit FileReplacement(const std::string& destination);
+    //! Removes the temporary file unless committed (errno is kept).
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    //! The temporary file, open for writing; -1 when it could not be made
+    //! (errno set).
+    int fd() const { return _fd; }
+    //! Its name, for writers that open it themselves.
+    const std::string& path() const { return _path; }
+
+    //! Flushes the file to disk, closes it and renames it over the
+    //! destination. 0, or -1 with errno set (the temporary file removed).
+    int commit();
+
+private:
+    void discard();
+
+    std::string _destination;
+    std::string _path;
+    int _fd = -1;
+};
+
+#endif

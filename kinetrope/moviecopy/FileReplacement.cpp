@@ -11,10 +11,9 @@
 namespace {
 
 // The permissions of the file replaced, else a new file's.
-mode_t modeFor(const std::string& destination)
+mode_t modeFor(const struct stat* old)
 {
-    struct stat old {};
-    if (stat(destination.c_str(), &old) == 0) return old.st_mode & 07777;
+    if (old) return old->st_mode & 07777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -38,7 +37,9 @@ FileReplacement::FileReplacement(const std::string& destination)
         _path.clear();
         return;
     }
-    if (fchmod(_fd, modeFor(destination)) != 0) discard();
+    struct stat old {};
+    _replacing = stat(destination.c_str(), &old) == 0;
+    if (fchmod(_fd, modeFor(_replacing ? &old : nullptr)) != 0) discard();
 }
 
 FileReplacement::~FileReplacement()
@@ -59,7 +60,9 @@ void FileReplacement::discard()
 int FileReplacement::commit()
 {
     if (_fd < 0) return -1;
-    bool ok = fsync(_fd) == 0;
+    // Only an older file's content can be lost to a crash after the rename:
+    // a new file's name need not wait for its data to reach the disk.
+    bool ok = !_replacing || fsync(_fd) == 0;
     int error = errno;
     if (close(_fd) != 0 && ok) {
         ok = false;

@@ -22,8 +22,9 @@ public:
     //! Its name, for writers that open it themselves.
     const std::string& path() const { return _path; }
 
-    //! Flushes the file to disk, closes it and renames it over the
-    //! destination. 0, or -1 with errno set (the temporary file removed).
+    //! Closes the file and renames it over the destination, first flushing
+    //! it to disk when it replaces an older file. 0, or -1 with errno set
+    //! (the temporary file removed).
     int commit();
 
 private:
@@ -32,6 +33,7 @@ private:
     std::string _destination;
     std::string _path;
     int _fd = -1;
+    bool _replacing = false;  //!< an older file holds the destination's name
 };
 
 #endif

@@ -98,7 +98,8 @@ TEST(DvBinaryFile, ReadsBackAnEqualTable)
 
 TEST(DvBinaryFile, RunsOfRecordsReadAlikeIntoColumnsAndOneByOne)
 {
-    // Many runs of records, the texts of record 4000 damaged: the rows
+    // Many runs of records, the unique text of record 4000 damaged (after
+    // its run's plain texts were copied): the rows
     // before it arrive, whether the sink takes them column by column (a
     // table of growable columns) or one at a time (a column given
     // another storage), and no text copy is left behind.
@@ -113,7 +114,7 @@ TEST(DvBinaryFile, RunsOfRecordsReadAlikeIntoColumnsAndOneByOne)
     std::vector<unsigned char> bytes = contents(fp);
     std::fclose(fp);
     const size_t recordSize = 24, damaged = 4000;
-    byteorder::writeBE32(&bytes[word(bytes, 120) + recordSize * damaged + 4], 0x7FFFFFFF);
+    byteorder::writeBE32(&bytes[word(bytes, 120) + recordSize * damaged + 8], 0x7FFFFFF0);
     const std::vector<ExampleRecord> kept(records.begin(), records.begin() + long(damaged));
 
     const size_t alive = DvStringType::liveTexts();

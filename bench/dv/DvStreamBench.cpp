@@ -181,8 +181,8 @@ DvTable* readIntoTable(benchmark::State& state, const std::string& name)
     return table;
 }
 
-// The headline: a binary data file into a table (target: at most 10x a
-// raw read of its bytes).
+// The headline: a binary data file into a table (target: at most 6x a raw
+// read of its bytes), over five rounds.
 void BM_BinaryFileToTable(benchmark::State& state)
 {
     const std::string& name = binaryFile();
@@ -196,7 +196,7 @@ void BM_BinaryFileToTable(benchmark::State& state)
     }
     pair.report(double(bytes));
 }
-DV_BENCH_PAIR(BM_BinaryFileToTable, 3);
+DV_BENCH_ROUNDS(BM_BinaryFileToTable, 3, 5);
 
 // Decoding alone: every record to a sink that keeps nothing.
 void BM_BinaryFileDecode(benchmark::State& state)

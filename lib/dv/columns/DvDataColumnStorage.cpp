@@ -48,6 +48,14 @@ void DvDataColumnStorage::grow(unsigned n)
     _cache.clear();
 }
 
+void* DvDataColumnStorage::appendCells(unsigned n)
+{
+    unsigned first = _nItems;
+    FATAL_ASSERT(n <= 0xFFFFFFFFu - first);
+    grow(first + n);
+    return _cells + size_t(first) * _cellSize;
+}
+
 Boolean DvDataColumnStorage::reserve(unsigned capacity)
 {
     if (capacity <= _capacity) return true;

@@ -44,6 +44,9 @@ public:
         return cell;
     }
 
+    //! Appends n all-zero cells and returns the address of the first.
+    void* appendCells(unsigned n);
+
     //! Room in cells.
     unsigned capacity() const { return _capacity; }
     //! Makes room for capacity cells without adding any (for readers that

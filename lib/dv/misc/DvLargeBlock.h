@@ -1,7 +1,8 @@
 // Memory for large arrays of cells and texts. Blocks come from the C
 // allocator, so free() and realloc() take them like any other; from 2 MiB
-// on they are aligned to and advised for huge pages, so that the kernel
-// fills them with a few large pages instead of thousands of small ones.
+// on they are aligned to, advised for and rounded up to whole huge pages,
+// so that the kernel fills them with a few large pages instead of
+// thousands of small ones.
 // The advice stays with the addresses: a block that the allocator placed
 // in its heap leaves huge-page ranges there when freed, which the next
 // large block usually takes again.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/dv/misc/DvError.h"
+#include "lib/dv/misc/DvLargeBlock.h"
 #include "lib/dv/misc/DvQuarkTable.h"
 #include "lib/dv/streamops/DvBinaryFormat.h"
 #include "lib/dv/streamops/DvBinaryRecordLayout.h"
@@ -131,17 +132,105 @@ dvError loadQuarks(std::FILE* fp, off_t base, uint64_t available, uint32_t offse
 
 namespace {
 
-// Drops the record's counted texts once the sink has taken what it keeps.
-void releaseHeapTexts(const std::vector<DvBinaryRecordLayout::Step>& steps,
-                      const std::vector<void*>& values)
-{
-    for (const DvBinaryRecordLayout::Step& step : steps) {
-        if (step.kind != DvBinaryRecordLayout::HEAP) continue;
-        void* cell = static_cast<char*>(values[step.attrib]) + step.cellOffset;
-        DvStringType::unrefText(DvStringType::text(cell));
-        DvStringType::setText(cell, nullptr);
+using Step = DvBinaryRecordLayout::Step;
+
+// The texts of one run of records, looked up column by column: heap texts
+// become counted copies, held here (one reference each) until a cell takes
+// them over or they are released; quark texts are the interned ones.
+class RunTexts {
+public:
+    RunTexts(const std::vector<Step>& steps, size_t perRun, const char* heap, uint32_t heapLength,
+             const std::vector<QuarkMap>& quarkMaps, const std::vector<size_t>& mapOfAttrib)
+        : _steps(steps), _perRun(perRun), _texts(steps.size() * perRun, nullptr),
+          _arenas(new DvTextArena[steps.size()]), _heap(heap), _heapLength(heapLength),
+          _quarkMaps(quarkMaps), _mapOfAttrib(mapOfAttrib)
+    {
     }
-}
+    ~RunTexts() { releaseAll(); }
+
+    //! Told the records to expect: heap texts come from arenas that at
+    //! most hold the whole heap plus a header and a zero per record.
+    void expect(uint64_t records)
+    {
+        for (size_t t = 0; t < _steps.size(); t++) _arenas[t].expect(size_t(_heapLength + 16 * records));
+    }
+
+    //! Looks up the texts of the first n records of run, after the last
+    //! run's were handed over or released: the count of leading records
+    //! whose texts all came out; error tells why the next one failed.
+    size_t lookUp(const unsigned char* run, size_t n, size_t recordSize, dvError& error)
+    {
+        for (size_t t = 0; t < _steps.size(); t++) {
+            const Step& step = _steps[t];
+            const char** out = &_texts[t * _perRun];
+            const unsigned char* word = run + step.fileOffset;
+            for (size_t r = 0; r < n; r++, word += recordSize) {
+                out[r] = step.kind == HEAP ? heapCopy(t, byteorder::readBE32(word), error)
+                                           : quark(step, byteorder::readBE32(word), error);
+                if (out[r] == nullptr) {
+                    drop(t, r, n);  // earlier columns' texts of the records lost
+                    n = r;
+                    break;
+                }
+            }
+        }
+        _held = n;
+        return n;
+    }
+    //! Text t of record r.
+    const char* text(size_t t, size_t r) const { return _texts[t * _perRun + r]; }
+    //! Cells took over every text looked up.
+    void handOver() { _held = 0; }
+    //! Drops the copies looked up.
+    void releaseAll()
+    {
+        drop(_steps.size(), 0, _held);
+        _held = 0;
+    }
+
+private:
+    static constexpr DvBinaryRecordLayout::Kind HEAP = DvBinaryRecordLayout::HEAP;
+
+    const char* heapCopy(size_t t, uint32_t word, dvError& error)
+    {
+        if (word >= _heapLength) {
+            error = DVE_CORRUPT_BINARY_FILE;
+            return nullptr;
+        }
+        const char* text = _heap + word;
+        const char* copy = _arenas[t].copyText(text, strnlen(text, _heapLength - word));
+        if (copy == nullptr) error = DVE_OUT_OF_MEMORY;
+        return copy;
+    }
+    // Drops the heap copies of the steps before end for records [from, to).
+    void drop(size_t end, size_t from, size_t to)
+    {
+        for (size_t t = 0; t < end; t++) {
+            if (_steps[t].kind != HEAP) continue;
+            for (size_t r = from; r < to; r++) DvStringType::unrefText(_texts[t * _perRun + r]);
+        }
+    }
+    const char* quark(const Step& step, uint32_t word, dvError& error) const
+    {
+        const QuarkMap& map = _quarkMaps[_mapOfAttrib[step.attrib]];
+        if (word == 3) return map.empty;
+        if ((word & 3) != 0 || word / 4 >= map.byQuark.size() || map.byQuark[word / 4] == nullptr) {
+            error = DVE_CORRUPT_BINARY_FILE;
+            return nullptr;
+        }
+        return map.byQuark[word / 4];
+    }
+
+    const std::vector<Step>& _steps;
+    size_t _perRun;
+    std::vector<const char*> _texts;  // step t's texts from t * _perRun on
+    std::unique_ptr<DvTextArena[]> _arenas;
+    size_t _held = 0;  // leading records of the run whose copies are held
+    const char* _heap;
+    uint32_t _heapLength;
+    const std::vector<QuarkMap>& _quarkMaps;
+    const std::vector<size_t>& _mapOfAttrib;
+};
 
 }  // namespace
 
@@ -248,7 +337,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         uint32_t offset = byteorder::readBE32(entry + 4);
         heapLength = byteorder::readBE32(entry + 8);
         if (uint64_t(offset) + heapLength > available) return DVE_CORRUPT_BINARY_FILE;
-        r._heap = static_cast<char*>(std::malloc(size_t(heapLength) + 1));
+        r._heap = static_cast<char*>(dvAllocLargeBlock(size_t(heapLength) + 1));
         if (r._heap == nullptr) return DVE_OUT_OF_MEMORY;
         if (!readAt(fp, base + off_t(offset), r._heap, heapLength)) return DVE_FILE_ERROR;
         r._heap[heapLength] = '\0';  // a damaged last text still ends here
@@ -265,72 +354,58 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     unsigned memorySize = schema.getStructSize(8);
     std::vector<uint64_t> cells(memorySize / 8 + 1, 0);
     std::vector<void*> values(nAttribs + 1);
-    for (uint32_t i = 0; i < nAttribs; i++)
+    std::vector<dvSize> strides(nAttribs + 1, 0);
+    for (uint32_t i = 0; i < nAttribs; i++) {
         values[i] = reinterpret_cast<char*>(cells.data()) + schema.getOffset(i);
-    const std::vector<DvBinaryRecordLayout::Step>& texts = layout.textSteps();
+        if (schema.getType(i) != nullptr) strides[i] = schema.getType(i)->size();
+    }
+    const std::vector<Step>& textSteps = layout.textSteps();
+    size_t perRun = recordSize ? (size_t(1) << 16) / recordSize + 1 : 1;
+    RunTexts texts(textSteps, perRun, r._heap, heapLength, quarkMaps, mapOfAttrib);
     // The table's room at once; never more records than the file can hold.
+    uint64_t expected = recordCount;
     if (recordSize != 0) {
         uint64_t fit = available > firstRecord ? (available - firstRecord) / recordSize : 0;
-        sink->expectRecords(dvCount(recordCount < fit ? recordCount : fit));
+        if (fit < expected) expected = fit;
+        sink->expectRecords(dvCount(expected));
     }
-    // Each text attribute's texts come from one arena.
-    std::unique_ptr<DvTextArena[]> arenas(new DvTextArena[texts.size()]);
-    size_t perRun = recordSize ? (size_t(1) << 16) / recordSize + 1 : 1;
+    texts.expect(expected);
     std::vector<unsigned char> run(perRun * recordSize + 1);
+    std::vector<void*> columns(nAttribs + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
     for (uint32_t done = 0; done < recordCount;) {
         size_t want = recordCount - done < perRun ? recordCount - done : perRun;
         size_t got = recordSize ? std::fread(run.data(), 1, want * recordSize, fp) / recordSize : want;
-        for (size_t k = 0; k < got; k++) {
-            const unsigned char* record = run.data() + k * recordSize;
-            // A fixed-string cell without its zero byte would be read past.
-            if (!layout.decode(record, values.data())) return DVE_CORRUPT_BINARY_FILE;
-            for (const DvBinaryRecordLayout::Step& step : texts) {
-                if (step.kind == DvBinaryRecordLayout::HEAP)
-                    DvStringType::setText(static_cast<char*>(values[step.attrib]) + step.cellOffset, nullptr);
+        dvError error = got < want ? DVE_FILE_ERROR : DVE_NO_ERROR;
+        // Records up to the first damaged one are handed over.
+        size_t good = 0;
+        while (good < got && layout.check(run.data() + good * recordSize)) good++;
+        if (good < got) error = DVE_CORRUPT_BINARY_FILE;
+        good = texts.lookUp(run.data(), good, recordSize, error);
+        if (good > 0 && sink->appendRecords(dvCount(good), columns.data())) {
+            // Column by column into the sink's new cells, which take over
+            // the texts' references.
+            layout.decode(run.data(), good, columns.data(), strides.data());
+            for (size_t t = 0; t < textSteps.size(); t++) {
+                const Step& step = textSteps[t];
+                char* cell = static_cast<char*>(columns[step.attrib]) + step.cellOffset;
+                for (size_t k = 0; k < good; k++, cell += strides[step.attrib])
+                    DvStringType::setText(cell, texts.text(t, k));
             }
-            for (size_t t = 0; t < texts.size(); t++) {
-                const DvBinaryRecordLayout::Step& step = texts[t];
-                uint32_t word = byteorder::readBE32(record + step.fileOffset);
-                const char* text;
-                if (step.kind == DvBinaryRecordLayout::HEAP) {
-                    if (word >= heapLength) {
-                        releaseHeapTexts(texts, values);
-                        return DVE_CORRUPT_BINARY_FILE;
-                    }
-                    text = r._heap + word;
-                } else {
-                    const QuarkMap& map = quarkMaps[mapOfAttrib[step.attrib]];
-                    if (word == 3) {
-                        text = map.empty;
-                    } else {
-                        if ((word & 3) != 0 || word / 4 >= map.byQuark.size() ||
-                            map.byQuark[word / 4] == nullptr) {
-                            releaseHeapTexts(texts, values);
-                            return DVE_CORRUPT_BINARY_FILE;
-                        }
-                        text = map.byQuark[word / 4];
-                    }
-                }
-                void* cell = static_cast<char*>(values[step.attrib]) + step.cellOffset;
-                if (step.kind == DvBinaryRecordLayout::HEAP) {
-                    // Plain string cells hold counted texts: the sink takes
-                    // its own reference on what it keeps.
-                    size_t n = strnlen(text, heapLength - word);
-                    char* copy = arenas[t].copyText(text, n);
-                    if (copy == nullptr) {
-                        releaseHeapTexts(texts, values);
-                        return DVE_OUT_OF_MEMORY;
-                    }
-                    text = copy;
-                }
-                DvStringType::setText(cell, text);
+            texts.handOver();
+        } else {
+            // One record at a time: the sink takes its own references.
+            for (size_t k = 0; k < good; k++) {
+                layout.decode(run.data() + k * recordSize, 1, values.data(), strides.data());
+                for (size_t t = 0; t < textSteps.size(); t++)
+                    DvStringType::setText(static_cast<char*>(values[textSteps[t].attrib]) + textSteps[t].cellOffset,
+                                          texts.text(t, k));
+                sink->accept(values.data());
             }
-            sink->accept(values.data());
-            releaseHeapTexts(texts, values);
-            r._recordsRead++;
+            texts.releaseAll();
         }
-        if (got < want) return DVE_FILE_ERROR;
+        r._recordsRead += dvCount(good);
+        if (error) return error;
         done += uint32_t(got);
     }
     return DVE_NO_ERROR;

@@ -67,6 +67,7 @@ bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize
 dvError DvBinaryRecordLayout::build(const DvRowInfo& schema)
 {
     _steps.clear();
+    _fixedSteps.clear();
     _textSteps.clear();
     _fileOffsets.clear();
     dvSize end = 0;
@@ -83,6 +84,8 @@ dvError DvBinaryRecordLayout::build(const DvRowInfo& schema)
         end = offset + size;
     }
     _recordSize = roundUp(end, 8);
+    for (const Step& step : _steps)
+        if (step.kind == FIXED) _fixedSteps.push_back(step);
     return DVE_NO_ERROR;
 }
 
@@ -166,37 +169,55 @@ void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* reco
     }
 }
 
-bool DvBinaryRecordLayout::decode(const unsigned char* record, void* const* values) const
+bool DvBinaryRecordLayout::check(const unsigned char* record) const
 {
+    for (const Step& s : _fixedSteps) {
+        for (dvCount k = 0; k < s.count; k++) {
+            const unsigned char* text = record + s.fileOffset + s.width * k;
+            if (!DvFixedStringType::isNullFixedString(text, s.width) && std::memchr(text, 0, s.width) == nullptr)
+                return false;
+        }
+    }
+    return true;
+}
+
+void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* const* cells,
+                                  const dvSize* strides) const
+{
+    // One column at a time: each loop converts one kind of cell.
     for (const Step& s : _steps) {
-        unsigned char* cell = static_cast<unsigned char*>(values[s.attrib]) + s.cellOffset;
-        const unsigned char* in = record + s.fileOffset;
+        unsigned char* column = static_cast<unsigned char*>(cells[s.attrib]) + s.cellOffset;
+        const dvSize stride = strides[s.attrib];
+        const unsigned char* in = records + s.fileOffset;
         switch (s.kind) {
         case WORDS:
-            for (dvCount k = 0; k < s.count; k++) {
-                uint32_t v = byteorder::readBE32(in + 4 * k);
-                std::memcpy(cell + 4 * k, &v, 4);
+            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+                for (dvCount k = 0; k < s.count; k++) {
+                    uint32_t v = byteorder::readBE32(in + 4 * k);
+                    std::memcpy(column + 4 * k, &v, 4);
+                }
             }
             break;
         case LONGS:
-            for (dvCount k = 0; k < s.count; k++) {
-                uint64_t v = byteorder::readBE64(in + 8 * k);
-                std::memcpy(cell + 8 * k, &v, 8);
+            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+                for (dvCount k = 0; k < s.count; k++) {
+                    uint64_t v = byteorder::readBE64(in + 8 * k);
+                    std::memcpy(column + 8 * k, &v, 8);
+                }
             }
             break;
         default:
-            for (dvCount k = 0; k < s.count; k++) {
-                const unsigned char* text = in + s.width * k;
-                unsigned char* to = cell + s.width * k;
-                if (DvFixedStringType::isNullFixedString(text, s.width))
-                    DvFixedStringType::setNullFixedString(to, s.width);
-                else if (std::memchr(text, 0, s.width) != nullptr)
-                    std::memcpy(to, text, s.width);
-                else
-                    return false;
+            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+                for (dvCount k = 0; k < s.count; k++) {
+                    const unsigned char* text = in + s.width * k;
+                    unsigned char* to = column + s.width * k;
+                    if (DvFixedStringType::isNullFixedString(text, s.width))
+                        DvFixedStringType::setNullFixedString(to, s.width);
+                    else
+                        std::memcpy(to, text, s.width);
+                }
             }
             break;
         }
     }
-    return true;
 }

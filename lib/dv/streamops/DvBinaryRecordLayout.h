@@ -6,6 +6,7 @@
 #ifndef LIB_DV_STREAMOPS_DVBINARYRECORDLAYOUT_H
 #define LIB_DV_STREAMOPS_DVBINARYRECORDLAYOUT_H
 
+#include <cstddef>
 #include <vector>
 
 #include "lib/dv/misc/DvTypes.h"
@@ -51,9 +52,14 @@ public:
 
     //! Writes the number and byte cells of values into a file record.
     void encode(const void* const* values, unsigned char* record) const;
-    //! Reads them from a file record into the cells of values; false when
-    //! a fixed-string cell holds neither a terminated text nor the null.
-    bool decode(const unsigned char* record, void* const* values) const;
+    //! False when a fixed-string cell of a file record holds neither a
+    //! terminated text nor the null (it would be read past).
+    bool check(const unsigned char* record) const;
+    //! Reads the number and byte cells of n checked file records, lying
+    //! back to back, column by column: record r's cell of attribute i goes
+    //! to cells[i] + r * strides[i].
+    void decode(const unsigned char* records, size_t n, void* const* cells,
+                const dvSize* strides) const;
 
     //! File size and alignment of type's cells; false when it has none.
     static bool fileForm(const DvDataType* type, dvSize& size, dvSize& align);
@@ -65,6 +71,7 @@ private:
                  dvSize width);
 
     std::vector<Step> _steps;         //!< number and byte runs
+    std::vector<Step> _fixedSteps;    //!< the fixed-string runs among them
     std::vector<Step> _textSteps;     //!< quark and heap cells
     std::vector<dvSize> _fileOffsets; //!< per attribute
     dvSize _recordSize;               //!< aligned to 8

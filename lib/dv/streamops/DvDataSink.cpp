@@ -11,6 +11,11 @@ DvDataSink::~DvDataSink()
 
 void DvDataSink::expectRecords(dvCount) {}
 
+bool DvDataSink::appendRecords(dvCount, void**)
+{
+    return false;
+}
+
 void DvDataSink::setInputSpec(DvRowInfo* schema)
 {
     DvRef::refIf(schema);

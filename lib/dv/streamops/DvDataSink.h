@@ -24,6 +24,12 @@ public:
     //! count) how many records follow, so that sinks keeping them can make
     //! room at once; a hint, not a promise.
     virtual void expectRecords(dvCount n);
+    //! For producers that fill cells column by column: adds n records of
+    //! all-zero cells and sets cells[i] to attribute i's first new cell
+    //! (record r's at cells[i] + r * the attribute's size), for the caller
+    //! to fill at once with owned values; false, adding nothing, when the
+    //! sink takes records only through accept.
+    virtual bool appendRecords(dvCount n, void** cells);
     //! Finishes after the last record.
     virtual dvError flush() { return 0; }
 

@@ -67,6 +67,18 @@ dvError DvTableSink::accept(void** values)
     return DVE_NO_ERROR;
 }
 
+bool DvTableSink::appendRecords(dvCount n, void** cells)
+{
+    unsigned nAttribs = _input_spec->nAttribs();
+    if (_table == nullptr || nAttribs > _table->nColumns() || nAttribs > _targets.size()) return false;
+    for (unsigned i = 0; i < nAttribs; i++) {
+        DvDataColumnStorage* appendable = _targets[i].appendable;
+        if (appendable == nullptr || _table->column(i)->getColumnStorage() != appendable) return false;
+    }
+    for (unsigned i = 0; i < nAttribs; i++) cells[i] = _targets[i].appendable->appendCells(n);
+    return true;
+}
+
 void DvTableSink::expectRecords(dvCount n)
 {
     if (_table == nullptr) return;

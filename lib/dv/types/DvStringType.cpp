@@ -44,18 +44,6 @@ int hexDigit(char c)
 
 DvStringType::~DvStringType() {}
 
-const char* DvStringType::text(const void* cell)
-{
-    const char* s;
-    std::memcpy(&s, cell, sizeof s);
-    return s;
-}
-
-void DvStringType::setText(void* cell, const char* s)
-{
-    std::memcpy(cell, &s, sizeof s);
-}
-
 size_t dvtext::live = 0;
 
 char* DvStringType::allocText(size_t length)

@@ -8,6 +8,7 @@
 #define LIB_DV_TYPES_DVSTRINGTYPE_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "lib/dv/types/DvDataType.h"
 
@@ -55,10 +56,15 @@ public:
     static int equalCompareStringsNullsLT(const void* a, const void* b); //!< equality, nulls lowest
 
     //! The text pointer held by a cell.
-    static const char* text(const void* cell);
+    static const char* text(const void* cell)
+    {
+        const char* s;
+        std::memcpy(&s, cell, sizeof s);
+        return s;
+    }
     //! Stores a text pointer into a cell as is: for plain string cells only
     //! texts from allocText (or another cell's text with a reference taken).
-    static void setText(void* cell, const char* text);
+    static void setText(void* cell, const char* text) { std::memcpy(cell, &text, sizeof text); }
     //! A new counted text of length characters plus the final zero, with
     //! one reference (null when out of memory).
     static char* allocText(size_t length);

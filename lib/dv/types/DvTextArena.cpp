@@ -35,6 +35,7 @@ DvTextArena::~DvTextArena()
 bool DvTextArena::newBlock()
 {
     size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
+    while (bytes < _firstBytes && bytes < DV_HUGE_PAGE_BYTES) bytes *= 2;
     if (bytes > DV_HUGE_PAGE_BYTES) bytes = DV_HUGE_PAGE_BYTES;
     char* block = static_cast<char*>(dvAllocLargeBlock(bytes));
     if (block == nullptr) return false;

@@ -11,7 +11,7 @@
 //! Text arena (one per column being filled; not shared).
 class DvTextArena {
 public:
-    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0) {}
+    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0), _firstBytes(0) {}
     //! Lets go of the current block (its texts keep it).
     ~DvTextArena();
     DvTextArena(const DvTextArena&) = delete;
@@ -24,6 +24,11 @@ public:
     //! A counted copy of length characters of text (null when out of memory).
     char* copyText(const char* text, size_t length);
 
+    //! Told before the first text that about bytes will be carved (texts
+    //! and their headers): a large column starts with a large block
+    //! instead of climbing through small ones.
+    void expect(size_t bytes) { _firstBytes = bytes; }
+
     //! Called by the last reference of a text carved here.
     static void releaseText(void* header);
 
@@ -35,6 +40,7 @@ private:
     char* _next;    //!< its first free byte
     char* _end;     //!< its end
     size_t _blockBytes;  //!< its size
+    size_t _firstBytes;  //!< the expected total, or 0
 };
 
 #endif

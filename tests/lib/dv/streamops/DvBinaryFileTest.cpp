@@ -96,6 +96,49 @@ TEST(DvBinaryFile, ReadsBackAnEqualTable)
     std::fclose(fp);
 }
 
+TEST(DvBinaryFile, RunsOfRecordsReadAlikeIntoColumnsAndOneByOne)
+{
+    // Many runs of records, the unique text of record 4000 damaged (after
+    // its run's plain texts were copied): the rows
+    // before it arrive, whether the sink takes them column by column (a
+    // table of growable columns) or one at a time (a column given
+    // another storage), and no text copy is left behind.
+    std::string dir = scratchDir();
+    const char* texts[] = {"x", "", "a longer text", "yz"};
+    const char* uniques[] = {"a", "b", "?"};
+    std::vector<ExampleRecord> records;
+    for (int k = 0; k < 5000; k++)
+        records.push_back({k, texts[k % 4], uniques[k % 3], k * 0.5});
+    std::FILE* fp = std::tmpfile();
+    ASSERT_EQ(writeExample(fp, dir, records), 0);
+    std::vector<unsigned char> bytes = contents(fp);
+    std::fclose(fp);
+    const size_t recordSize = 24, damaged = 4000;
+    byteorder::writeBE32(&bytes[word(bytes, 120) + recordSize * damaged + 8], 0x7FFFFFF0);
+    const std::vector<ExampleRecord> kept(records.begin(), records.begin() + long(damaged));
+
+    const size_t alive = DvStringType::liveTexts();
+    for (bool oneByOne : {false, true}) {
+        DvRowInfo* schema = schemaOf({new DvIntType, new DvStringType, new DvUniqueStringType, new DvDoubleType});
+        DvTable* table = held(schema->makeTable(DvName()));
+        if (oneByOne) table->column(0)->array();
+        DvTableSink* sink = held(new DvTableSink);
+        ASSERT_EQ(sink->init_specialized(table, schema), 0);
+        std::FILE* in = fileOf(bytes);
+        DvBinaryFileReader reader(schema);
+        EXPECT_EQ(reader.read(in, sink), DVE_CORRUPT_BINARY_FILE) << oneByOne;
+        EXPECT_EQ(reader.getRecordsRead(), damaged);
+        std::fclose(in);
+        expectExampleTable(table, kept);
+        EXPECT_EQ(DvStringType::textRefs(DvStringType::text(table->column(1)->datap(2))), 1u);
+        EXPECT_EQ(DvStringType::liveTexts(), alive + damaged) << oneByOne;
+        sink->unref();
+        table->unref();
+        schema->unref();
+        EXPECT_EQ(DvStringType::liveTexts(), alive) << oneByOne;
+    }
+}
+
 TEST(DvBinaryFile, SectionInsideALargerFile)
 {
     std::string dir = scratchDir();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kinetrope/moviecopy/BusyScope.h"
-#include "kinetrope/moviecopy/FileReplacement.h"
+#include "platform/base/FileReplacement.h"
 
 namespace {
 
@@ -20,19 +20,6 @@ const long long kProgressAbove = 524288;
 
 void (*gBlockHook)(long long, void*) = nullptr;
 void* gBlockClient = nullptr;
-
-// The whole block, retrying short and interrupted writes.
-bool writeAll(int fd, const char* data, ssize_t size)
-{
-    while (size > 0) {
-        ssize_t n = write(fd, data, static_cast<size_t>(size));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -46,7 +33,7 @@ namespace {
 
 // Every byte of `in` into `out`, with progress for large files; false when
 // a read or write fails or the user interrupts.
-bool copyBytes(int in, int out, long long size)
+bool copyBytes(int in, FileReplacement& out, long long size)
 {
     std::unique_ptr<ProgressScope> progress;
     if (size > kProgressAbove) progress.reset(new ProgressScope("saveProgress"));
@@ -57,7 +44,7 @@ bool copyBytes(int in, int out, long long size)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
-        if (!writeAll(out, block.data(), n)) return false;
+        if (!out.write(block.data(), size_t(n))) return false;
         copied += n;
         if (progress) progress->setPercent(static_cast<int>(100 * copied / size));
         if (gBlockHook) gBlockHook(copied, gBlockClient);
@@ -98,7 +85,7 @@ int copyFile(const char* source, const char* destination)
         close(in);
         return -1;
     }
-    bool ok = copyBytes(in, out.fd(), from.st_size);
+    bool ok = copyBytes(in, out, from.st_size);
     int error = errno;
     close(in);
     if (!ok) {

@@ -1,7 +1,7 @@
 #include "kinetrope/moviecopy/MovieCopy.h"
 
 #include "kinetrope/moviecopy/BusyScope.h"
-#include "kinetrope/moviecopy/FileReplacement.h"
+#include "platform/base/FileReplacement.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"

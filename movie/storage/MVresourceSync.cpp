@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <new>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include "movie/internal/MVresourceFork.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/base/ByteOrder.h"
+#include "platform/base/FileReplacement.h"
 
 namespace {
 
@@ -88,43 +88,15 @@ void layOut(const MVresourceFork* fork, std::vector<unsigned char>* file,
     }
 }
 
-bool writeAll(int fd, const std::vector<unsigned char>& bytes)
-{
-    for (size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 // The new side file is written whole beside the old one and renamed over
 // it: a full disk leaves the old one, with every resource, in place.
 bool replaceSideFile(MVresourceFork* fork, MVstorage* storage,
                      const std::vector<unsigned char>& file, const std::vector<unsigned char>& map)
 {
-    std::string path = __mvS_LocalPath(fork->_path.c_str());
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(&temp[0]);
-    if (fd < 0) return false;
-    struct stat old {};
-    bool written = (::stat(path.c_str(), &old) != 0 || ::fchmod(fd, old.st_mode & 07777) == 0) &&
-                   writeAll(fd, file) && writeAll(fd, map) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
-        if (written) error = errno;
-        ::unlink(temp.c_str());
-        errno = error;
+    FileReplacement out(__mvS_LocalPath(fork->_path.c_str()));
+    if (out.fd() < 0 || !out.write(file.data(), file.size()) || !out.write(map.data(), map.size()) ||
+        out.commit() != 0)
         return false;
-    }
     int flags = fork->_flags & ~(O_CREAT | O_TRUNC | O_EXCL);
     void* handle = storage->_open(reinterpret_cast<uintptr_t>(fork->_path.c_str()),
                                   static_cast<uintptr_t>(flags), 0);

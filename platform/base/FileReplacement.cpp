@@ -1,4 +1,4 @@
-#include "kinetrope/moviecopy/FileReplacement.h"
+#include "platform/base/FileReplacement.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +45,22 @@ FileReplacement::FileReplacement(const std::string& destination)
 FileReplacement::~FileReplacement()
 {
     discard();
+}
+
+bool FileReplacement::write(const void* data, size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(_fd, at, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        at += n;
+        size -= size_t(n);
+    }
+    return true;
 }
 
 void FileReplacement::discard()

@@ -1,9 +1,10 @@
 // A file that takes another's place only once it is complete: it is written
 // under a temporary name in the destination's folder and renamed over the
 // destination, so a failed or interrupted write leaves an older file whole.
-#ifndef KINETROPE_MOVIECOPY_FILEREPLACEMENT_H
-#define KINETROPE_MOVIECOPY_FILEREPLACEMENT_H
+#ifndef PLATFORM_BASE_FILEREPLACEMENT_H
+#define PLATFORM_BASE_FILEREPLACEMENT_H
 
+#include <cstddef>
 #include <string>
 
 class FileReplacement {
@@ -19,6 +20,9 @@ public:
     //! The temporary file, open for writing; -1 when it could not be made
     //! (errno set).
     int fd() const { return _fd; }
+    //! Writes all `size` bytes, retrying short and interrupted writes;
+    //! false with errno set (ENOSPC when nothing more goes in).
+    bool write(const void* data, size_t size);
     //! Its name, for writers that open it themselves.
     const std::string& path() const { return _path; }
 

@@ -23,23 +23,12 @@ bool attributes(Display* d, Window w, XWindowAttributes* a)
     return XGetWindowAttributes(d, w, a) != 0;
 }
 
-std::vector<Window> children(Display* d, Window w)
-{
-    Window root = 0, parent = 0, *list = nullptr;
-    unsigned count = 0;
-    std::vector<Window> out;
-    if (!XQueryTree(d, w, &root, &parent, &list, &count)) return out;
-    out.assign(list, list + count);
-    if (list) XFree(list);
-    return out;
-}
-
 }  // namespace
 
 std::vector<Window> viewableChildren(Display* d, Window w)
 {
     std::vector<Placed> placed;
-    for (Window c : children(d, w)) {
+    for (Window c : childWindows(d, w)) {
         XWindowAttributes a;
         if (attributes(d, c, &a) && a.map_state == IsViewable) placed.push_back({c, a.x, a.y});
     }
@@ -70,7 +59,7 @@ std::vector<Window> postedMenus(const ScreenDriver& screen)
 {
     Display* d = screen.display();
     std::vector<Window> out;
-    for (Window c : children(d, DefaultRootWindow(d))) {
+    for (Window c : childWindows(d, DefaultRootWindow(d))) {
         XWindowAttributes a;
         // The toolkit's drag window is one too, kept off the screen.
         if (attributes(d, c, &a) && a.override_redirect && a.map_state == IsViewable &&
@@ -86,7 +75,7 @@ Window awaitDialog(const ScreenDriver& screen, Window except, int timeoutMs)
     Window found = None;
     waitFor(
         [&] {
-            for (Window c : children(d, DefaultRootWindow(d))) {
+            for (Window c : childWindows(d, DefaultRootWindow(d))) {
                 XWindowAttributes a;
                 if (c != except && attributes(d, c, &a) && !a.override_redirect &&
                     a.map_state == IsViewable && a.width > 1 && a.height > 1)

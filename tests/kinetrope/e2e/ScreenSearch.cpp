@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "ScreenDriver.h"
+
 namespace {
 
 void collectNamed(Display* d, Window w, const std::string& title, std::vector<Window>* found)
@@ -15,11 +17,7 @@ void collectNamed(Display* d, Window w, const std::string& title, std::vector<Wi
             found->push_back(w);
         XFree(name);
     }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
-    for (unsigned i = 0; i < count; ++i) collectNamed(d, children[i], title, found);
-    if (children) XFree(children);
+    for (Window c : childWindows(d, w)) collectNamed(d, c, title, found);
 }
 
 struct Placed {
@@ -29,20 +27,16 @@ struct Placed {
 
 void collectSized(Display* d, Window w, int width, int height, std::vector<Placed>* found)
 {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return;
-    for (unsigned i = 0; i < count; ++i) {
+    for (Window c : childWindows(d, w)) {
         XWindowAttributes a;
-        if (XGetWindowAttributes(d, children[i], &a) && a.width == width && a.height == height) {
+        if (XGetWindowAttributes(d, c, &a) && a.width == width && a.height == height) {
             int x = 0, y = 0;
             Window child = 0;
-            XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
-            found->push_back({x, children[i]});
+            XTranslateCoordinates(d, c, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+            found->push_back({x, c});
         }
-        collectSized(d, children[i], width, height, found);
+        collectSized(d, c, width, height, found);
     }
-    if (children) XFree(children);
 }
 
 }  // namespace

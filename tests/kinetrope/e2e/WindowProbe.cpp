@@ -10,27 +10,11 @@
 
 namespace {
 
-bool mapped(Display* d, Window w, XWindowAttributes* a)
-{
-    return XGetWindowAttributes(d, w, a) && a->map_state == IsViewable;
-}
-
-std::vector<Window> childrenOf(Display* d, Window w)
-{
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    std::vector<Window> all;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return all;
-    all.assign(children, children + count);
-    if (children) XFree(children);
-    return all;
-}
-
 void collect(Display* d, Window w, int dx, int dy, std::vector<ChildWindow>* out)
 {
-    for (Window c : childrenOf(d, w)) {
+    for (Window c : childWindows(d, w)) {
         XWindowAttributes a;
-        if (!mapped(d, c, &a)) continue;
+        if (!isViewable(d, c, &a)) continue;
         ChildWindow child{c, {dx + a.x, dy + a.y, a.width, a.height}};
         out->push_back(child);
         collect(d, c, child.place.x, child.place.y, out);
@@ -47,9 +31,9 @@ bool readingOrder(const ChildWindow& a, const ChildWindow& b)
 std::vector<Window> mappedTopLevels(Display* display)
 {
     std::vector<Window> shown;
-    for (Window w : childrenOf(display, DefaultRootWindow(display))) {
+    for (Window w : childWindows(display, DefaultRootWindow(display))) {
         XWindowAttributes a;
-        if (mapped(display, w, &a)) shown.push_back(w);
+        if (isViewable(display, w, &a)) shown.push_back(w);
     }
     return shown;
 }
@@ -71,9 +55,9 @@ Window awaitNewTopLevel(Display* display, const std::vector<Window>& before, int
 std::vector<ChildWindow> mappedChildren(Display* display, Window w)
 {
     std::vector<ChildWindow> shown;
-    for (Window c : childrenOf(display, w)) {
+    for (Window c : childWindows(display, w)) {
         XWindowAttributes a;
-        if (mapped(display, c, &a)) shown.push_back({c, {a.x, a.y, a.width, a.height}});
+        if (isViewable(display, c, &a)) shown.push_back({c, {a.x, a.y, a.width, a.height}});
     }
     return shown;
 }

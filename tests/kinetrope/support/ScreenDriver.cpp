@@ -49,13 +49,23 @@ ScreenDriver::ScreenDriver()
 
 ScreenDriver::~ScreenDriver() { XCloseDisplay(_display); }
 
-namespace {
-
-bool viewable(Display* d, Window w)
+std::vector<Window> childWindows(Display* d, Window w)
 {
-    XWindowAttributes a;
-    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+    Window root = 0, parent = 0, *list = nullptr;
+    unsigned count = 0;
+    std::vector<Window> out;
+    if (!XQueryTree(d, w, &root, &parent, &list, &count)) return out;
+    out.assign(list, list + count);
+    if (list) XFree(list);
+    return out;
 }
+
+bool isViewable(Display* d, Window w, XWindowAttributes* a)
+{
+    return XGetWindowAttributes(d, w, a) && a->map_state == IsViewable;
+}
+
+namespace {
 
 Window searchNamed(Display* d, Window w, const std::string& title)
 {
@@ -63,14 +73,13 @@ Window searchNamed(Display* d, Window w, const std::string& title)
     if (XFetchName(d, w, &name) && name) {
         bool match = title == name;
         XFree(name);
-        if (match && viewable(d, w)) return w;
+        XWindowAttributes a;
+        if (match && isViewable(d, w, &a)) return w;
     }
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, w, &root, &parent, &children, &count)) return None;
+    std::vector<Window> children = childWindows(d, w);
     Window found = None;
-    for (unsigned i = count; i-- > 0 && found == None;) found = searchNamed(d, children[i], title);
-    if (children) XFree(children);
+    for (std::size_t i = children.size(); i-- > 0 && found == None;)
+        found = searchNamed(d, children[i], title);
     return found;
 }
 

@@ -80,6 +80,12 @@ private:
     Display* _display = nullptr;
 };
 
+//! The children of w, lowest in the stacking order first; empty when w is
+//! gone.
+std::vector<Window> childWindows(Display* d, Window w);
+//! Whether w is mapped and all its ancestors are; its attributes in a.
+bool isViewable(Display* d, Window w, XWindowAttributes* a);
+
 //! Frame `index` of a file of raw RGB frames of the given size (ffmpeg's
 //! "-f rawvideo -pix_fmt rgb24"); empty on failure.
 ScreenImage readRgbFrame(const std::string& path, int width, int height, int index = 0);

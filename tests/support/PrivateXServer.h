@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "tests/support/XvfbProcess.h"
 
 //! Starts Xvfb with one screen of the given geometry ("640x480x8") for the
 //! life of the test program.
@@ -21,7 +22,7 @@ public:
 
 private:
     std::string _screen;
-    pid_t _pid = -1;
+    std::unique_ptr<XvfbProcess> _server;
 };
 
 #endif

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "lib/version/Version.h"
+#include "tests/support/XvfbProcess.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
 
 extern char** environ;
@@ -196,29 +197,13 @@ TEST(TerrovMain, DebugPluginOnTheLibraryPathGetsEachDebugEvent)
 
 TEST(TerrovMain, DisplayWithoutGlxShowsNoGlxAndExitsWithOne)
 {
-    // A server of our own without the GLX extension.
-    char dir[] = "/tmp/terrovNoGlxXXXXXX";
-    ASSERT_TRUE(mkdtemp(dir));
-    const std::string numberFile = std::string(dir) + "/number";
-    const std::string pidText =
-        run("(Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -extension GLX 3>" + numberFile +
-            " >/dev/null 2>&1 & echo $!)");
-    std::string number;
-    for (int i = 0; i < 100 && number.empty(); i++) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ifstream(numberFile) >> number;
-    }
-    ASSERT_FALSE(number.empty());
-    {
-        terrovtest::MapDir map{terrovtest::GridMap()};
-        Viewer viewer(":" + number, {}, map.dir());
-        const std::string dialog = viewer.window("^Error$");
-        ASSERT_FALSE(dialog.empty());
-        EXPECT_EQ(viewer.exitStatus(1), -1);  // it waits for the user
-        viewer.keys(dialog, "Return");
-        EXPECT_EQ(viewer.exitStatus(), 1);
-    }
-    kill(std::stoi(pidText), SIGTERM);
-    unlink(numberFile.c_str());
-    rmdir(dir);
+    XvfbProcess server("800x600x24", {"-extension", "GLX"});  // without GLX
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    terrovtest::MapDir map{terrovtest::GridMap()};
+    Viewer viewer(server.display(), {}, map.dir());
+    const std::string dialog = viewer.window("^Error$");
+    ASSERT_FALSE(dialog.empty());
+    EXPECT_EQ(viewer.exitStatus(1), -1);  // it waits for the user
+    viewer.keys(dialog, "Return");
+    EXPECT_EQ(viewer.exitStatus(), 1);
 }

@@ -40,13 +40,7 @@ constexpr long kViewWaitMs = 5000;
 }  // namespace
 
 Play::Play(const char* name, Widget parent, Composition* document)
-    : PlayUI(name, parent, document),
-      _window(nullptr),
-      _cutPaste(nullptr),
-      _clipboardMovie(0),
-      _clipboardNumber(0),
-      _zoomIndex(0),
-      _playSelectionOnly(false)
+    : PlayUI(name, parent, document)
 {
     _composition->setGlobalSelection(nullptr);
     wireThisObject();
@@ -57,16 +51,7 @@ Play::Play(const char* name, Widget parent, Composition* document)
     setUpCutPaste();
 }
 
-Play::Play(const char* name)
-    : PlayUI(name),
-      _window(nullptr),
-      _cutPaste(nullptr),
-      _clipboardMovie(0),
-      _clipboardNumber(0),
-      _zoomIndex(0),
-      _playSelectionOnly(false)
-{
-}
+Play::Play(const char* name) : PlayUI(name) {}
 
 Play::~Play()
 {

@@ -118,13 +118,13 @@ private:
     static void dropProcCallback(Widget site, Atom target, const char* data, unsigned long length,
                                  XtPointer clientData);
 
-    PlayWindow* _window;
-    VkCutPaste* _cutPaste;
+    PlayWindow* _window = nullptr;
+    VkCutPaste* _cutPaste = nullptr;
     std::string _clipboardFile;
-    MVid _clipboardMovie;
-    uint32_t _clipboardNumber;
-    int _zoomIndex;
-    bool _playSelectionOnly;
+    MVid _clipboardMovie = 0;
+    uint32_t _clipboardNumber = 0;
+    int _zoomIndex = 0;
+    bool _playSelectionOnly = false;
     int64_t _announcedDuration = -1;
     std::vector<PlayPrefsDialog*> _prefsDialogs;
     std::vector<SharedTransport*> _lostShared;

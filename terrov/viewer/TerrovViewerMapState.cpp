@@ -99,7 +99,12 @@ struct TerrovViewer::MapState {
         for (int i = 0; i < 3; i++) v._arrays[i] = arrays[i];
         v._rounded[0] = rounded[0];
         v._rounded[1] = rounded[1];
+        const colorInfoStruct& c = v._settings.colorInfo();
+        const bool colorFiguresChanged = c._min != color.min || c._max != color.max;
         restoreMapping(v);
+        // A normalised legend was made anew from the failed build's figures.
+        if (colorFiguresChanged && c._normalize && v._colorLegend)
+            v.createColorLegend(&v._settings.colorInfo());
         v._filterExp = filterExp;
         v._selectedObject = selectedObject;
         v._selectedObjectTable = selectedObjectTable;

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <Xm/Xm.h>
 #include <Vk/VkErrorDialog.h>
 #include <Vk/VkMsgApp.h>
 #include <Vk/VkQuestionDialog.h>
 
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/tables/DvTable.h"
+#include "lib/ovk/legends/OvkColorLegend.h"
 #include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/parser/Parser.h"
 #include "tests/terrov/viewer/PickTestFixture.h"
@@ -168,6 +170,31 @@ TEST_F(OwnStateTest, AMoveThatFailsLeavesTheMapAndItsTables)
     }
     // The map still names the region under the pointer from its own table.
     EXPECT_TRUE(_user->pointAt(3, _viewer->pointerIsOverStr() + "Region 3"));
+}
+
+// A normalised colour legend shows the shown table's data values; a
+// re-read that fails once the new figures are known (a range too wide to
+// scale) keeps the old ones.
+TEST_F(OwnStateTest, AFailedRereadKeepsTheNormalisedLegendsFigures)
+{
+    GridMap map;
+    map.nFine = 2;
+    map.h = {1, 2};
+    map.c = {10, 40};
+    ASSERT_TRUE(open(map, "height h;\ncolor c, colors \"red\" \"blue\", scale 0 100, "
+                          "normalize on, legend on;"));
+    auto figures = [&] {
+        std::string shown;
+        OvkColorLegend* legend = _viewer->colorLegend();
+        for (unsigned i = 0; legend && i < legend->numLabels(); i++)
+            shown += ovktest::compoundText(legend->labelWidget(i), XmNlabelString) + " ";
+        return shown;
+    };
+    ASSERT_EQ(figures(), "10.00 40.00 ");
+    _map->writeData({1, 2}, {-1e308, 1e308});
+    _holder->parser()->rereadData();
+    EXPECT_EQ(errorShown(), "Floating point overflow");
+    EXPECT_EQ(figures(), "10.00 40.00 ");
 }
 
 TEST_F(OwnStateTest, ARereadCancelledAtTheQuestionLeavesTheMapAndItsTables)

@@ -142,18 +142,21 @@ protected:
         XtTranslateCoords(b, 0, 0, &x, &y);
         Screen* screen = XtScreen(b);
         if (x < 0 || y < 0 || x + whole.w > WidthOfScreen(screen) || y + whole.h > HeightOfScreen(screen))
-            out << "the dialog " << whole.w << "x" << whole.h << "+" << x << "+" << y << " leaves the screen\n";
+            out << "the dialog " << whole.w << "x" << whole.h << "+" << x << "+" << y
+                << " leaves the screen\n";
         const int dirs = sizeOf(XtParent(child(XmDIALOG_DIR_LIST))).w;
         const int files = sizeOf(XtParent(child(XmDIALOG_LIST))).w;
         if (dirs < std::max(120, (dirs + files) / 4))
             out << "the directory list is " << dirs << " wide beside " << files << "\n";
-        if (files < (dirs + files) / 4) out << "the file list is " << files << " wide beside " << dirs << "\n";
+        if (files < (dirs + files) / 4)
+            out << "the file list is " << files << " wide beside " << dirs << "\n";
         // Its entries are full paths: the ends, the folders' names, show.
         Widget bar = nullptr;
         XtVaGetValues(child(XmDIALOG_DIR_LIST), XmNhorizontalScrollBar, &bar, nullptr);
         int value = 0, slider = 0, maximum = 0;
         if (bar) XtVaGetValues(bar, XmNvalue, &value, XmNsliderSize, &slider, XmNmaximum, &maximum, nullptr);
-        if (value + slider < maximum) out << "the directory list is scrolled to " << value << " of " << maximum - slider << "\n";
+        if (value + slider < maximum)
+            out << "the directory list is scrolled to " << value << " of " << maximum - slider << "\n";
         for (Widget label : labels(withOptionButton)) {
             const Rect shown = shownIn(label, b);
             const Rect at = placeIn(label, b);
@@ -170,7 +173,8 @@ protected:
             for (Cardinal i = 0; i < n; ++i) {
                 if (kids[i] == own || !XtIsManaged(kids[i]) || !XtIsWidget(kids[i])) continue;
                 const Rect over = intersect(placeIn(kids[i], b), at);
-                if (over.w > 0 && over.h > 0) out << "\"" << XtName(kids[i]) << "\" covers \"" << XtName(label) << "\"\n";
+                if (over.w > 0 && over.h > 0)
+                    out << "\"" << XtName(kids[i]) << "\" covers \"" << XtName(label) << "\"\n";
             }
         }
         return out.str();
@@ -244,7 +248,8 @@ TEST_F(VkcMediaFSBDialogLayoutTest, ALongCustomFilterLeavesTheTopRowWhole)
     auto applyCustom = [&](const std::string& pattern) {
         Widget filter = VrFileSelectionBoxGetFilterDialog(box());
         ASSERT_NE(filter, nullptr);
-        XmTextFieldSetString(XmSelectionBoxGetChild(filter, XmDIALOG_TEXT), const_cast<char*>(pattern.c_str()));
+        XmTextFieldSetString(XmSelectionBoxGetChild(filter, XmDIALOG_TEXT),
+                             const_cast<char*>(pattern.c_str()));
         XmSelectionBoxCallbackStruct answer{};
         answer.reason = XmCR_OK;
         XtCallCallbacks(filter, XmNokCallback, &answer);

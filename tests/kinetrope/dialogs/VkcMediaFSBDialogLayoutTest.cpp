@@ -1,7 +1,7 @@
 // The open dialog's layout as a person sees it, read from the widgets: in
 // folders of file names 200 characters long both lists keep a usable width
 // (long names scroll in the file list), the dialog stays on the screen and
-// every label shows whole, nothing covering it ("View:" and "Hidden Files"
+// every label shows whole, nothing overlapping it ("View:" and "Hidden Files"
 // in their row at the top included): when first shown, shown again,
 // resized, in a large and a small folder, and with a long custom filter.
 // With VK_SCREENSHOT set the screen is saved there for a person to look at.
@@ -163,8 +163,9 @@ protected:
             if (shown.w < preferredWidth(label) || shown.w < at.w || shown.h < at.h)
                 out << "\"" << XtName(label) << "\" shows " << shown.w << "x" << shown.h << " of "
                     << preferredWidth(label) << "x" << at.h << "\n";
-            // Another child of the box over it (labels are gadgets drawn in the
-            // box's own window, which its children's windows cover).
+            // Another child of the box overlapping it: a child's window hides
+            // the gadgets drawn in the box's own window, or part of another
+            // child's window.
             Widget own = label;
             while (XtParent(own) != b) own = XtParent(own);
             WidgetList kids = nullptr;
@@ -174,7 +175,7 @@ protected:
                 if (kids[i] == own || !XtIsManaged(kids[i]) || !XtIsWidget(kids[i])) continue;
                 const Rect over = intersect(placeIn(kids[i], b), at);
                 if (over.w > 0 && over.h > 0)
-                    out << "\"" << XtName(kids[i]) << "\" covers \"" << XtName(label) << "\"\n";
+                    out << "\"" << XtName(kids[i]) << "\" overlaps \"" << XtName(label) << "\"\n";
             }
         }
         return out.str();

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "Vr/VrFileSelectionLayout.h"
 #include "Vr/VrHistoryList.h"
 #include "Vr/VrPathCompletion.h"
 
@@ -216,6 +217,7 @@ Widget VrCreateEnhancedFileSelectionDialog(Widget parent, const char* name, ArgL
                            XtParseTranslationTable("<Key>Tab: AttemptCompletion()"));
     XtVaSetValues(fsb, XmNfileFilterStyle, XmFILTER_NONE, nullptr);
     VrInstallTypedFileSearch(fsb);
+    VrInstallFileSelectionLayout(fsb);
     return fsb;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Vk/VkResource.h"
 #include "Vr/VrEnhancedFileSelection.h"
+#include "Vr/VrFileSelectionLayout.h"
 
 VkFileSelectionDialog::VkFileSelectionDialog(const char* name)
     : VkDialogManager(name),
@@ -46,9 +47,13 @@ Widget VkFileSelectionDialog::createDialog(Widget parent)
                              ".resizePolicy: RESIZE_NONE"}) {
         XrmPutLineResource(&db, (box + line).c_str());
     }
-    Widget d = static_cast<Boolean>(reinterpret_cast<long>(enhanced))
-                   ? VrCreateEnhancedFileSelectionDialog(parent, _name, nullptr, 0)
-                   : XmCreateFileSelectionDialog(parent, _name, nullptr, 0);
+    Widget d = nullptr;
+    if (static_cast<Boolean>(reinterpret_cast<long>(enhanced))) {
+        d = VrCreateEnhancedFileSelectionDialog(parent, _name, nullptr, 0);
+    } else {
+        d = XmCreateFileSelectionDialog(parent, _name, nullptr, 0);
+        VrInstallFileSelectionLayout(d);  // the enhanced box lays itself out so
+    }
     XtUnmanageChild(XmFileSelectionBoxGetChild(d, XmDIALOG_HELP_BUTTON));
     return d;
 }

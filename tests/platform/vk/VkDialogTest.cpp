@@ -10,11 +10,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Vk/VkBusyDialog.h"
 #include "Vk/VkErrorDialog.h"
@@ -229,6 +231,46 @@ TEST_F(VkDialogTest, UseEnhancedFSBGivesTheBoxWithAFinder)
     plain.post(nullptr, window);
     EXPECT_EQ(VrFileSelectionBoxGetFinder(plain.fileSelectionWidget()), nullptr);
     plain.unpost();
+}
+
+// A plain box (the one Save As uses) first shown in a folder of long names
+// stays on the screen and keeps its directory list and label readable: the
+// lists used to take the width of their longest names.
+TEST_F(VkDialogTest, PlainFileSelectionFirstShownAmongLongNamesFitsTheScreen)
+{
+    char dir[] = "/tmp/vkfsbXXXXXX";
+    ASSERT_TRUE(mkdtemp(dir));
+    std::vector<std::string> files;
+    for (int i = 0; i < 4; ++i) {
+        files.push_back(std::string(dir) + "/" + std::to_string(i) + std::string(200, 'n') + ".mov");
+        std::ofstream(files.back()) << "x";
+    }
+    VkFileSelectionDialog dialog("longNamesDialog");
+    dialog.setDirectory(dir);
+    dialog.post(nullptr, window);
+    Widget box = dialog.fileSelectionWidget();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(runUntil([&] { return isViewable(box); }));
+    ASSERT_TRUE(runIdle());
+    auto width = [](Widget w) {
+        Dimension d = 0;
+        XtVaGetValues(w, XmNwidth, &d, nullptr);
+        return int(d);
+    };
+    Position x = 0, y = 0;
+    XtTranslateCoords(box, 0, 0, &x, &y);
+    EXPECT_LE(x + width(box), WidthOfScreen(XtScreen(box)));
+    Widget dirList = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST);
+    const int dirs = width(XtParent(dirList));
+    const int names = width(XtParent(XmFileSelectionBoxGetChild(box, XmDIALOG_LIST)));
+    EXPECT_GE(dirs, std::max(120, (dirs + names) / 4)) << "beside " << names;
+    Widget dirLabel = XmFileSelectionBoxGetChild(box, XmDIALOG_DIR_LIST_LABEL);
+    XtWidgetGeometry preferred{};
+    XtQueryGeometry(dirLabel, nullptr, &preferred);
+    EXPECT_GE(width(dirLabel), int(preferred.width));
+    dialog.unpost();
+    for (const std::string& f : files) unlink(f.c_str());
+    rmdir(dir);
 }
 
 TEST_F(VkDialogTest, HelpAnswersWithResourceTextsOrSaysThereIsNone)

@@ -1,0 +1,106 @@
+// The AVX2 kernel of ClYuvConverter: 32 pixels of two rows at a time, the
+// same 16-bit steps as the SSE2 kernel. Built with AVX2 enabled and run
+// only where the CPU has it, so this file uses nothing but intrinsics.
+#include <immintrin.h>
+
+#include "platform/cl/ClYuvRows.h"
+
+namespace {
+
+inline __m256i below(__m256i a, __m256i b)
+{
+    const __m256i sign = _mm256_set1_epi16(int16_t(0x8000));
+    return _mm256_cmpgt_epi16(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
+}
+
+inline __m256i term(__m256i c, const ClYuvTerm& t)
+{
+    return _mm256_add_epi16(_mm256_mullo_epi16(c, _mm256_set1_epi16(t.scale)),
+                            _mm256_mulhi_epu16(c, _mm256_set1_epi16(int16_t(t.fraction))));
+}
+
+struct Split {
+    __m256i high, low;
+};
+
+inline Split ramp(__m256i d, const ClYuvRows& k)
+{
+    __m256i f = _mm256_set1_epi16(k.rampFraction);
+    __m256i product = _mm256_mullo_epi16(d, f);
+    __m256i low = _mm256_add_epi16(product, _mm256_set1_epi16(int16_t(k.rampLow)));
+    __m256i high = _mm256_add_epi16(_mm256_add_epi16(d, _mm256_mulhi_epi16(d, f)),
+                                    _mm256_set1_epi16(k.rampHigh));
+    return {_mm256_sub_epi16(high, below(low, product)), low};
+}
+
+inline __m256i channel(__m256i yHigh, __m256i yLow, __m256i cHigh, __m256i cLow)
+{
+    __m256i low = _mm256_add_epi16(yLow, cLow);
+    return _mm256_sub_epi16(_mm256_add_epi16(yHigh, cHigh), below(low, yLow));
+}
+
+inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], __m256i fraction)
+{
+    __m256i y[2] = {
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma))),
+        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 16)))};
+    __m256i rgb[3][2];
+    for (int h = 0; h < 2; ++h) {
+        __m256i yHigh = _mm256_add_epi16(y[h], _mm256_mulhi_epu16(y[h], fraction));
+        __m256i yLow = _mm256_mullo_epi16(y[h], fraction);
+        for (int ch = 0; ch < 3; ++ch)
+            rgb[ch][h] = channel(yHigh, yLow, c[ch][h].high, c[ch][h].low);
+    }
+    // Packs and unpacks work within 128-bit halves: the four results hold
+    // pixels 0-3|8-11, 4-7|12-15, 16-19|24-27 and 20-23|28-31.
+    __m256i r = _mm256_packus_epi16(rgb[0][0], rgb[0][1]);
+    __m256i g = _mm256_packus_epi16(rgb[1][0], rgb[1][1]);
+    __m256i b = _mm256_packus_epi16(rgb[2][0], rgb[2][1]);
+    __m256i x = _mm256_set1_epi8(-1);
+    __m256i xb[2] = {_mm256_unpacklo_epi8(x, b), _mm256_unpackhi_epi8(x, b)};
+    __m256i gr[2] = {_mm256_unpacklo_epi8(g, r), _mm256_unpackhi_epi8(g, r)};
+    auto* o = reinterpret_cast<__m256i*>(out);
+    for (int h = 0; h < 2; ++h) {
+        __m256i first = _mm256_unpacklo_epi16(xb[h], gr[h]);
+        __m256i second = _mm256_unpackhi_epi16(xb[h], gr[h]);
+        _mm256_storeu_si256(o + 2 * h, _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(o + 2 * h + 1, _mm256_permute2x128_si256(first, second, 0x31));
+    }
+}
+
+}  // namespace
+
+int clYuvRowsAvx2(const ClYuvRows& k)
+{
+    int columns = k.width & ~31;
+    __m256i fraction = _mm256_set1_epi16(k.rampFraction);
+    for (int p = 0; p < k.pairs; ++p) {
+        const uint8_t* luma = k.luma + 2 * p * k.lumaStep;
+        const uint8_t* u = k.u + p * k.uStep;
+        const uint8_t* v = k.v + p * k.vStep;
+        uint8_t* out = k.out + 2 * p * k.outStep;
+        for (int x = 0; x < columns; x += 32) {
+            __m256i cu = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2)));
+            __m256i cv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2)));
+            __m256i d[3] = {
+                _mm256_sub_epi16(term(cv, k.redV), _mm256_set1_epi16(k.redBias)),
+                _mm256_sub_epi16(_mm256_add_epi16(term(cu, k.greenU), term(cv, k.greenV)),
+                                 _mm256_set1_epi16(k.greenBias)),
+                _mm256_sub_epi16(term(cu, k.blueU), _mm256_set1_epi16(k.blueBias))};
+            // Each chroma sample serves two neighbours: the samples in
+            // 64-bit quarters 0, 2 | 1, 3 so the in-half doubling runs in
+            // pixel order.
+            Split c[3][2];
+            for (int ch = 0; ch < 3; ++ch) {
+                Split s = ramp(d[ch], k);
+                __m256i high = _mm256_permute4x64_epi64(s.high, 0xD8);
+                __m256i low = _mm256_permute4x64_epi64(s.low, 0xD8);
+                c[ch][0] = {_mm256_unpacklo_epi16(high, high), _mm256_unpacklo_epi16(low, low)};
+                c[ch][1] = {_mm256_unpackhi_epi16(high, high), _mm256_unpackhi_epi16(low, low)};
+            }
+            row(luma + x, out + 4 * x, c, fraction);
+            row(luma + k.lumaStep + x, out + k.outStep + 4 * x, c, fraction);
+        }
+    }
+    return columns;
+}

@@ -113,6 +113,9 @@ bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness
     for (int c : {0, 255})
         for (int64_t s : steps)
             if (std::abs(offsetOf(c, s)) > kMostOffset) return false;
+    // The kernels' carries go wrong for a luma whose ramp product ends in 0xffff.
+    for (int y = 0; y < 256; ++y)
+        if (((y * (ramp - 65536)) & 0xffff) == 0xffff) return false;
     int64_t high = _rampBase >> 16;
     if (high < -8192 || high > 8192) return false;
     _rows.rampFraction = int16_t(ramp - 65536);

@@ -7,47 +7,69 @@
 
 namespace {
 
-inline __m256i below(__m256i a, __m256i b)
+// The coefficients in every lane, made once: read from the caller's
+// struct they would be fetched again after every store.
+struct Lanes {
+    __m256i rampFraction, rampHigh, rampLow, one, sign;
+    __m256i scale[4], fraction[4];  // red V, green U, green V, blue U
+    __m256i redBias, greenBias, blueBias;
+};
+
+Lanes lanesOf(const ClYuvRows& k)
 {
-    const __m256i sign = _mm256_set1_epi16(int16_t(0x8000));
-    return _mm256_cmpgt_epi16(_mm256_xor_si256(b, sign), _mm256_xor_si256(a, sign));
+    Lanes l;
+    l.rampFraction = _mm256_set1_epi16(k.rampFraction);
+    l.rampHigh = _mm256_set1_epi16(k.rampHigh);
+    l.rampLow = _mm256_set1_epi16(int16_t(k.rampLow));
+    l.one = _mm256_set1_epi16(1);
+    l.sign = _mm256_set1_epi16(int16_t(0x8000));
+    const ClYuvTerm* terms[4] = {&k.redV, &k.greenU, &k.greenV, &k.blueU};
+    for (int t = 0; t < 4; ++t) {
+        l.scale[t] = _mm256_set1_epi16(terms[t]->scale);
+        l.fraction[t] = _mm256_set1_epi16(int16_t(terms[t]->fraction));
+    }
+    l.redBias = _mm256_set1_epi16(k.redBias);
+    l.greenBias = _mm256_set1_epi16(k.greenBias);
+    l.blueBias = _mm256_set1_epi16(k.blueBias);
+    return l;
 }
 
-inline __m256i term(__m256i c, const ClYuvTerm& t)
+inline __m256i term(__m256i c, const Lanes& l, int t)
 {
-    return _mm256_add_epi16(_mm256_mullo_epi16(c, _mm256_set1_epi16(t.scale)),
-                            _mm256_mulhi_epu16(c, _mm256_set1_epi16(int16_t(t.fraction))));
+    return _mm256_add_epi16(_mm256_mullo_epi16(c, l.scale[t]), _mm256_mulhi_epu16(c, l.fraction[t]));
 }
 
 struct Split {
     __m256i high, low;
 };
 
-inline Split ramp(__m256i d, const ClYuvRows& k)
+inline Split ramp(__m256i d, const Lanes& l)
 {
-    __m256i f = _mm256_set1_epi16(k.rampFraction);
-    __m256i product = _mm256_mullo_epi16(d, f);
-    __m256i low = _mm256_add_epi16(product, _mm256_set1_epi16(int16_t(k.rampLow)));
-    __m256i high = _mm256_add_epi16(_mm256_add_epi16(d, _mm256_mulhi_epi16(d, f)),
-                                    _mm256_set1_epi16(k.rampHigh));
-    return {_mm256_sub_epi16(high, below(low, product)), low};
+    __m256i product = _mm256_mullo_epi16(d, l.rampFraction);
+    __m256i low = _mm256_add_epi16(product, l.rampLow);
+    __m256i high = _mm256_add_epi16(_mm256_add_epi16(d, _mm256_mulhi_epi16(d, l.rampFraction)),
+                                    l.rampHigh);
+    // low <u product: the low halves carried.
+    __m256i carried = _mm256_cmpgt_epi16(_mm256_xor_si256(product, l.sign),
+                                         _mm256_xor_si256(low, l.sign));
+    return {_mm256_sub_epi16(high, carried), _mm256_subs_epu16(low, l.one)};
 }
 
-inline __m256i channel(__m256i yHigh, __m256i yLow, __m256i cHigh, __m256i cLow)
+inline __m256i channel(__m256i yHigh, __m256i yLow, __m256i cHigh, __m256i cLowLess)
 {
-    __m256i low = _mm256_add_epi16(yLow, cLow);
-    return _mm256_sub_epi16(_mm256_add_epi16(yHigh, cHigh), below(low, yLow));
+    __m256i carry = _mm256_srli_epi16(_mm256_avg_epu16(yLow, cLowLess), 15);
+    return _mm256_add_epi16(_mm256_add_epi16(yHigh, cHigh), carry);
 }
 
-inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], __m256i fraction)
+inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], const Lanes& l)
 {
     __m256i y[2] = {
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma))),
         _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 16)))};
     __m256i rgb[3][2];
     for (int h = 0; h < 2; ++h) {
-        __m256i yHigh = _mm256_add_epi16(y[h], _mm256_mulhi_epu16(y[h], fraction));
-        __m256i yLow = _mm256_mullo_epi16(y[h], fraction);
+        __m256i yHigh = _mm256_add_epi16(y[h], _mm256_mulhi_epu16(y[h], l.rampFraction));
+        __m256i yLow = _mm256_mullo_epi16(y[h], l.rampFraction);
         for (int ch = 0; ch < 3; ++ch)
             rgb[ch][h] = channel(yHigh, yLow, c[ch][h].high, c[ch][h].low);
     }
@@ -72,34 +94,34 @@ inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], __m25
 
 int clYuvRowsAvx2(const ClYuvRows& k)
 {
-    int columns = k.width & ~31;
-    __m256i fraction = _mm256_set1_epi16(k.rampFraction);
+    const int columns = k.width & ~31;
+    const Lanes l = lanesOf(k);
     for (int p = 0; p < k.pairs; ++p) {
         const uint8_t* luma = k.luma + 2 * p * k.lumaStep;
         const uint8_t* u = k.u + p * k.uStep;
         const uint8_t* v = k.v + p * k.vStep;
         uint8_t* out = k.out + 2 * p * k.outStep;
+        const std::ptrdiff_t lumaStep = k.lumaStep, outStep = k.outStep;
         for (int x = 0; x < columns; x += 32) {
             __m256i cu = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2)));
             __m256i cv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2)));
             __m256i d[3] = {
-                _mm256_sub_epi16(term(cv, k.redV), _mm256_set1_epi16(k.redBias)),
-                _mm256_sub_epi16(_mm256_add_epi16(term(cu, k.greenU), term(cv, k.greenV)),
-                                 _mm256_set1_epi16(k.greenBias)),
-                _mm256_sub_epi16(term(cu, k.blueU), _mm256_set1_epi16(k.blueBias))};
+                _mm256_sub_epi16(term(cv, l, 0), l.redBias),
+                _mm256_sub_epi16(_mm256_add_epi16(term(cu, l, 1), term(cv, l, 2)), l.greenBias),
+                _mm256_sub_epi16(term(cu, l, 3), l.blueBias)};
             // Each chroma sample serves two neighbours: the samples in
             // 64-bit quarters 0, 2 | 1, 3 so the in-half doubling runs in
             // pixel order.
             Split c[3][2];
             for (int ch = 0; ch < 3; ++ch) {
-                Split s = ramp(d[ch], k);
+                Split s = ramp(d[ch], l);
                 __m256i high = _mm256_permute4x64_epi64(s.high, 0xD8);
                 __m256i low = _mm256_permute4x64_epi64(s.low, 0xD8);
                 c[ch][0] = {_mm256_unpacklo_epi16(high, high), _mm256_unpacklo_epi16(low, low)};
                 c[ch][1] = {_mm256_unpackhi_epi16(high, high), _mm256_unpackhi_epi16(low, low)};
             }
-            row(luma + x, out + 4 * x, c, fraction);
-            row(luma + k.lumaStep + x, out + k.outStep + 4 * x, c, fraction);
+            row(luma + x, out + 4 * x, c, l);
+            row(luma + lumaStep + x, out + outStep + 4 * x, c, l);
         }
     }
     return columns;

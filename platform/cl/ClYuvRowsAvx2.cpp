@@ -13,6 +13,7 @@ struct Lanes {
     __m256i rampFraction, rampHigh, rampLow, one, sign;
     __m256i scale[4], fraction[4];  // red V, green U, green V, blue U
     __m256i redBias, greenBias, blueBias;
+    __m256i quarters;  // 32-bit lanes 0, 2, 4, 6 | 1, 3, 5, 7
 };
 
 Lanes lanesOf(const ClYuvRows& k)
@@ -31,6 +32,7 @@ Lanes lanesOf(const ClYuvRows& k)
     l.redBias = _mm256_set1_epi16(k.redBias);
     l.greenBias = _mm256_set1_epi16(k.greenBias);
     l.blueBias = _mm256_set1_epi16(k.blueBias);
+    l.quarters = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     return l;
 }
 
@@ -61,11 +63,19 @@ inline __m256i channel(__m256i yHigh, __m256i yLow, __m256i cHigh, __m256i cLowL
     return _mm256_add_epi16(_mm256_add_epi16(yHigh, cHigh), carry);
 }
 
+// The pixels of a row in lanes 0-3, 8-11 | 4-7, 12-15 and 16-19, 24-27 |
+// 20-23, 28-31: the in-half packs and unpacks below then give them in
+// order, and the chroma samples are doubled into the same order.
+inline __m256i quartered(__m256i v, const Lanes& l)
+{
+    return _mm256_permutevar8x32_epi32(v, l.quarters);
+}
+
 inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], const Lanes& l)
 {
-    __m256i y[2] = {
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma))),
-        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma + 16)))};
+    __m256i bytes = quartered(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma)), l);
+    __m256i zero = _mm256_setzero_si256();
+    __m256i y[2] = {_mm256_unpacklo_epi8(bytes, zero), _mm256_unpackhi_epi8(bytes, zero)};
     __m256i rgb[3][2];
     for (int h = 0; h < 2; ++h) {
         __m256i yHigh = _mm256_add_epi16(y[h], _mm256_mulhi_epu16(y[h], l.rampFraction));
@@ -73,8 +83,6 @@ inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], const
         for (int ch = 0; ch < 3; ++ch)
             rgb[ch][h] = channel(yHigh, yLow, c[ch][h].high, c[ch][h].low);
     }
-    // Packs and unpacks work within 128-bit halves: the four results hold
-    // pixels 0-3|8-11, 4-7|12-15, 16-19|24-27 and 20-23|28-31.
     __m256i r = _mm256_packus_epi16(rgb[0][0], rgb[0][1]);
     __m256i g = _mm256_packus_epi16(rgb[1][0], rgb[1][1]);
     __m256i b = _mm256_packus_epi16(rgb[2][0], rgb[2][1]);
@@ -83,10 +91,8 @@ inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], const
     __m256i gr[2] = {_mm256_unpacklo_epi8(g, r), _mm256_unpackhi_epi8(g, r)};
     auto* o = reinterpret_cast<__m256i*>(out);
     for (int h = 0; h < 2; ++h) {
-        __m256i first = _mm256_unpacklo_epi16(xb[h], gr[h]);
-        __m256i second = _mm256_unpackhi_epi16(xb[h], gr[h]);
-        _mm256_storeu_si256(o + 2 * h, _mm256_permute2x128_si256(first, second, 0x20));
-        _mm256_storeu_si256(o + 2 * h + 1, _mm256_permute2x128_si256(first, second, 0x31));
+        _mm256_storeu_si256(o + 2 * h, _mm256_unpacklo_epi16(xb[h], gr[h]));
+        _mm256_storeu_si256(o + 2 * h + 1, _mm256_unpackhi_epi16(xb[h], gr[h]));
     }
 }
 
@@ -103,22 +109,17 @@ int clYuvRowsAvx2(const ClYuvRows& k)
         uint8_t* out = k.out + 2 * p * k.outStep;
         const std::ptrdiff_t lumaStep = k.lumaStep, outStep = k.outStep;
         for (int x = 0; x < columns; x += 32) {
-            __m256i cu = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2)));
-            __m256i cv = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2)));
+            __m256i cu = quartered(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2))), l);
+            __m256i cv = quartered(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2))), l);
             __m256i d[3] = {
                 _mm256_sub_epi16(term(cv, l, 0), l.redBias),
                 _mm256_sub_epi16(_mm256_add_epi16(term(cu, l, 1), term(cv, l, 2)), l.greenBias),
                 _mm256_sub_epi16(term(cu, l, 3), l.blueBias)};
-            // Each chroma sample serves two neighbours: the samples in
-            // 64-bit quarters 0, 2 | 1, 3 so the in-half doubling runs in
-            // pixel order.
             Split c[3][2];
             for (int ch = 0; ch < 3; ++ch) {
                 Split s = ramp(d[ch], l);
-                __m256i high = _mm256_permute4x64_epi64(s.high, 0xD8);
-                __m256i low = _mm256_permute4x64_epi64(s.low, 0xD8);
-                c[ch][0] = {_mm256_unpacklo_epi16(high, high), _mm256_unpacklo_epi16(low, low)};
-                c[ch][1] = {_mm256_unpackhi_epi16(high, high), _mm256_unpackhi_epi16(low, low)};
+                c[ch][0] = {_mm256_unpacklo_epi16(s.high, s.high), _mm256_unpacklo_epi16(s.low, s.low)};
+                c[ch][1] = {_mm256_unpackhi_epi16(s.high, s.high), _mm256_unpackhi_epi16(s.low, s.low)};
             }
             row(luma + x, out + 4 * x, c, l);
             row(luma + lumaStep + x, out + outStep + 4 * x, c, l);

@@ -1,7 +1,8 @@
 // libswscale's unscaled 4:2:0 to packed RGB conversion reads three tables:
 // a luma ramp clip((base + i * ramp + 0x8000) >> 16) and, per chroma value
 // and channel, an offset into it ((c * step) >> 16) - (step >> 9). Here the
-// same sums are made directly, and checked once against sws_scale.
+// same values are made directly, checked over every index the ramp can be
+// read at, and once more against sws_scale.
 #include "platform/cl/ClYuvConverter.h"
 
 #include <algorithm>
@@ -102,7 +103,7 @@ bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness
     int64_t steps[4] = {(inverse[0] * scale) >> 32, (inverse[1] * scale) >> 32,
                         (-inverse[2] * scale) >> 32, (-inverse[3] * scale) >> 32};
     lumaBase -= int64_t(256) * brightness;
-    if (ramp < 65536 || ramp >= 65536 + 32768) return false;
+    if (ramp < 65536 || ramp >= 2 * 65536) return false;
     for (auto& s : steps) s = (s * 65536 + 0x8000) / ramp;
     _ramp = ramp;
     _rampBase = -(int64_t(384) << 16) - lumaBase + kLimitedLumaIndex * ramp + 0x8000;
@@ -110,24 +111,50 @@ bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness
     _blue = steps[1];
     _greenU = steps[2];
     _greenV = steps[3];
-    for (int c : {0, 255})
-        for (int64_t s : steps)
-            if (std::abs(offsetOf(c, s)) > kMostOffset) return false;
-    // The kernels' carries go wrong for a luma whose ramp product ends in 0xffff.
-    for (int y = 0; y < 256; ++y)
-        if (((y * (ramp - 65536)) & 0xffff) == 0xffff) return false;
-    int64_t high = _rampBase >> 16;
-    if (high < -8192 || high > 8192) return false;
-    _rows.rampFraction = int16_t(ramp - 65536);
-    _rows.rampHigh = int16_t(high);
-    _rows.rampLow = uint16_t(_rampBase & 0xffff);
+
+    // The ramp's indices the pictures can reach: luma plus each channel's
+    // offsets at their least and most.
+    auto least = [](int64_t step) { return std::min(offsetOf(0, step), offsetOf(255, step)); };
+    auto most = [](int64_t step) { return std::max(offsetOf(0, step), offsetOf(255, step)); };
+    int first = std::min({least(_red), least(_greenU) + least(_greenV), least(_blue)});
+    int last = 255 + std::max({most(_red), most(_greenU) + most(_greenV), most(_blue)});
+    if (first < -kMostOffset || last > 255 + kMostOffset) return false;
+
+    // The kernels take index i as p = i + shift, unsigned 16-bit, and make
+    // p + (p * fraction >> 16) + constant: the same as the ramp's value
+    // for every i in reach when the shifted products' low halves carry
+    // alike for all of them. A shift is looked for that does.
+    const int64_t fraction = ramp - 65536;
+    auto value = [&](int64_t i) { return (i * ramp + _rampBase) >> 16; };
+    auto kernel = [&](int64_t i, int64_t shift, int64_t constant) {
+        return i + shift + (((i + shift) * fraction) >> 16) + constant;
+    };
+    auto mod = [](int64_t a) { return ((a % 65536) + 65536) % 65536; };
+    int64_t lowest = 65536, highest = -1;
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t f = mod(i * fraction + _rampBase);
+        lowest = std::min(lowest, f);
+        highest = std::max(highest, f);
+    }
+    int64_t shift = -first;
+    for (; shift + last <= 65535; ++shift) {
+        int64_t e = mod(shift * fraction - _rampBase);
+        if (e < 65536 - highest || e >= 65536 - lowest) break;
+    }
+    if (shift + last > 65535) return false;
+    int64_t constant = value(first) - kernel(first, shift, 0);
+    for (int64_t i = first; i <= last; ++i)
+        if (kernel(i, shift, constant) != value(i)) return false;
+
+    _rows.rampFraction = uint16_t(fraction);
+    _rows.rampConstant = uint16_t(mod(constant));
     _rows.redV = termOf(_red);
     _rows.greenU = termOf(_greenU);
     _rows.greenV = termOf(_greenV);
     _rows.blueU = termOf(_blue);
-    _rows.redBias = int16_t(_red >> 9);
-    _rows.greenBias = int16_t((_greenU >> 9) + (_greenV >> 9));
-    _rows.blueBias = int16_t(_blue >> 9);
+    _rows.redBias = uint16_t(mod((_red >> 9) - shift));
+    _rows.greenBias = uint16_t(mod((_greenU >> 9) + (_greenV >> 9) - shift));
+    _rows.blueBias = uint16_t(mod((_blue >> 9) - shift));
     return true;
 }
 

@@ -1,6 +1,5 @@
 // The vector kernels of ClYuvConverter: a run of row pairs of a 4:2:0
-// picture to X, B, G, R, with the arithmetic split into 16-bit steps that
-// give libswscale's table values exactly. Plain data only: the kernels
+// picture to X, B, G, R in 16-bit lanes. Plain data only: the kernels
 // are built for different instruction sets.
 #ifndef PLATFORM_CL_CLYUVROWS_H
 #define PLATFORM_CL_CLYUVROWS_H
@@ -8,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 
-//! A channel's offset on the luma ramp from one chroma sample c:
-//! c * scale + (c * fraction >> 16) (fraction taken unsigned).
+//! A channel's term from one chroma sample c: c * scale + (c * fraction
+//! >> 16), fraction taken unsigned.
 struct ClYuvTerm {
     int16_t scale = 0;
     uint16_t fraction = 0;
 };
 
-//! What a kernel converts and the coefficients it converts with. A pixel's
-//! channel is clip((i * (65536 + rampFraction) + (rampHigh << 16) +
-//! rampLow) >> 16) with i its luma plus the channel's chroma offset.
+//! What a kernel converts and the coefficients it converts with. A
+//! pixel's channel is clip(p + (p * rampFraction >> 16) + rampConstant)
+//! with p = luma + the channel's terms - its bias, all unsigned 16-bit
+//! and wrapping: the converter picks the biases so that p never wraps and
+//! this is libswscale's value.
 struct ClYuvRows {
     const uint8_t* luma = nullptr;  //!< first row of the first pair
     const uint8_t* u = nullptr;
@@ -28,11 +29,10 @@ struct ClYuvRows {
     int width = 0;               //!< pixels of each row
     int pairs = 0;               //!< row pairs
 
-    int16_t rampFraction = 0;  //!< under 32768
-    int16_t rampHigh = 0;
-    uint16_t rampLow = 0;
+    uint16_t rampFraction = 0;
+    uint16_t rampConstant = 0;
     ClYuvTerm redV, greenU, greenV, blueU;
-    int16_t redBias = 0, greenBias = 0, blueBias = 0;  //!< taken off the offsets
+    uint16_t redBias = 0, greenBias = 0, blueBias = 0;
 };
 
 //! Converts the leading columns of every pair, a multiple of 16 pixels

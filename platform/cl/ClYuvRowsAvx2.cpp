@@ -10,7 +10,7 @@ namespace {
 // The coefficients in every lane, made once: read from the caller's
 // struct they would be fetched again after every store.
 struct Lanes {
-    __m256i rampFraction, rampHigh, rampLow, one, sign;
+    __m256i rampFraction, rampConstant;
     __m256i scale[4], fraction[4];  // red V, green U, green V, blue U
     __m256i redBias, greenBias, blueBias;
     __m256i quarters;  // 32-bit lanes 0, 2, 4, 6 | 1, 3, 5, 7
@@ -19,19 +19,16 @@ struct Lanes {
 Lanes lanesOf(const ClYuvRows& k)
 {
     Lanes l;
-    l.rampFraction = _mm256_set1_epi16(k.rampFraction);
-    l.rampHigh = _mm256_set1_epi16(k.rampHigh);
-    l.rampLow = _mm256_set1_epi16(int16_t(k.rampLow));
-    l.one = _mm256_set1_epi16(1);
-    l.sign = _mm256_set1_epi16(int16_t(0x8000));
+    l.rampFraction = _mm256_set1_epi16(int16_t(k.rampFraction));
+    l.rampConstant = _mm256_set1_epi16(int16_t(k.rampConstant));
     const ClYuvTerm* terms[4] = {&k.redV, &k.greenU, &k.greenV, &k.blueU};
     for (int t = 0; t < 4; ++t) {
         l.scale[t] = _mm256_set1_epi16(terms[t]->scale);
         l.fraction[t] = _mm256_set1_epi16(int16_t(terms[t]->fraction));
     }
-    l.redBias = _mm256_set1_epi16(k.redBias);
-    l.greenBias = _mm256_set1_epi16(k.greenBias);
-    l.blueBias = _mm256_set1_epi16(k.blueBias);
+    l.redBias = _mm256_set1_epi16(int16_t(k.redBias));
+    l.greenBias = _mm256_set1_epi16(int16_t(k.greenBias));
+    l.blueBias = _mm256_set1_epi16(int16_t(k.blueBias));
     l.quarters = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
     return l;
 }
@@ -41,26 +38,11 @@ inline __m256i term(__m256i c, const Lanes& l, int t)
     return _mm256_add_epi16(_mm256_mullo_epi16(c, l.scale[t]), _mm256_mulhi_epu16(c, l.fraction[t]));
 }
 
-struct Split {
-    __m256i high, low;
-};
-
-inline Split ramp(__m256i d, const Lanes& l)
+inline __m256i channel(__m256i y, __m256i offset, const Lanes& l)
 {
-    __m256i product = _mm256_mullo_epi16(d, l.rampFraction);
-    __m256i low = _mm256_add_epi16(product, l.rampLow);
-    __m256i high = _mm256_add_epi16(_mm256_add_epi16(d, _mm256_mulhi_epi16(d, l.rampFraction)),
-                                    l.rampHigh);
-    // low <u product: the low halves carried.
-    __m256i carried = _mm256_cmpgt_epi16(_mm256_xor_si256(product, l.sign),
-                                         _mm256_xor_si256(low, l.sign));
-    return {_mm256_sub_epi16(high, carried), _mm256_subs_epu16(low, l.one)};
-}
-
-inline __m256i channel(__m256i yHigh, __m256i yLow, __m256i cHigh, __m256i cLowLess)
-{
-    __m256i carry = _mm256_srli_epi16(_mm256_avg_epu16(yLow, cLowLess), 15);
-    return _mm256_add_epi16(_mm256_add_epi16(yHigh, cHigh), carry);
+    __m256i p = _mm256_add_epi16(y, offset);
+    return _mm256_add_epi16(_mm256_add_epi16(p, _mm256_mulhi_epu16(p, l.rampFraction)),
+                            l.rampConstant);
 }
 
 // The pixels of a row in lanes 0-3, 8-11 | 4-7, 12-15 and 16-19, 24-27 |
@@ -71,24 +53,18 @@ inline __m256i quartered(__m256i v, const Lanes& l)
     return _mm256_permutevar8x32_epi32(v, l.quarters);
 }
 
-inline void row(const uint8_t* luma, uint8_t* out, const Split (&c)[3][2], const Lanes& l)
+inline void row(const uint8_t* luma, uint8_t* out, const __m256i (&offsets)[3][2], const Lanes& l)
 {
     __m256i bytes = quartered(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(luma)), l);
     __m256i zero = _mm256_setzero_si256();
     __m256i y[2] = {_mm256_unpacklo_epi8(bytes, zero), _mm256_unpackhi_epi8(bytes, zero)};
-    __m256i rgb[3][2];
-    for (int h = 0; h < 2; ++h) {
-        __m256i yHigh = _mm256_add_epi16(y[h], _mm256_mulhi_epu16(y[h], l.rampFraction));
-        __m256i yLow = _mm256_mullo_epi16(y[h], l.rampFraction);
-        for (int ch = 0; ch < 3; ++ch)
-            rgb[ch][h] = channel(yHigh, yLow, c[ch][h].high, c[ch][h].low);
-    }
-    __m256i r = _mm256_packus_epi16(rgb[0][0], rgb[0][1]);
-    __m256i g = _mm256_packus_epi16(rgb[1][0], rgb[1][1]);
-    __m256i b = _mm256_packus_epi16(rgb[2][0], rgb[2][1]);
+    __m256i rgb[3];
+    for (int ch = 0; ch < 3; ++ch)
+        rgb[ch] = _mm256_packus_epi16(channel(y[0], offsets[ch][0], l),
+                                      channel(y[1], offsets[ch][1], l));
     __m256i x = _mm256_set1_epi8(-1);
-    __m256i xb[2] = {_mm256_unpacklo_epi8(x, b), _mm256_unpackhi_epi8(x, b)};
-    __m256i gr[2] = {_mm256_unpacklo_epi8(g, r), _mm256_unpackhi_epi8(g, r)};
+    __m256i xb[2] = {_mm256_unpacklo_epi8(x, rgb[2]), _mm256_unpackhi_epi8(x, rgb[2])};
+    __m256i gr[2] = {_mm256_unpacklo_epi8(rgb[1], rgb[0]), _mm256_unpackhi_epi8(rgb[1], rgb[0])};
     auto* o = reinterpret_cast<__m256i*>(out);
     for (int h = 0; h < 2; ++h) {
         _mm256_storeu_si256(o + 2 * h, _mm256_unpacklo_epi16(xb[h], gr[h]));
@@ -115,14 +91,14 @@ int clYuvRowsAvx2(const ClYuvRows& k)
                 _mm256_sub_epi16(term(cv, l, 0), l.redBias),
                 _mm256_sub_epi16(_mm256_add_epi16(term(cu, l, 1), term(cv, l, 2)), l.greenBias),
                 _mm256_sub_epi16(term(cu, l, 3), l.blueBias)};
-            Split c[3][2];
+            // Each chroma sample serves two neighbours.
+            __m256i offsets[3][2];
             for (int ch = 0; ch < 3; ++ch) {
-                Split s = ramp(d[ch], l);
-                c[ch][0] = {_mm256_unpacklo_epi16(s.high, s.high), _mm256_unpacklo_epi16(s.low, s.low)};
-                c[ch][1] = {_mm256_unpackhi_epi16(s.high, s.high), _mm256_unpackhi_epi16(s.low, s.low)};
+                offsets[ch][0] = _mm256_unpacklo_epi16(d[ch], d[ch]);
+                offsets[ch][1] = _mm256_unpackhi_epi16(d[ch], d[ch]);
             }
-            row(luma + x, out + 4 * x, c, l);
-            row(luma + lumaStep + x, out + outStep + 4 * x, c, l);
+            row(luma + x, out + 4 * x, offsets, l);
+            row(luma + lumaStep + x, out + outStep + 4 * x, offsets, l);
         }
     }
     return columns;

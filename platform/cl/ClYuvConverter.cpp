@@ -18,8 +18,8 @@ extern "C" {
 
 namespace {
 
-// The ramp's index of luma 0 relative to the start of the offsets, for
-// limited-range sources.
+// Where luma 0 of a limited-range source lies on libswscale's luma ramp,
+// counted from the ramp's 384 steps below black.
 constexpr int kLimitedLumaIndex = 326;
 // Offsets kept well inside libswscale's tables and 16-bit lanes.
 constexpr int kMostOffset = 320;

@@ -354,9 +354,20 @@ int ClMpegVideoDecoder::output(AVFrame* frame, void* destination)
     if (frame->width != w || frame->height != h)
         return fail(CL_ERROR_BAD_DATA, "MPEG-1 picture of %dx%d in a %dx%d stream", frame->width,
                     frame->height, w, h);
-    _scaler = sws_getCachedContext(_scaler, w, h, AVPixelFormat(frame->format), w, h,
-                                   AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!_scaler) return fail(CL_ERROR_CODEC, "Cannot convert MPEG-1 pictures");
+    SwsContext* scaler = sws_getCachedContext(_scaler, w, h, AVPixelFormat(frame->format), w, h,
+                                              AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr,
+                                              nullptr);
+    if (!scaler) {
+        _scaler = nullptr;
+        return fail(CL_ERROR_CODEC, "Cannot convert MPEG-1 pictures");
+    }
+    // The converter gives libswscale's pixels many times faster; it is set
+    // up again whenever the scaler is made anew.
+    if (scaler != _scaler || frame->format != _convertedFormat) {
+        _scaler = scaler;
+        _convertedFormat = frame->format;
+        _converter.prepare(_scaler, frame->format, w, h);
+    }
     // Bottom row first: the picture's rows go in last first, and the frame
     // is written in memory order (libswscale's packed writers are fastest,
     // and stay within the frame, that way).
@@ -369,6 +380,9 @@ int ClMpegVideoDecoder::output(AVFrame* frame, void* destination)
     }
     uint8_t* out[4] = {static_cast<uint8_t*>(destination)};
     int strides[4] = {w * 4};
-    sws_scale(_scaler, planes, steps, 0, h, out, strides);
+    if (_converter.ready())
+        _converter.convert(planes, steps, out[0], strides[0]);
+    else
+        sws_scale(_scaler, planes, steps, 0, h, out, strides);
     return 0;
 }

@@ -20,6 +20,7 @@
 #include "platform/cl/ClMpegFeed.h"
 #include "platform/cl/ClMpegHeaders.h"
 #include "platform/cl/ClMpegVideoIndex.h"
+#include "platform/cl/ClYuvConverter.h"
 
 struct AVCodecContext;
 struct AVFrame;
@@ -62,6 +63,8 @@ private:
     AVFrame* _frame = nullptr;
     AVFrame* _last = nullptr;  //!< the frame last output by a run
     SwsContext* _scaler = nullptr;
+    ClYuvConverter _converter;  //!< in place of _scaler where it gives the same pixels
+    int _convertedFormat = -1;  //!< the pixel format _converter was set up for
 
     bool _header = false;
     bool _runFresh = true;

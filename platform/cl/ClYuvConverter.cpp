@@ -1,0 +1,241 @@
+// libswscale's unscaled 4:2:0 to packed RGB conversion reads three tables:
+// a luma ramp clip((base + i * ramp + 0x8000) >> 16) and, per chroma value
+// and channel, an offset into it ((c * step) >> 16) - (step >> 9). Here the
+// same values are made directly, checked over every index the ramp can be
+// read at, and once more against sws_scale.
+#include "platform/cl/ClYuvConverter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <initializer_list>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+// Where luma 0 of a limited-range source lies on libswscale's luma ramp,
+// counted from the ramp's 384 steps below black.
+constexpr int kLimitedLumaIndex = 326;
+// Offsets kept well inside libswscale's tables and 16-bit lanes.
+constexpr int kMostOffset = 320;
+
+bool useAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+ClYuvTerm termOf(int64_t step)
+{
+    ClYuvTerm t;
+    t.scale = int16_t(step >> 16);
+    t.fraction = uint16_t(step & 0xffff);
+    return t;
+}
+
+int offsetOf(int c, int64_t step)
+{
+    return int(((c * step) >> 16) - (step >> 9));
+}
+
+// The colour details a converter was checked for, and the outcome.
+struct Checked {
+    int inverse[4], sourceRange, brightness, contrast, saturation;
+    bool same;
+};
+
+// A picture with every (U, V) pair, a ragged width and mixed luma,
+// converted both ways bottom row first; whether they agree to the byte.
+bool agreesWithScaler(const ClYuvConverter& converter, const int inverse[4], int sourceRange,
+                      const int* table, int destinationRange, int brightness, int contrast,
+                      int saturation)
+{
+    constexpr int w = 526, h = 512, cw = (w + 1) / 2, ch = h / 2;
+    SwsContext* probe = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_ABGR,
+                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!probe) return false;
+    bool same = sws_setColorspaceDetails(probe, inverse, sourceRange, table, destinationRange,
+                                         brightness, contrast, saturation) >= 0;
+    std::vector<uint8_t> luma(std::size_t(w) * h), u(std::size_t(cw) * ch), v(u.size());
+    uint32_t seed = 12345;
+    for (auto& y : luma) {
+        seed = seed * 1103515245u + 12345u;
+        y = uint8_t(seed >> 23);
+    }
+    for (int r = 0; r < ch; ++r)
+        for (int c = 0; c < cw; ++c) {
+            u[std::size_t(r) * cw + c] = uint8_t(r);
+            v[std::size_t(r) * cw + c] = uint8_t(c < 256 ? c : c * 37 + r);
+        }
+    const uint8_t* planes[3] = {luma.data() + std::size_t(w) * (h - 1),
+                                u.data() + std::size_t(cw) * (ch - 1),
+                                v.data() + std::size_t(cw) * (ch - 1)};
+    int steps[3] = {-w, -cw, -cw};
+    std::vector<uint8_t> theirs(std::size_t(w) * h * 4), ours(theirs.size());
+    if (same) {
+        uint8_t* out[4] = {theirs.data()};
+        int strides[4] = {w * 4};
+        const uint8_t* in[4] = {planes[0], planes[1], planes[2]};
+        int inSteps[4] = {steps[0], steps[1], steps[2]};
+        sws_scale(probe, in, inSteps, 0, h, out, strides);
+        converter.convert(planes, steps, ours.data(), w * 4);
+        same = ours == theirs;
+    }
+    sws_freeContext(probe);
+    return same;
+}
+
+}  // namespace
+
+bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness, int contrast,
+                           int saturation)
+{
+    if (sourceRange != 0) return false;
+    int64_t ramp = (int64_t(1) << 16) * 255 / 219;
+    int64_t lumaBase = int64_t(16) << 16;
+    ramp = (ramp * contrast) >> 16;
+    int64_t scale = int64_t(contrast) * saturation;
+    int64_t steps[4] = {(inverse[0] * scale) >> 32, (inverse[1] * scale) >> 32,
+                        (-inverse[2] * scale) >> 32, (-inverse[3] * scale) >> 32};
+    lumaBase -= int64_t(256) * brightness;
+    if (ramp < 65536 || ramp >= 2 * 65536) return false;
+    for (auto& s : steps) s = (s * 65536 + 0x8000) / ramp;
+    _ramp = ramp;
+    _rampBase = -(int64_t(384) << 16) - lumaBase + kLimitedLumaIndex * ramp + 0x8000;
+    _red = steps[0];
+    _blue = steps[1];
+    _greenU = steps[2];
+    _greenV = steps[3];
+
+    // The ramp's indices the pictures can reach: luma plus each channel's
+    // offsets at their least and most.
+    auto least = [](int64_t step) { return std::min(offsetOf(0, step), offsetOf(255, step)); };
+    auto most = [](int64_t step) { return std::max(offsetOf(0, step), offsetOf(255, step)); };
+    int first = std::min({least(_red), least(_greenU) + least(_greenV), least(_blue)});
+    int last = 255 + std::max({most(_red), most(_greenU) + most(_greenV), most(_blue)});
+    if (first < -kMostOffset || last > 255 + kMostOffset) return false;
+
+    // The kernels take index i as p = i + shift, unsigned 16-bit, and make
+    // p + (p * fraction >> 16) + constant: the same as the ramp's value
+    // for every i in reach when the shifted products' low halves carry
+    // alike for all of them. A shift is looked for that does.
+    const int64_t fraction = ramp - 65536;
+    auto value = [&](int64_t i) { return (i * ramp + _rampBase) >> 16; };
+    auto kernel = [&](int64_t i, int64_t shift, int64_t constant) {
+        return i + shift + (((i + shift) * fraction) >> 16) + constant;
+    };
+    auto mod = [](int64_t a) { return ((a % 65536) + 65536) % 65536; };
+    int64_t lowest = 65536, highest = -1;
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t f = mod(i * fraction + _rampBase);
+        lowest = std::min(lowest, f);
+        highest = std::max(highest, f);
+    }
+    int64_t shift = -first;
+    for (; shift + last <= 65535; ++shift) {
+        int64_t e = mod(shift * fraction - _rampBase);
+        if (e < 65536 - highest || e >= 65536 - lowest) break;
+    }
+    if (shift + last > 65535) return false;
+    int64_t constant = value(first) - kernel(first, shift, 0);
+    for (int64_t i = first; i <= last; ++i)
+        if (kernel(i, shift, constant) != value(i)) return false;
+
+    _rows.rampFraction = uint16_t(fraction);
+    _rows.rampConstant = uint16_t(mod(constant));
+    _rows.redV = termOf(_red);
+    _rows.greenU = termOf(_greenU);
+    _rows.greenV = termOf(_greenV);
+    _rows.blueU = termOf(_blue);
+    _rows.redBias = uint16_t(mod((_red >> 9) - shift));
+    _rows.greenBias = uint16_t(mod((_greenU >> 9) + (_greenV >> 9) - shift));
+    _rows.blueBias = uint16_t(mod((_blue >> 9) - shift));
+    return true;
+}
+
+bool ClYuvConverter::prepare(SwsContext* scaler, int format, int width, int height)
+{
+    _ready = false;
+    // libswscale takes odd heights another way, and leaves the last column
+    // of odd widths as it was.
+    if (!scaler || format != AV_PIX_FMT_YUV420P || width < 2 || height < 2 || width % 2 != 0 ||
+        height % 2 != 0)
+        return false;
+    int *inverse = nullptr, *table = nullptr;
+    int sourceRange = 0, destinationRange = 0, brightness = 0, contrast = 0, saturation = 0;
+    if (sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &destinationRange,
+                                 &brightness, &contrast, &saturation) < 0)
+        return false;
+    if (!setUp(inverse, sourceRange, brightness, contrast, saturation)) return false;
+    _width = width;
+    _height = height;
+
+    static std::mutex lock;
+    static std::vector<Checked> checked;
+    std::lock_guard<std::mutex> hold(lock);
+    for (const Checked& c : checked)
+        if (std::equal(c.inverse, c.inverse + 4, inverse) && c.sourceRange == sourceRange &&
+            c.brightness == brightness && c.contrast == contrast && c.saturation == saturation)
+            return _ready = c.same;
+    Checked c{{inverse[0], inverse[1], inverse[2], inverse[3]}, sourceRange, brightness,
+              contrast, saturation, false};
+    ClYuvConverter probe = *this;
+    probe._width = 526;
+    probe._height = 512;
+    c.same = agreesWithScaler(probe, inverse, sourceRange, table, destinationRange, brightness,
+                              contrast, saturation);
+    checked.push_back(c);
+    return _ready = c.same;
+}
+
+void ClYuvConverter::tail(const ClYuvRows& k, int from) const
+{
+    auto clip = [](int64_t v) { return uint8_t(std::clamp<int64_t>(v, 0, 255)); };
+    for (int p = 0; p < k.pairs; ++p)
+        for (int x = from; x < k.width; ++x) {
+            int u = k.u[p * k.uStep + x / 2], v = k.v[p * k.vStep + x / 2];
+            int red = offsetOf(v, _red);
+            int green = offsetOf(u, _greenU) + offsetOf(v, _greenV);
+            int blue = offsetOf(u, _blue);
+            for (int r = 0; r < 2; ++r) {
+                int y = k.luma[(2 * p + r) * k.lumaStep + x];
+                uint8_t* out = k.out + (2 * p + r) * k.outStep + 4 * x;
+                out[0] = 255;
+                out[1] = clip(((y + blue) * _ramp + _rampBase) >> 16);
+                out[2] = clip(((y + green) * _ramp + _rampBase) >> 16);
+                out[3] = clip(((y + red) * _ramp + _rampBase) >> 16);
+            }
+        }
+}
+
+void ClYuvConverter::convert(const uint8_t* const planes[3], const int steps[3], uint8_t* out,
+                             std::ptrdiff_t outStep) const
+{
+    ClYuvRows k = _rows;
+    k.luma = planes[0];
+    k.u = planes[1];
+    k.v = planes[2];
+    k.lumaStep = steps[0];
+    k.uStep = steps[1];
+    k.vStep = steps[2];
+    k.out = out;
+    k.outStep = outStep;
+    k.width = _width;
+    k.pairs = _height / 2;
+    int done = _kernel == Kernel::Best && useAvx2() ? clYuvRowsAvx2(k) : 0;
+    if (_kernel != Kernel::Plain && _width - done >= 16) {
+        ClYuvRows rest = k;
+        rest.luma += done;
+        rest.u += done / 2;
+        rest.v += done / 2;
+        rest.out += 4 * done;
+        rest.width -= done;
+        done += clYuvRowsSse2(rest);
+    }
+    tail(k, done);
+}

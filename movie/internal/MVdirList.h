@@ -197,13 +197,16 @@ int __mvDL_CopyDirListWithoutCopyingData(MVdirList* source, MVdirList* destinati
 int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
                                   const int32_t* selection);
 //! Copies every chunk that lies in another file to the write location of
-//! the movie's own file and refers to it there. 0, or -1.
+//! the movie's own file and refers to it there; in a movie that stores
+//! sound big-endian only, little-endian sound's chunks too, swapped, and
+//! their data entries then describe big-endian samples. 0, or -1.
 int __mvDL_CopyDataIntoMovieFile(MVdirList* list);
 
 //! A list whose chunks lie in more than one file, or in another file than
-//! its active data reference names, has the others' data copied into the
-//! movie file, which becomes its active reference: one reference then
-//! describes every chunk. 0, or -1.
+//! its active data reference names, or that holds little-endian sound its
+//! movie cannot describe, has that data copied into the movie file, which
+//! becomes its active reference: one reference then describes every
+//! chunk. 0, or -1.
 int __mvDL_GatherData(MVdirList* list);
 
 //! Where a list's chunks lie, kept to put back when a save that copied or
@@ -212,6 +215,7 @@ struct MVdirPlaces {
     MVdirList* _list;
     std::vector<MVdirEntry> _entries;
     int32_t _active;
+    std::vector<bool> _littleEndian;  //!< per data entry
 };
 MVdirPlaces __mvDL_SavePlaces(MVdirList* list);
 void __mvDL_RestorePlaces(const MVdirPlaces& places);

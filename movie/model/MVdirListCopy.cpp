@@ -1,5 +1,6 @@
 // Directory list: the block table, moved blocks, copying chunks into
 // another track's list, and bringing other files' chunks into the movie's.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "movie/internal/MVtrack.h"
 #include "movie/model/MVchunkAppender.h"
 #include "movie/model/MVdirListSteps.h"
+#include "platform/mediaparams/AudioParams.h"
 
 int __mvDL_FillOutBlockTable(const MVdirList* list, MVblock** table, int first, int* room,
                              int* added)
@@ -169,30 +171,60 @@ int __mvDL_CopyDirListAndCopyData(MVdirList* source, MVdirList* destination,
     return copyChunks(source, destination, selection, true);
 }
 
+namespace {
+
+// The data entry of a chunk of little-endian samples wider than a byte, or
+// null: a movie that stores sound big-endian only cannot describe them
+// where they lie, so they are copied in swapped.
+const DMparams* swappedEntry(const MVdirList* list, const MVdirEntry& e)
+{
+    const DMparams* entry = __mvDL_GetDataParamsByIndex(list, e._paramIndex);
+    return __mvAT_IsLittleEndian(entry) && dmParamsGetInt(entry, DM_AUDIO_WIDTH) > 8 ? entry
+                                                                                      : nullptr;
+}
+
+bool needsSwap(const MVdirList* list, const MVdirEntry& e, bool bigEndian)
+{
+    return bigEndian && e._size > 0 && swappedEntry(list, e);
+}
+
+}  // namespace
+
 int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
 {
-    std::vector<int> foreign;
+    bool bigEndian = __mvDL_StoresBigEndianSound(list);
+    std::vector<int> moved;
     std::vector<MVdataPiece> withData;
+    std::vector<DMparams*> swapped;
     try {
         for (int i = 0; i < list->_count; ++i) {
             const MVdirEntry& e = list->_entries[i];
-            if (__mvDL_IsInMovieFile(list, e._dataRef)) continue;
-            foreign.push_back(i);
-            if (e._size > 0) withData.push_back(MVdataPiece{e._dataRef, e._offset, e._size});
+            bool swap = needsSwap(list, e, bigEndian);
+            if (__mvDL_IsInMovieFile(list, e._dataRef) && !swap) continue;
+            moved.push_back(i);
+            if (e._size == 0) continue;
+            withData.push_back(
+                MVdataPiece{e._dataRef, e._offset, e._size, swap ? swappedEntry(list, e) : nullptr});
+            DMparams* entry = __mvDL_GetDataParamsByIndex(list, e._paramIndex);
+            if (swap && std::find(swapped.begin(), swapped.end(), entry) == swapped.end())
+                swapped.push_back(entry);
         }
     } catch (const std::bad_alloc&) {
         __mvSetErrno(MV_NOMEM);
         return -1;
     }
-    if (foreign.empty()) return 0;
+    if (moved.empty()) return 0;
     MVstorage* storage = __mvDL_GetMovieStorage(list);
     int own = __mvDL_FindDataRef(list, storage);
     if (own < 0 && (own = __mvDL_AddDataRef(list, 0, storage, nullptr)) < 0) return -1;
     std::vector<int64_t> offsets;
     // The entries change only once every copy is written.
     if (__mvDL_CopyChunkData(list, withData, list, own, &offsets) != 0) return -1;
+    // Every chunk of a swapped data entry was copied: it now describes
+    // big-endian samples.
+    for (DMparams* entry : swapped) dmParamsSetInt(entry, MV_AUDIO_LITTLE_ENDIAN, 0);
     size_t next = 0;
-    for (int i : foreign) {
+    for (int i : moved) {
         MVdirEntry& e = list->_entries[i];
         e._offset = e._size > 0 ? offsets[next++] : 0;
         e._dataRef = own;
@@ -203,11 +235,14 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
 int __mvDL_GatherData(MVdirList* list)
 {
     MVstorage* active = __mvDL_GetStorageOfIndex(list, list->_refs ? list->_refs->_active : -1);
-    bool scattered = false;
-    for (int i = 0; i < list->_count && !scattered; ++i)
-        scattered = list->_entries[i]._size > 0 &&
-                    __mvDL_GetStorageOfIndex(list, list->_entries[i]._dataRef) != active;
-    if (!scattered) return 0;
+    bool bigEndian = __mvDL_StoresBigEndianSound(list);
+    bool gather = false;
+    for (int i = 0; i < list->_count && !gather; ++i) {
+        const MVdirEntry& e = list->_entries[i];
+        gather = (e._size > 0 && __mvDL_GetStorageOfIndex(list, e._dataRef) != active) ||
+                 needsSwap(list, e, bigEndian);
+    }
+    if (!gather) return 0;
     if (__mvDL_CopyDataIntoMovieFile(list) != 0) return -1;
     list->_refs->_active = __mvDL_FindDataRef(list, __mvDL_GetMovieStorage(list));
     return 0;
@@ -216,7 +251,9 @@ int __mvDL_GatherData(MVdirList* list)
 MVdirPlaces __mvDL_SavePlaces(MVdirList* list)
 {
     MVdirPlaces places{list, std::vector<MVdirEntry>(list->_entries, list->_entries + list->_count),
-                       list->_refs ? list->_refs->_active : 0};
+                       list->_refs ? list->_refs->_active : 0, {}};
+    for (int i = 0; i < list->_paramCount; ++i)
+        places._littleEndian.push_back(__mvAT_IsLittleEndian(list->_params[i]));
     return places;
 }
 
@@ -228,4 +265,7 @@ void __mvDL_RestorePlaces(const MVdirPlaces& places)
         list->_entries[i]._dataRef = places._entries[i]._dataRef;
     }
     if (list->_refs) list->_refs->_active = places._active;
+    for (size_t i = 0; i < places._littleEndian.size() && int(i) < list->_paramCount; ++i)
+        if (places._littleEndian[i] && !__mvAT_IsLittleEndian(list->_params[i]))
+            dmParamsSetInt(list->_params[i], MV_AUDIO_LITTLE_ENDIAN, 1);
 }

@@ -42,6 +42,7 @@ int save(MVmovie* movie)
     int format = dmParamsGetEnum(movie->_params, MV_FILE_FORMAT);
     // An OMF file already holds every frame inserted into it.
     if (format == MV_FORMAT_OMFI && movie->_storage->_kind == MV_STORAGE_OMFI) return 0;
+    int old = format;
     if (format == MV_FORMAT_MAKER_1 || format == MV_FORMAT_MAKER_2) {
         if (!writers[MV_FORMAT_MAKER_3]) return unsupported();
         if (dmParamsSetEnum(movie->_params, MV_FILE_FORMAT, MV_FORMAT_MAKER_3) != DM_SUCCESS) {
@@ -51,7 +52,10 @@ int save(MVmovie* movie)
         format = MV_FORMAT_MAKER_3;
     }
     if (!known(format) || !writers[format]) return unsupported();
-    return writers[format](movie, movie->_storage, movie->_fileSpace);
+    if (writers[format](movie, movie->_storage, movie->_fileSpace) == 0) return 0;
+    // The file still holds the old format's movie.
+    if (format != old) dmParamsSetEnum(movie->_params, MV_FILE_FORMAT, old);
+    return -1;
 }
 
 }  // namespace

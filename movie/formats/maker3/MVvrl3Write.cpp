@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 
 #include "movie/api/MVtime.h"
 #include "movie/formats/maker3/MVvrl3Params.h"
@@ -15,6 +16,7 @@
 #include "movie/internal/MVfileSpaceMgr.h"
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVmodel.h"
+#include "movie/internal/MVmovieSave.h"
 #include "movie/internal/MVstorage.h"
 #include "platform/mediaparams/AudioParams.h"
 
@@ -217,6 +219,22 @@ int writeHeaders(Vrl3Writer& out, MVmovie* movie, Saved& saved)
     return 0;
 }
 
+// Makes the room, brings in other files' data and writes the headers.
+int write(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace, Saved& saved,
+          uint32_t size)
+{
+    if (__mvMV_SetDirSize(movie, int32_t(size)) != 0 || __mvFM_EnsureDirSpace(fileSpace, size) != 0)
+        return -1;
+    // The format names no other file: data shared with one is copied in,
+    // behind the room just made.
+    for (MVtrack* track : saved.tracks)
+        if (track && __mvDL_CopyDataIntoMovieFile(__mvT_DirList(track)) != 0) return -1;
+    // The data may have moved: lay out again with its new offsets.
+    Vrl3Writer final;
+    if (writeHeaders(final, movie, saved) != 0) return -1;
+    return __mvMV_WriteGrowingFirst(storage, 0, final.bytes().data(), final.bytes().size());
+}
+
 }  // namespace
 
 int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
@@ -229,15 +247,22 @@ int __mvWriteVrl3(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
     if (writeHeaders(counting, movie, saved) != 0 || writeHeaders(measured, movie, saved) != 0)
         return -1;
     uint32_t size = uint32_t(measured.bytes().size());
-    if (__mvMV_SetDirSize(movie, int32_t(size)) != 0 || __mvFM_EnsureDirSpace(fileSpace, size) != 0)
-        return -1;
-    // The format names no other file: data shared with one is copied in,
-    // behind the room just made.
-    for (MVtrack* track : saved.tracks)
-        if (track && __mvDL_CopyDataIntoMovieFile(__mvT_DirList(track)) != 0) return -1;
-    // The data may have moved: lay out again with its new offsets.
-    Vrl3Writer final;
-    if (writeHeaders(final, movie, saved) != 0) return -1;
-    if (__mvS_Seek(storage, 0, SEEK_SET, nullptr) != 0) return -1;
-    return __mvS_WriteData(storage, final.bytes().data(), int(final.bytes().size()));
+    int64_t oldEnd = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &oldEnd) != 0) return -1;
+    // Moved and copied data go past the old end and the headers over the
+    // old ones last: a failure cuts the file back to what it was.
+    try {
+        MVsavePoint savePoint(movie, fileSpace);
+        int result = -1;
+        try {
+            result = write(movie, storage, fileSpace, saved, size);
+        } catch (const std::bad_alloc&) {
+            __mvSetErrno(MV_NOMEM);
+        }
+        if (result == 0) return 0;
+        savePoint.putBack(storage, oldEnd);
+    } catch (const std::bad_alloc&) {
+        __mvSetErrno(MV_NOMEM);
+    }
+    return -1;
 }

@@ -3,7 +3,6 @@
 // file untouched, and nothing goes through a shared scratch file. It then
 // goes after the media data with an 'mdat' header at offset 0, or into the
 // 'moov' resource when the file's resource fork is open.
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "movie/internal/MVfileSpaceMgr.h"
 #include "movie/internal/MVformats.h"
 #include "movie/internal/MVmodel.h"
+#include "movie/internal/MVmovieSave.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
@@ -55,38 +55,6 @@ std::vector<unsigned char> makeMovieAtom(MVmovie* movie)
     return bytes;
 }
 
-void writeAt(MVstorage* storage, int64_t offset, const void* bytes, size_t count)
-{
-    if (count == 0) return;
-    check(__mvS_Seek(storage, offset, SEEK_SET, nullptr));
-    check(__mvS_WriteData(storage, bytes, int(count)));
-}
-
-// The movie's tracks' chunk places and the file's write location, put back
-// when a save fails after copying or moving data for it.
-class SavePoint {
-public:
-    SavePoint(MVmovie* movie, MVfileSpaceMgr* fileSpace)
-        : _fileSpace(fileSpace), _location(__mvFM_GetLocationToWrite(fileSpace))
-    {
-        for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
-            MVtrack* track = nullptr;
-            if (__mvMV_FindTrackByIndex(movie, i, &track) == 0 && track)
-                _places.push_back(__mvDL_SavePlaces(__mvT_DirList(track)));
-        }
-    }
-    void restore() const
-    {
-        for (const MVdirPlaces& p : _places) __mvDL_RestorePlaces(p);
-        __mvFM_SetLocationToWrite(_fileSpace, _location);
-    }
-
-private:
-    MVfileSpaceMgr* _fileSpace;
-    int64_t _location;
-    std::vector<MVdirPlaces> _places;
-};
-
 // One data reference per track names where all of its chunks lie.
 void gatherSharedData(MVmovie* movie)
 {
@@ -113,32 +81,19 @@ void writeDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace
     if (written > kLargest32) __mvQT_WriteFail(MV_UNSUPPORTED);
     int64_t end = 0;
     check(__mvS_Seek(storage, 0, SEEK_END, &end));
-    int64_t inside = std::min(std::max(end - mediaEnd, int64_t(0)), int64_t(moov.size()));
-    writeAt(storage, mediaEnd + inside, moov.data() + inside, moov.size() - size_t(inside));
-    writeAt(storage, mediaEnd, moov.data(), size_t(inside));
+    check(__mvMV_WriteGrowingFirst(storage, mediaEnd, moov.data(), moov.size()));
     unsigned char header[8];
     byteorder::writeBE32(header, uint32_t(mediaEnd));
     byteorder::writeBE32(header + 4, MV_FOURCC('m', 'd', 'a', 't'));
-    writeAt(storage, 0, header, sizeof header);
+    check(__mvMV_WriteGrowingFirst(storage, 0, header, sizeof header));
     // An older, longer movie atom must not trail the new one.
     if (end > written) check(__mvS_Truncate(storage, written));
     check(__mvMV_SetDirSize(movie, 8));
 }
 
-// The file goes back to the old movie: what was added behind it goes.
-void putBack(MVstorage* storage, int64_t oldEnd, const SavePoint& savePoint)
-{
-    int error = __mvGetErrno();
-    int64_t end = 0;
-    if (__mvS_Seek(storage, 0, SEEK_END, &end) == 0 && end > oldEnd)
-        __mvS_Truncate(storage, oldEnd);
-    savePoint.restore();
-    __mvSetErrno(error);
-}
-
 // The movie atom into the file's 'moov' resource; the data fork keeps the
 // frames, and those shared from other files are copied behind them.
-int saveResourceFork(MVmovie* movie, MVstorage* storage, const SavePoint& savePoint)
+int saveResourceFork(MVmovie* movie, MVstorage* storage, const MVsavePoint& savePoint)
 {
     int result = -1;
     try {
@@ -152,7 +107,7 @@ int saveResourceFork(MVmovie* movie, MVstorage* storage, const SavePoint& savePo
 }
 
 int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace,
-                 const SavePoint& savePoint)
+                 const MVsavePoint& savePoint)
 {
     int64_t oldEnd = 0;
     if (__mvS_Seek(storage, 0, SEEK_END, &oldEnd) != 0) return -1;
@@ -163,7 +118,7 @@ int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace,
     } catch (const std::bad_alloc&) {
         __mvSetErrno(MV_NOMEM);
     }
-    putBack(storage, oldEnd, savePoint);
+    savePoint.putBack(storage, oldEnd);
     return -1;
 }
 
@@ -176,7 +131,7 @@ int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
         return -1;
     }
     try {
-        SavePoint savePoint(movie, fileSpace);
+        MVsavePoint savePoint(movie, fileSpace);
         return __mvS_Dual_Fork(storage) ? saveResourceFork(movie, storage, savePoint)
                                         : saveDataFork(movie, storage, fileSpace, savePoint);
     } catch (const std::bad_alloc&) {

@@ -117,6 +117,124 @@ TEST_F(MovieSave, FailedQuickTimeSaveLeavesTheFileAsItWas)
     EXPECT_EQ(framesOf(name), frames(3, 1));
 }
 
+// A version-3 file whose save moves frames out of the way of a longer
+// directory and brings in frames shared from another file.
+struct Vrl3Save : MovieSave {
+    std::string name, from;
+    Bytes before;     //!< the file as last saved
+    Bytes edited;     //!< the open movie's frames
+    MVid other = 0;
+
+    void SetUp() override
+    {
+        MovieSave::SetUp();
+        name = temp.file("edited.mv");
+        from = temp.file("shared.mv");
+        ASSERT_EQ(mvClose(withFrames(name, 3, 1, MV_FORMAT_MAKER_3)), 0) << mvGetErrno();
+        before = readBytes(name);
+        other = withFrames(from, 2, 100, MV_FORMAT_MAKER_3);
+        edited = frames(3, 1) + frames(40, 60) + frames(2, 100);
+    }
+    void TearDown() override
+    {
+        if (other) mvDestroyMovie(other);
+        MovieSave::TearDown();
+    }
+
+    //! The saved file opened and edited: its file as the edits left it.
+    MVid edit(const std::string& path, Bytes* grown)
+    {
+        MVid movie = 0;
+        EXPECT_EQ(mvOpenFile(path.c_str(), O_RDWR, &movie), 0) << mvGetErrno();
+        MVid track = image(movie);
+        Bytes more = frames(40, 60);
+        EXPECT_EQ(mvInsertFrames(track, 3, 40, uint32_t(more.size()), more.data()), 0);
+        MVid source = image(other);
+        int32_t scale = mvGetTrackTimeScale(source);
+        EXPECT_EQ(mvCopyFramesAtTime(source, 0, mvGetTrackDuration(source, scale), scale, track,
+                                     mvGetTrackDuration(track, scale), scale, 1),
+                  0)
+            << mvGetErrno();
+        *grown = readBytes(path);
+        return movie;
+    }
+
+    static Bytes framesIn(MVid movie)
+    {
+        MVid track = image(movie);
+        Bytes out(size_t(mvGetTrackLength(track)) * 32);
+        if (mvReadFrames(track, 0, mvGetTrackLength(track), uint32_t(out.size()), out.data()) != 0)
+            return {};
+        return out;
+    }
+
+    //! After a failed save: the file as the edits left it, the movie as it
+    //! was, and a later save with room that holds every frame.
+    void expectUnchanged(MVid movie, const Bytes& grown)
+    {
+        EXPECT_TRUE(readBytes(name) == grown);
+        EXPECT_TRUE(framesIn(movie) == edited);
+        EXPECT_EQ(mvGetFileFormat(movie), MV_FORMAT_MAKER_3);
+        ASSERT_EQ(mvClose(movie), 0) << mvGetErrno();
+        EXPECT_TRUE(framesOf(name) == edited);
+    }
+};
+
+// A save that a full disk stops anywhere leaves the file as it was.
+TEST_F(Vrl3Save, FullDiskLeavesTheFileAndTheMovieAsTheyWere)
+{
+    // The same save with room: how far it grows the file.
+    std::string twin = temp.file("twin.mv");
+    writeBytes(twin, before);
+    Bytes twinGrown;
+    MVid saved = edit(twin, &twinGrown);
+    ASSERT_EQ(mvClose(saved), 0) << mvGetErrno();
+    size_t savedSize = readBytes(twin).size();
+    ASSERT_GT(savedSize, twinGrown.size());
+    for (int part : {0, 1, 2, 3}) {
+        SCOPED_TRACE(part);
+        writeBytes(name, before);
+        Bytes grown;
+        MVid movie = edit(name, &grown);
+        ASSERT_TRUE(grown == twinGrown);
+        {
+            FileSizeLimit full(grown.size() + (savedSize - 1 - grown.size()) * size_t(part) / 3);
+            EXPECT_EQ(mvClose(movie), -1);
+        }
+        expectUnchanged(movie, grown);
+    }
+}
+
+int (*realWrite)(void*, const void*, int) = nullptr;
+MVstorage* refusing = nullptr;
+int64_t refusedBelow = 0;
+
+// A disk that fails every write over the file's old bytes.
+int refuseOldBytes(void* handle, const void* buffer, int count)
+{
+    if (refusing->_lseek(handle, 0, SEEK_CUR) < refusedBelow) {
+        __mvSetErrno(MV_WRITE_FAILED);
+        return -1;
+    }
+    return realWrite(handle, buffer, count);
+}
+
+// The headers go over the old ones last: when that write fails, what the
+// save added is cut off again.
+TEST_F(Vrl3Save, FailedHeaderWriteLeavesTheFileAndTheMovieAsTheyWere)
+{
+    Bytes grown;
+    MVid movie = edit(name, &grown);
+    refusing = __mvMV_GetMovieStorage(reinterpret_cast<MVmovie*>(movie));
+    realWrite = refusing->_write;
+    refusedBelow = int64_t(grown.size());
+    refusing->_write = refuseOldBytes;
+    EXPECT_EQ(mvClose(movie), -1);
+    EXPECT_EQ(mvGetErrno(), MV_WRITE_FAILED);
+    refusing->_write = realWrite;
+    expectUnchanged(movie, grown);
+}
+
 TEST_F(MovieSave, TrackEmptiedByEditsReopensEmpty)
 {
     std::string name = temp.file("emptied.mov");

@@ -2,7 +2,9 @@
 // and samples agree with what ffmpeg decodes from them.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "tests/support/FrameCompare.h"
 #include "movie/api/MVedits.h"
@@ -10,7 +12,9 @@
 #include "movie/api/MVparams.h"
 #include "movie/api/MVtracks.h"
 #include "tests/movie/formats/avi/AviFixture.h"
+#include "tests/movie/storage/ResourceForkBuilder.h"
 #include "tests/support/ExternalTool.h"
+#include "tests/support/FileSizeLimit.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -145,6 +149,150 @@ TEST_F(AviFfmpeg, SixteenBitSoundCopiedIntoAQuickTimeFileKeepsItsSamples)
     EXPECT_EQ(ours, expected);
     // The file itself, as another reader decodes it.
     EXPECT_EQ(decoded(copyPath, "0:a", {"-f", "s16be"}), expected);
+}
+
+// A QuickTime movie into which the AVI's sound is pasted: frames from
+// `referenced` on refer to the AVI file, those before are copied.
+struct PastedSound {
+    const char* what;
+    int referenced;  //!< in halves of the sound
+    bool sideFile;   //!< the movie atom goes into a side file's resource
+};
+
+const PastedSound pastes[] = {
+    {"all referenced", 0, false},
+    {"half copied, half referenced", 1, false},
+    {"all referenced, movie atom in a side file", 0, true},
+};
+
+struct AviSoundSave : AviFfmpeg {
+    std::string avi, mov;
+    Bytes expected;  //!< ffmpeg's big-endian decode of the AVI's sound
+    int count = 0;
+    MVid source = 0, sound = 0;
+
+    //! A new AVI file with 16-bit sound, open.
+    void openSource()
+    {
+        avi = make(sources[0].video, "pcm_s16le");
+        expected = decoded(avi, "0:a", {"-f", "s16be"});
+        count = int(expected.size()) / 2;
+        ASSERT_GT(count, 1);
+        ASSERT_EQ(mvOpenFile(avi.c_str(), O_RDONLY, &source), DM_SUCCESS);
+        ASSERT_EQ(mvFindTrackByMedium(source, DM_AUDIO, &sound), DM_SUCCESS);
+    }
+    void TearDown() override
+    {
+        if (source) mvClose(source);
+        AviFfmpeg::TearDown();
+    }
+
+    MVid paste(const PastedSound& p, MVid* target)
+    {
+        if (p.sideFile) {
+            std::filesystem::create_directory(temp.file(".HSResource"));
+            writeBytes(temp.file(".HSResource/pasted.mov"),
+                       buildResourceFile({{MV_FOURCC('T', 'E', 'X', 'T'), 1, true, "Note", {1}, 0}}));
+        }
+        mov = temp.file("pasted.mov");
+        std::remove(mov.c_str());
+        DMparams* params = nullptr;
+        EXPECT_EQ(dmParamsCreate(&params), DM_SUCCESS);
+        MVid movie = 0;
+        EXPECT_EQ(mvSetMovieDefaults(params, MV_FORMAT_QT), DM_SUCCESS);
+        EXPECT_EQ(mvCreateFile(mov.c_str(), params, nullptr, &movie), DM_SUCCESS);
+        dmParamsDestroy(params);
+        EXPECT_EQ(mvAddTrack(movie, DM_AUDIO, mvGetParams(sound), nullptr, target), DM_SUCCESS);
+        int32_t scale = int32_t(mvGetAudioRate(sound));
+        int split = count / 2 * p.referenced;
+        if (split > 0) {
+            EXPECT_EQ(mvCopyFramesAtTime(sound, 0, split, scale, *target, 0, scale, 0), DM_SUCCESS)
+                << mvGetErrorStr(mvGetErrno());
+        }
+        EXPECT_EQ(mvCopyFramesAtTime(sound, split, count - split, scale, *target, split, scale, 1),
+                  DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        return movie;
+    }
+
+    //! The sound of a movie as the library reads it.
+    Bytes samples(MVid movie)
+    {
+        MVid track = 0;
+        if (mvFindTrackByMedium(movie, DM_AUDIO, &track) != DM_SUCCESS ||
+            mvGetTrackLength(track) != count)
+            return {};
+        Bytes out(expected.size());
+        if (mvReadFrames(track, 0, count, uint32_t(out.size()), out.data()) != DM_SUCCESS)
+            return {};
+        return out;
+    }
+
+    //! The saved movie's sound, read back once the AVI file is gone.
+    void expectSavedSound(bool sideFile)
+    {
+        mvClose(source);
+        source = 0;
+        ASSERT_EQ(std::rename(avi.c_str(), (avi + ".gone").c_str()), 0);
+        MVid back = 0;
+        ASSERT_EQ(mvOpenFile(mov.c_str(), O_RDONLY, &back), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        EXPECT_TRUE(samples(back) == expected);
+        mvClose(back);
+        // The file itself, as another reader decodes it.
+        if (!sideFile) {
+            EXPECT_TRUE(decoded(mov, "0:a", {"-f", "s16be"}) == expected);
+        }
+    }
+};
+
+// The file describes 16-bit sound as big-endian only: little-endian sound
+// it would refer to, or gather from another file, is stored in it swapped.
+TEST_F(AviSoundSave, PastedSixteenBitSoundIsSavedWithItsSamples)
+{
+    for (const PastedSound& p : pastes) {
+        SCOPED_TRACE(p.what);
+        openSource();
+        MVid target = 0;
+        MVid movie = paste(p, &target);
+        EXPECT_TRUE(samples(movie) == expected);
+        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        expectSavedSound(p.sideFile);
+        std::filesystem::remove_all(temp.file(".HSResource"));
+    }
+}
+
+// A save that a full disk stops anywhere leaves the file and the pasted
+// sound as they were; a later save with room stores the samples.
+TEST_F(AviSoundSave, FailedSaveOfPastedSoundLeavesItAsItWas)
+{
+    for (int referenced : {0, 1}) {
+        const PastedSound& p = pastes[referenced];
+        SCOPED_TRACE(p.what);
+        openSource();
+        // The same save with room: how far it grows the file.
+        MVid target = 0;
+        MVid movie = paste(p, &target);
+        size_t pasted = ::readBytes(mov).size();
+        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        size_t saved = ::readBytes(mov).size();
+        ASSERT_GT(saved, pasted);
+        for (int part : {0, 1, 2, 3}) {
+            SCOPED_TRACE(part);
+            movie = paste(p, &target);
+            Bytes before = ::readBytes(mov);
+            ASSERT_EQ(before.size(), pasted);
+            {
+                FileSizeLimit full(pasted + (saved - 1 - pasted) * size_t(part) / 3);
+                EXPECT_EQ(mvClose(movie), DM_FAILURE);
+            }
+            EXPECT_TRUE(::readBytes(mov) == before);
+            EXPECT_TRUE(samples(movie) == expected);
+            if (part < 3) mvDestroyMovie(movie);
+        }
+        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        expectSavedSound(false);
+    }
 }
 
 TEST_F(AviFfmpeg, EachSoundIndexEntryIsOneChunk)

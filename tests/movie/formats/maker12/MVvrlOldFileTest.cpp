@@ -12,6 +12,7 @@
 #include "tests/movie/formats/maker12/OldMovieBytes.h"
 #include "tests/movie/support/MovieFixture.h"
 #include "tests/support/ExternalTool.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -339,6 +340,53 @@ TEST_F(OldMovieFiles, AnEditedOldMovieIsSavedAsVersion3)
         EXPECT_EQ(frames(audio, 0, int(samples.size() / 4), 4), samples);
         mvClose(back);
     }
+}
+
+// A full disk stops the save as version 3: the file keeps its old movie,
+// and the open movie its old format and frames, until a save with room.
+TEST_F(OldMovieFiles, FailedSaveOfAnEditedOldMovieLeavesItAsItWas)
+{
+    std::vector<Bytes> raws = rawFrames();
+    OldMovie m;
+    m.code = 2;
+    // Headers that need more room than the old ones: the data is moved.
+    for (int i = 0; i < 300; ++i) {
+        m.frames.push_back(raws[size_t(i) % raws.size()]);
+        m.frames.back()[0] = uint8_t(i);
+        m.sounds.push_back(Bytes(400, uint8_t(i)));
+    }
+    auto edit = [&](const std::string& path, MVid* image) {
+        MVid movie = open(path, O_RDWR);
+        EXPECT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, image), DM_SUCCESS);
+        EXPECT_EQ(mvDeleteFrames(*image, 2, 3), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        return movie;
+    };
+    // The same save with room: how far it grows the file.
+    std::string twin = write(m, "twin.mv");
+    MVid image = 0;
+    ASSERT_EQ(mvClose(edit(twin, &image)), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    std::string path = write(m, "full.mv");
+    Bytes before = readBytes(path);
+    size_t saved = readBytes(twin).size();
+    ASSERT_GT(saved, before.size());
+    MVid movie = edit(path, &image);
+    std::vector<Bytes> kept = m.frames;
+    kept.erase(kept.begin() + 2, kept.begin() + 5);
+    {
+        FileSizeLimit full(before.size() + (saved - before.size()) / 2);
+        EXPECT_EQ(mvClose(movie), DM_FAILURE);
+    }
+    EXPECT_TRUE(readBytes(path) == before);
+    EXPECT_EQ(mvGetFileFormat(movie), 1);
+    EXPECT_TRUE(frames(image, 0, 297, kFrameBytes) == joined(kept));
+    ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    MVid back = open(path);
+    ASSERT_NE(back, MVid(0));
+    EXPECT_EQ(mvGetFileFormat(back), MV_FORMAT_MAKER_3);
+    ASSERT_EQ(mvFindTrackByMedium(back, DM_IMAGE, &image), DM_SUCCESS);
+    ASSERT_EQ(mvGetTrackLength(image), 297);
+    EXPECT_TRUE(frames(image, 0, 297, kFrameBytes) == joined(kept));
+    mvClose(back);
 }
 
 }  // namespace

@@ -46,6 +46,10 @@ public:
 
     //! Appends n all-zero cells and returns the address of the first.
     void* appendCells(unsigned n);
+    //! Appends n cells left unwritten, for a caller that writes every byte
+    //! of each at once (before anything else can see them): the address of
+    //! the first. Spares a pass over fresh memory that would be overwritten.
+    void* appendUnfilledCells(unsigned n);
 
     //! Room in cells.
     unsigned capacity() const { return _capacity; }

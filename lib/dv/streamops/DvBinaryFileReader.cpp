@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -34,12 +36,14 @@ struct QuarkMap {
     const char* empty;
 };
 
-// Bytes that the stream holds from base on.
-bool bytesFrom(std::FILE* fp, off_t base, uint64_t& available)
+// Bytes that the stream holds from base on; regular tells whether they
+// are those of a regular file, which can be read at any position.
+bool bytesFrom(std::FILE* fp, off_t base, uint64_t& available, bool& regular)
 {
     struct stat st;
     off_t end;
-    if (fileno(fp) >= 0 && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode)) {
+    regular = fileno(fp) >= 0 && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) {
         end = st.st_size;
     } else {
         if (fseeko(fp, 0, SEEK_END) != 0 || (end = ftello(fp)) < 0) return false;
@@ -53,6 +57,67 @@ bool readAt(std::FILE* fp, off_t position, void* buffer, size_t n)
 {
     return fseeko(fp, position, SEEK_SET) == 0 && std::fread(buffer, 1, n, fp) == n;
 }
+
+// Bytes of a regular file at a position, straight from its descriptor:
+// the count read, short only at the end of the file or on an error.
+size_t readFromFile(int fd, off_t position, unsigned char* buffer, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        ssize_t k = pread(fd, buffer + got, n - got, position + off_t(got));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += size_t(k);
+    }
+    return got;
+}
+
+// The kernel copies from its page cache fastest into memory that lies as
+// the file's bytes do within a cache line (on some processors three times
+// faster than 16 bytes off): bytes read for position go to a buffer
+// address with the same offset in a line.
+constexpr size_t LINE = 64;
+inline size_t lineOffset(off_t position) { return size_t(position) & (LINE - 1); }
+
+// The records of a block, read run by run from where they start: from the
+// descriptor of a regular file, else through the stream. Leaves the stream
+// where reading it would have.
+class RecordSource {
+public:
+    RecordSource(std::FILE* fp, bool regular, off_t first, size_t runBytes)
+        : _fp(fp), _regular(regular), _position(first),
+          _buffer(static_cast<unsigned char*>(std::aligned_alloc(LINE, (runBytes + 2 * LINE) & ~(LINE - 1))))
+    {
+    }
+    ~RecordSource()
+    {
+        if (_regular) fseeko(_fp, _position, SEEK_SET);
+        std::free(_buffer);
+    }
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
+
+    bool ok() const { return _buffer != nullptr; }
+    //! The next n bytes (got of them).
+    const unsigned char* next(size_t n, size_t& got)
+    {
+        unsigned char* to = _buffer;
+        if (_regular) {
+            to += lineOffset(_position);
+            got = readFromFile(fileno(_fp), _position, to, n);
+        } else {
+            got = std::fread(to, 1, n, _fp);
+        }
+        _position += off_t(got);
+        return to;
+    }
+
+private:
+    std::FILE* _fp;
+    bool _regular;
+    off_t _position;         // of the next run
+    unsigned char* _buffer;  // one run
+};
 
 // The texts of a quark section, found without trusting its links: entries
 // lie back to back after the 4 reserved bytes (a link word, the text, its
@@ -191,6 +256,8 @@ public:
 private:
     static constexpr DvBinaryRecordLayout::Kind HEAP = DvBinaryRecordLayout::HEAP;
 
+    // The heap ends in a zero and 8 more bytes: its texts are read 8
+    // bytes at a time.
     const char* heapCopy(size_t t, uint32_t word, dvError& error)
     {
         if (word >= _heapLength) {
@@ -198,7 +265,17 @@ private:
             return nullptr;
         }
         const char* text = _heap + word;
-        const char* copy = _arenas[t].copyText(text, strnlen(text, _heapLength - word));
+        uint64_t head;
+        std::memcpy(&head, text, 8);
+        uint64_t zeros = (head - 0x0101010101010101ull) & ~head & 0x8080808080808080ull;
+        char* copy;
+        if (zeros != 0) {
+            // Up to 7 characters: their room holds the 8 bytes whole.
+            copy = _arenas[t].allocText(size_t(__builtin_ctzll(zeros)) / 8);
+            if (copy != nullptr) std::memcpy(copy, &head, 8);
+        } else {
+            copy = _arenas[t].copyText(text, std::strlen(text));
+        }
         if (copy == nullptr) error = DVE_OUT_OF_MEMORY;
         return copy;
     }
@@ -270,7 +347,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
 
     off_t base = ftello(fp);
     uint64_t available = 0;
-    if (base < 0 || !bytesFrom(fp, base, available)) return DVE_FILE_ERROR;
+    bool regular = false;
+    if (base < 0 || !bytesFrom(fp, base, available, regular)) return DVE_FILE_ERROR;
     unsigned char header[headerSize];
     if (available < headerSize || !readAt(fp, base, header, headerSize)) return DVE_FILE_ERROR;
     if (!isBinaryData(header)) return DVE_BAD_DATA_FORMAT;
@@ -332,15 +410,21 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     }
 
     uint32_t heapLength = 0;
+    char* heap = nullptr;
     if (heapSection != s) {
         const unsigned char* entry = &tables[sectionTable + sectionEntrySize * heapSection];
         uint32_t offset = byteorder::readBE32(entry + 4);
         heapLength = byteorder::readBE32(entry + 8);
         if (uint64_t(offset) + heapLength > available) return DVE_CORRUPT_BINARY_FILE;
-        r._heap = static_cast<char*>(dvAllocLargeBlock(size_t(heapLength) + 1));
+        off_t at = base + off_t(offset);
+        // A zero and 8 bytes more after the texts (see RunTexts).
+        r._heap = static_cast<char*>(dvAllocLargeBlock(LINE + size_t(heapLength) + 9));
         if (r._heap == nullptr) return DVE_OUT_OF_MEMORY;
-        if (!readAt(fp, base + off_t(offset), r._heap, heapLength)) return DVE_FILE_ERROR;
-        r._heap[heapLength] = '\0';  // a damaged last text still ends here
+        heap = r._heap + lineOffset(at);
+        if (regular ? readFromFile(fileno(fp), at, reinterpret_cast<unsigned char*>(heap), heapLength) != heapLength
+                    : !readAt(fp, at, heap, heapLength))
+            return DVE_FILE_ERROR;
+        std::memset(heap + heapLength, 0, 9);  // a damaged last text still ends here
     }
     for (QuarkMap& map : quarkMaps) {
         const unsigned char* entry = &tables[sectionTable + sectionEntrySize * map.section];
@@ -361,7 +445,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     }
     const std::vector<Step>& textSteps = layout.textSteps();
     size_t perRun = recordSize ? (size_t(1) << 16) / recordSize + 1 : 1;
-    RunTexts texts(textSteps, perRun, r._heap, heapLength, quarkMaps, mapOfAttrib);
+    RunTexts texts(textSteps, perRun, heap, heapLength, quarkMaps, mapOfAttrib);
     // The table's room at once; never more records than the file can hold.
     uint64_t expected = recordCount;
     if (recordSize != 0) {
@@ -370,22 +454,26 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         sink->expectRecords(dvCount(expected));
     }
     texts.expect(expected);
-    std::vector<unsigned char> run(perRun * recordSize + 1);
     std::vector<void*> columns(nAttribs + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
+    RecordSource source(fp, regular, base + off_t(firstRecord), perRun * recordSize);
+    if (!source.ok()) return DVE_OUT_OF_MEMORY;
     for (uint32_t done = 0; done < recordCount;) {
         size_t want = recordCount - done < perRun ? recordCount - done : perRun;
-        size_t got = recordSize ? std::fread(run.data(), 1, want * recordSize, fp) / recordSize : want;
+        size_t bytes = 0;
+        static const unsigned char noBytes[1] = {0};  // records of no bytes
+        const unsigned char* run = recordSize ? source.next(want * recordSize, bytes) : noBytes;
+        size_t got = recordSize ? bytes / recordSize : want;
         dvError error = got < want ? DVE_FILE_ERROR : DVE_NO_ERROR;
         // Records up to the first damaged one are handed over.
         size_t good = 0;
-        while (good < got && layout.check(run.data() + good * recordSize)) good++;
+        while (good < got && layout.check(run + good * recordSize)) good++;
         if (good < got) error = DVE_CORRUPT_BINARY_FILE;
-        good = texts.lookUp(run.data(), good, recordSize, error);
-        if (good > 0 && sink->appendRecords(dvCount(good), columns.data())) {
+        good = texts.lookUp(run, good, recordSize, error);
+        if (good > 0 && sink->appendRecords(dvCount(good), columns.data(), !layout.fillsCells())) {
             // Column by column into the sink's new cells, which take over
             // the texts' references.
-            layout.decode(run.data(), good, columns.data(), strides.data());
+            layout.decode(run, good, columns.data(), strides.data());
             for (size_t t = 0; t < textSteps.size(); t++) {
                 const Step& step = textSteps[t];
                 char* cell = static_cast<char*>(columns[step.attrib]) + step.cellOffset;
@@ -396,7 +484,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         } else {
             // One record at a time: the sink takes its own references.
             for (size_t k = 0; k < good; k++) {
-                layout.decode(run.data() + k * recordSize, 1, values.data(), strides.data());
+                layout.decode(run + k * recordSize, 1, values.data(), strides.data());
                 for (size_t t = 0; t < textSteps.size(); t++)
                     DvStringType::setText(static_cast<char*>(values[textSteps[t].attrib]) + textSteps[t].cellOffset,
                                           texts.text(t, k));

@@ -36,7 +36,7 @@ public:
         dvSize width;       //!< bytes per cell (FIXED)
     };
 
-    DvBinaryRecordLayout() : _recordSize(0) {}
+    DvBinaryRecordLayout() : _recordSize(0), _fillsCells(false) {}
 
     //! Lays out schema's attributes; -5 when a type has no file form
     //! (memory addresses, texts inside vectors, unknown classes).
@@ -49,6 +49,9 @@ public:
     const std::vector<Step>& steps() const { return _steps; }
     //! The text conversions only.
     const std::vector<Step>& textSteps() const { return _textSteps; }
+    //! True when decode and the texts together write every byte of every
+    //! attribute's memory cell, so that new cells need no zeroing first.
+    bool fillsCells() const { return _fillsCells; }
 
     //! Writes the number and byte cells of values into a file record.
     void encode(const void* const* values, unsigned char* record) const;
@@ -75,6 +78,7 @@ private:
     std::vector<Step> _textSteps;     //!< quark and heap cells
     std::vector<dvSize> _fileOffsets; //!< per attribute
     dvSize _recordSize;               //!< aligned to 8
+    bool _fillsCells;                 //!< see fillsCells
 };
 
 #endif

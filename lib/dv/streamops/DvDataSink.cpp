@@ -11,7 +11,7 @@ DvDataSink::~DvDataSink()
 
 void DvDataSink::expectRecords(dvCount) {}
 
-bool DvDataSink::appendRecords(dvCount, void**)
+bool DvDataSink::appendRecords(dvCount, void**, bool)
 {
     return false;
 }

@@ -28,8 +28,10 @@ public:
     //! all-zero cells and sets cells[i] to attribute i's first new cell
     //! (record r's at cells[i] + r * the attribute's size), for the caller
     //! to fill at once with owned values; false, adding nothing, when the
-    //! sink takes records only through accept.
-    virtual bool appendRecords(dvCount n, void** cells);
+    //! sink takes records only through accept. With zero false the cells
+    //! are left unwritten: the caller writes every byte of every one of
+    //! them at once.
+    virtual bool appendRecords(dvCount n, void** cells, bool zero);
     //! Finishes after the last record.
     virtual dvError flush() { return 0; }
 

@@ -28,9 +28,10 @@ public:
     dvError init_specialized(DvTable* table, DvRowInfo* schema);
     //! Appends one row (texts are shared, not copied).
     dvError accept(void** values) override;
-    //! Adds n all-zero rows when every attribute's column still has the
-    //! growable storage it had when bound.
-    bool appendRecords(dvCount n, void** cells) override;
+    //! Adds n rows (all zero, or unwritten for the caller to fill) when
+    //! every attribute's column still has the growable storage it had when
+    //! bound.
+    bool appendRecords(dvCount n, void** cells, bool zero) override;
     //! Makes room for n more rows in the table's growable storages.
     void expectRecords(dvCount n) override;
 

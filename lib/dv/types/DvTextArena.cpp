@@ -11,8 +11,7 @@
 namespace {
 // Small tables keep small blocks; big ones fill blocks of huge pages.
 constexpr size_t FIRST_BLOCK_BYTES = size_t(16) << 10;
-// Longer texts get their own block.
-constexpr size_t LONGEST_CARVED = FIRST_BLOCK_BYTES / 4;
+static_assert(DvTextArena::LONGEST_CARVED <= FIRST_BLOCK_BYTES / 4, "a long text would not fit a block");
 
 // A block starts with its holds: the texts alive in it, plus one while the
 // arena carves from it.
@@ -48,30 +47,14 @@ bool DvTextArena::newBlock()
     return true;
 }
 
-char* DvTextArena::allocText(size_t length)
+char* DvTextArena::allocTextInNewBlock(size_t length)
 {
     if (length > LONGEST_CARVED) return DvStringType::allocText(length);
-    // Headers stay 8-byte aligned.
     size_t bytes = (sizeof(dvtext::Header) + length + 1 + 7) & ~size_t(7);
     if (_block == nullptr || size_t(_end - _next) < bytes) {
         if (!newBlock()) return nullptr;
     }
-    dvtext::Header* h = reinterpret_cast<dvtext::Header*>(_next);
-    h->count = 1;
-    h->block = uint32_t(_next - _block);
-    _next += bytes;
-    holds(_block)++;
-    dvtext::live++;
-    char* text = reinterpret_cast<char*>(h + 1);
-    text[length] = '\0';
-    return text;
-}
-
-char* DvTextArena::copyText(const char* text, size_t length)
-{
-    char* copy = allocText(length);
-    if (copy != nullptr) std::memcpy(copy, text, length);
-    return copy;
+    return carve(length, bytes);
 }
 
 void DvTextArena::releaseText(void* header)

@@ -229,14 +229,18 @@ public:
             const Step& step = _steps[t];
             const char** out = &_texts[t * _perRun];
             const unsigned char* word = run + step.fileOffset;
-            for (size_t r = 0; r < n; r++, word += recordSize) {
-                out[r] = step.kind == HEAP ? heapCopy(t, byteorder::readBE32(word), error)
-                                           : quark(step, byteorder::readBE32(word), error);
-                if (out[r] == nullptr) {
-                    drop(t, r, n);  // earlier columns' texts of the records lost
-                    n = r;
-                    break;
-                }
+            size_t r = 0;
+            if (step.kind == HEAP) {
+                for (; r < n; r++, word += recordSize)
+                    if ((out[r] = heapCopy(t, byteorder::readBE32(word), error)) == nullptr) break;
+            } else {
+                const QuarkMap& map = _quarkMaps[_mapOfAttrib[step.attrib]];
+                for (; r < n; r++, word += recordSize)
+                    if ((out[r] = quark(map, byteorder::readBE32(word), error)) == nullptr) break;
+            }
+            if (r < n) {
+                drop(t, r, n);  // earlier columns' texts of the records lost
+                n = r;
             }
         }
         _held = n;
@@ -244,6 +248,8 @@ public:
     }
     //! Text t of record r.
     const char* text(size_t t, size_t r) const { return _texts[t * _perRun + r]; }
+    //! Texts t of the run's records.
+    const char* const* texts(size_t t) const { return &_texts[t * _perRun]; }
     //! Cells took over every text looked up.
     void handOver() { _held = 0; }
     //! Drops the copies looked up.
@@ -287,9 +293,8 @@ private:
             for (size_t r = from; r < to; r++) DvStringType::unrefText(_texts[t * _perRun + r]);
         }
     }
-    const char* quark(const Step& step, uint32_t word, dvError& error) const
+    static const char* quark(const QuarkMap& map, uint32_t word, dvError& error)
     {
-        const QuarkMap& map = _quarkMaps[_mapOfAttrib[step.attrib]];
         if (word == 3) return map.empty;
         if ((word & 3) != 0 || word / 4 >= map.byQuark.size() || map.byQuark[word / 4] == nullptr) {
             error = DVE_CORRUPT_BINARY_FILE;
@@ -466,8 +471,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         size_t got = recordSize ? bytes / recordSize : want;
         dvError error = got < want ? DVE_FILE_ERROR : DVE_NO_ERROR;
         // Records up to the first damaged one are handed over.
-        size_t good = 0;
-        while (good < got && layout.check(run + good * recordSize)) good++;
+        size_t good = layout.checkRun(run, got);
         if (good < got) error = DVE_CORRUPT_BINARY_FILE;
         good = texts.lookUp(run, good, recordSize, error);
         if (good > 0 && sink->appendRecords(dvCount(good), columns.data(), !layout.fillsCells())) {
@@ -477,8 +481,9 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
             for (size_t t = 0; t < textSteps.size(); t++) {
                 const Step& step = textSteps[t];
                 char* cell = static_cast<char*>(columns[step.attrib]) + step.cellOffset;
-                for (size_t k = 0; k < good; k++, cell += strides[step.attrib])
-                    DvStringType::setText(cell, texts.text(t, k));
+                const size_t stride = strides[step.attrib];
+                const char* const* text = texts.texts(t);
+                for (size_t k = 0; k < good; k++, cell += stride) DvStringType::setText(cell, text[k]);
             }
             texts.handOver();
         } else {

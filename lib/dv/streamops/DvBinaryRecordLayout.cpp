@@ -207,16 +207,22 @@ void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* reco
     }
 }
 
-bool DvBinaryRecordLayout::check(const unsigned char* record) const
+size_t DvBinaryRecordLayout::checkRun(const unsigned char* records, size_t n) const
 {
+    // Column by column, each shortening the run to its first bad cell.
     for (const Step& s : _fixedSteps) {
-        for (dvCount k = 0; k < s.count; k++) {
-            const unsigned char* text = record + s.fileOffset + s.width * k;
-            if (!holdsZero(text, s.width) && !DvFixedStringType::isNullFixedString(text, s.width))
-                return false;
+        const unsigned char* cell = records + s.fileOffset;
+        for (size_t r = 0; r < n; r++, cell += _recordSize) {
+            for (dvCount k = 0; k < s.count; k++) {
+                const unsigned char* text = cell + s.width * k;
+                if (!holdsZero(text, s.width) && !DvFixedStringType::isNullFixedString(text, s.width)) {
+                    n = r;
+                    break;
+                }
+            }
         }
     }
-    return true;
+    return n;
 }
 
 void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* const* cells,
@@ -227,9 +233,17 @@ void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* 
         unsigned char* column = static_cast<unsigned char*>(cells[s.attrib]) + s.cellOffset;
         const dvSize stride = strides[s.attrib];
         const unsigned char* in = records + s.fileOffset;
+        const size_t recordSize = _recordSize;
         switch (s.kind) {
         case WORDS:
-            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+            if (s.count == 1) {  // a plain number column: one load and one store a cell
+                for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
+                    uint32_t v = byteorder::readBE32(in);
+                    std::memcpy(column, &v, 4);
+                }
+                break;
+            }
+            for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
                 for (dvCount k = 0; k < s.count; k++) {
                     uint32_t v = byteorder::readBE32(in + 4 * k);
                     std::memcpy(column + 4 * k, &v, 4);
@@ -237,7 +251,14 @@ void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* 
             }
             break;
         case LONGS:
-            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+            if (s.count == 1) {
+                for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
+                    uint64_t v = byteorder::readBE64(in);
+                    std::memcpy(column, &v, 8);
+                }
+                break;
+            }
+            for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
                 for (dvCount k = 0; k < s.count; k++) {
                     uint64_t v = byteorder::readBE64(in + 8 * k);
                     std::memcpy(column + 8 * k, &v, 8);

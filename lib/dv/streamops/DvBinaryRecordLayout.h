@@ -55,9 +55,10 @@ public:
 
     //! Writes the number and byte cells of values into a file record.
     void encode(const void* const* values, unsigned char* record) const;
-    //! False when a fixed-string cell of a file record holds neither a
-    //! terminated text nor the null (it would be read past).
-    bool check(const unsigned char* record) const;
+    //! The count of leading records among n file records back to back
+    //! whose fixed-string cells all hold a terminated text or the null (any
+    //! other would be read past).
+    size_t checkRun(const unsigned char* records, size_t n) const;
     //! Reads the number and byte cells of n checked file records, lying
     //! back to back, column by column: record r's cell of attribute i goes
     //! to cells[i] + r * strides[i].

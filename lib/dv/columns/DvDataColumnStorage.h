@@ -53,6 +53,8 @@ public:
 
     //! Room in cells.
     unsigned capacity() const { return _capacity; }
+    //! Where the next cell appended will lie while there is room for it.
+    void* nextCell() const { return _cells + size_t(_nItems) * _cellSize; }
     //! Makes room for capacity cells without adding any (for readers that
     //! can estimate their row count, to spare the copies of doubling);
     //! false when the room cannot be had (nothing changes then).

@@ -13,6 +13,7 @@
 
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/misc/DvLargeBlock.h"
+#include "lib/dv/misc/DvPrefault.h"
 #include "lib/dv/misc/DvQuarkTable.h"
 #include "lib/dv/streamops/DvBinaryFormat.h"
 #include "lib/dv/streamops/DvBinaryRecordLayout.h"
@@ -199,6 +200,9 @@ namespace {
 
 using Step = DvBinaryRecordLayout::Step;
 
+// Cells from which a table's fresh memory is faulted in beside the reading.
+constexpr uint64_t prefaultBytes = uint64_t(8) << 20;
+
 // The texts of one run of records, looked up column by column: heap texts
 // become counted copies, held here (one reference each) until a cell takes
 // them over or they are released; quark texts are the interned ones.
@@ -245,6 +249,16 @@ public:
         }
         _held = n;
         return n;
+    }
+    //! Makes each arena's next block of huge pages ready in time for
+    //! prefault to fault it in ahead of the copies.
+    void prepareBlocks(DvPrefault& prefault)
+    {
+        for (size_t t = 0; t < _steps.size(); t++) {
+            if (_steps[t].kind != HEAP) continue;
+            size_t bytes;
+            if (void* block = _arenas[t].prepareNextBlock(bytes)) prefault.add(block, bytes, true);
+        }
     }
     //! Text t of record r.
     const char* text(size_t t, size_t r) const { return _texts[t * _perRun + r]; }
@@ -459,6 +473,20 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         sink->expectRecords(dvCount(expected));
     }
     texts.expect(expected);
+    // The fresh memory of a large table is faulted in beside the decoding
+    // (stopped before the texts' arenas go).
+    DvPrefault prefault;
+    bool ahead = expected * memorySize >= prefaultBytes && DvPrefault::available();
+    if (ahead) {
+        std::vector<void*> room(nAttribs + 1);
+        if (sink->roomFor(dvCount(expected), room.data())) {
+            std::vector<std::pair<void*, size_t>> ranges;
+            for (uint32_t i = 0; i < nAttribs; i++)
+                if (strides[i] != 0) ranges.push_back({room[i], size_t(strides[i]) * size_t(expected)});
+            prefault.addAlongside(ranges);
+        }
+        texts.prepareBlocks(prefault);
+    }
     std::vector<void*> columns(nAttribs + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
     RecordSource source(fp, regular, base + off_t(firstRecord), perRun * recordSize);
@@ -499,6 +527,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         }
         r._recordsRead += dvCount(good);
         if (error) return error;
+        if (ahead) texts.prepareBlocks(prefault);
         done += uint32_t(got);
     }
     return DVE_NO_ERROR;

@@ -210,12 +210,15 @@ void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* reco
 size_t DvBinaryRecordLayout::checkRun(const unsigned char* records, size_t n) const
 {
     // Column by column, each shortening the run to its first bad cell.
+    const size_t recordSize = _recordSize;
     for (const Step& s : _fixedSteps) {
         const unsigned char* cell = records + s.fileOffset;
-        for (size_t r = 0; r < n; r++, cell += _recordSize) {
-            for (dvCount k = 0; k < s.count; k++) {
-                const unsigned char* text = cell + s.width * k;
-                if (!holdsZero(text, s.width) && !DvFixedStringType::isNullFixedString(text, s.width)) {
+        const dvSize width = s.width;
+        const size_t bytes = size_t(s.count) * width;
+        for (size_t r = 0; r < n; r++, cell += recordSize) {
+            for (size_t k = 0; k < bytes; k += width) {
+                const unsigned char* text = cell + k;
+                if (!holdsZero(text, width) && !DvFixedStringType::isNullFixedString(text, width)) {
                     n = r;
                     break;
                 }

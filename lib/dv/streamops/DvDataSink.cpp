@@ -16,6 +16,11 @@ bool DvDataSink::appendRecords(dvCount, void**, bool)
     return false;
 }
 
+bool DvDataSink::roomFor(dvCount, void**)
+{
+    return false;
+}
+
 void DvDataSink::setInputSpec(DvRowInfo* schema)
 {
     DvRef::refIf(schema);

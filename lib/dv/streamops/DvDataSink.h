@@ -32,6 +32,11 @@ public:
     //! are left unwritten: the caller writes every byte of every one of
     //! them at once.
     virtual bool appendRecords(dvCount n, void** cells, bool zero);
+    //! For producers that fault in memory ahead of filling it: true when
+    //! the cells of the next n records that appendRecords adds already
+    //! have their memory, which stays where it is while they are added;
+    //! cells[i] is then where attribute i's first of them will lie.
+    virtual bool roomFor(dvCount n, void** cells);
     //! Finishes after the last record.
     virtual dvError flush() { return 0; }
 

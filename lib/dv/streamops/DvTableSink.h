@@ -32,6 +32,9 @@ public:
     //! every attribute's column still has the growable storage it had when
     //! bound.
     bool appendRecords(dvCount n, void** cells, bool zero) override;
+    //! True when every attribute's column appends inline and has room for
+    //! n more rows.
+    bool roomFor(dvCount n, void** cells) override;
     //! Makes room for n more rows in the table's growable storages.
     void expectRecords(dvCount n) override;
 
@@ -49,6 +52,10 @@ private:
 
     DvTable* _table;               //!< referenced, or null
     std::vector<Target> _targets;  //!< per attribute, set when bound
+
+    //! True when every attribute's column still has the storage that
+    //! appends inline that it had when bound.
+    bool appendsInline() const;
 };
 
 #endif

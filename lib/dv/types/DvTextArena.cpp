@@ -29,14 +29,31 @@ void dropHold(char* block)
 DvTextArena::~DvTextArena()
 {
     if (_block != nullptr) dropHold(_block);
+    std::free(_spare);
+}
+
+size_t DvTextArena::nextBlockBytes() const
+{
+    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
+    while (bytes < _firstBytes && bytes < DV_HUGE_PAGE_BYTES) bytes *= 2;
+    return bytes > DV_HUGE_PAGE_BYTES ? DV_HUGE_PAGE_BYTES : bytes;
+}
+
+void* DvTextArena::prepareNextBlock(size_t& bytes)
+{
+    bytes = nextBlockBytes();
+    if (_spare != nullptr || bytes < DV_HUGE_PAGE_BYTES) return nullptr;
+    if (_block != nullptr && size_t(_end - _next) > _blockBytes / 2) return nullptr;
+    _spare = static_cast<char*>(dvAllocLargeBlock(bytes));
+    return _spare;
 }
 
 bool DvTextArena::newBlock()
 {
-    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
-    while (bytes < _firstBytes && bytes < DV_HUGE_PAGE_BYTES) bytes *= 2;
-    if (bytes > DV_HUGE_PAGE_BYTES) bytes = DV_HUGE_PAGE_BYTES;
-    char* block = static_cast<char*>(dvAllocLargeBlock(bytes));
+    // A block made ready is one of huge pages, the largest size.
+    size_t bytes = _spare != nullptr ? DV_HUGE_PAGE_BYTES : nextBlockBytes();
+    char* block = _spare != nullptr ? _spare : static_cast<char*>(dvAllocLargeBlock(bytes));
+    _spare = nullptr;
     if (block == nullptr) return false;
     _blockBytes = bytes;
     if (_block != nullptr) dropHold(_block);

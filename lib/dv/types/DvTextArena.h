@@ -15,8 +15,13 @@
 //! Text arena (one per column being filled; not shared).
 class DvTextArena {
 public:
-    DvTextArena() : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0), _firstBytes(0) {}
-    //! Lets go of the current block (its texts keep it).
+    DvTextArena()
+        : _block(nullptr), _next(nullptr), _end(nullptr), _blockBytes(0), _firstBytes(0),
+          _spare(nullptr)
+    {
+    }
+    //! Lets go of the current block (its texts keep it) and frees a block
+    //! made ready and not carved from.
     ~DvTextArena();
     DvTextArena(const DvTextArena&) = delete;
     DvTextArena& operator=(const DvTextArena&) = delete;
@@ -46,6 +51,12 @@ public:
     //! instead of climbing through small ones.
     void expect(size_t bytes) { _firstBytes = bytes; }
 
+    //! For a caller that faults in memory ahead: allocates the next block
+    //! now, when it will be a block of huge pages and none is carved from
+    //! yet or the current one is half carved; its address (bytes long),
+    //! or null when nothing was allocated.
+    void* prepareNextBlock(size_t& bytes);
+
     //! Called by the last reference of a text carved here.
     static void releaseText(void* header);
 
@@ -55,6 +66,8 @@ public:
 private:
     //! Starts a new block, larger than the last; false without memory.
     bool newBlock();
+    //! The size of the next block.
+    size_t nextBlockBytes() const;
     //! allocText when the current block has no room (or the text is long).
     char* allocTextInNewBlock(size_t length);
     //! A text of length characters in bytes of the current block.
@@ -76,6 +89,7 @@ private:
     char* _end;     //!< its end
     size_t _blockBytes;  //!< its size
     size_t _firstBytes;  //!< the expected total, or 0
+    char* _spare;        //!< the next block, made ready, or null
 };
 
 #endif

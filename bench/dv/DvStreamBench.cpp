@@ -191,6 +191,17 @@ DvTable* readIntoTable(benchmark::State& state, const std::string& name)
 void BM_BinaryFileToTable(benchmark::State& state)
 {
     const std::string& name = binaryFile();
+    // Once, untimed: the raw read finds the file in the page cache from its
+    // writing, but the first table of the process lands in memory that the
+    // machine (a virtual one here) hands out only when first touched, at
+    // twice the cost of any later read; without this the first round
+    // measured that once-only start.
+    static bool warm = false;
+    if (!warm) {
+        rawRead(name);
+        readIntoTable(state, name)->unref();
+        warm = true;
+    }
     DvBenchPair pair(state);
     long bytes = 0;
     for (auto _ : state) {

@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -82,28 +86,62 @@ inline size_t lineOffset(off_t position) { return size_t(position) & (LINE - 1);
 
 // The records of a block, read run by run from where they start: from the
 // descriptor of a regular file, else through the stream. Leaves the stream
-// where reading it would have.
+// where reading it would have. A large block of a regular file is read
+// ahead by a second thread, a few runs at most, while the runs before are
+// decoded.
 class RecordSource {
 public:
-    RecordSource(std::FILE* fp, bool regular, off_t first, size_t runBytes)
-        : _fp(fp), _regular(regular), _position(first),
-          _buffer(static_cast<unsigned char*>(std::aligned_alloc(LINE, (runBytes + 2 * LINE) & ~(LINE - 1))))
+    RecordSource(std::FILE* fp, bool regular, off_t first, size_t runBytes, uint64_t total, bool ahead)
+        : _fp(fp), _regular(regular), _first(first), _position(first), _runBytes(runBytes), _total(total)
     {
+        size_t bytes = (runBytes + 2 * LINE) & ~(LINE - 1);
+        size_t slots = regular && ahead && total > runBytes ? SLOTS : 1;
+        for (size_t k = 0; k < slots; k++) {
+            _slots[k].buffer = static_cast<unsigned char*>(std::aligned_alloc(LINE, bytes));
+            if (_slots[k].buffer == nullptr) return;
+        }
+        _ok = true;
+        if (slots == SLOTS) {
+            try {
+                _thread = std::thread(&RecordSource::readAhead, this);
+            } catch (const std::system_error&) {
+                // Without a thread the runs are read as they are wanted.
+            }
+        }
     }
     ~RecordSource()
     {
+        if (_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _stop = true;
+            }
+            _changed.notify_all();
+            _thread.join();
+        }
         if (_regular) fseeko(_fp, _position, SEEK_SET);
-        std::free(_buffer);
+        for (Slot& slot : _slots) std::free(slot.buffer);
     }
     RecordSource(const RecordSource&) = delete;
     RecordSource& operator=(const RecordSource&) = delete;
 
-    bool ok() const { return _buffer != nullptr; }
-    //! The next n bytes (got of them).
+    bool ok() const { return _ok; }
+    //! The next n bytes (got of them): runs of runBytes, the last shorter.
     const unsigned char* next(size_t n, size_t& got)
     {
-        unsigned char* to = _buffer;
-        if (_regular) {
+        unsigned char* to = _slots[0].buffer;
+        if (_thread.joinable()) {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (_taken > 0) {
+                _slots[(_taken - 1) % SLOTS].full = false;  // decoded: free for the next run
+                _changed.notify_all();
+            }
+            Slot& slot = _slots[_taken % SLOTS];
+            _changed.wait(lock, [&] { return slot.full; });
+            _taken++;
+            to = slot.data;
+            got = slot.got < n ? slot.got : n;
+        } else if (_regular) {
             to += lineOffset(_position);
             got = readFromFile(fileno(_fp), _position, to, n);
         } else {
@@ -114,10 +152,52 @@ public:
     }
 
 private:
+    static constexpr size_t SLOTS = 4;
+    struct Slot {
+        unsigned char* buffer = nullptr;
+        unsigned char* data = nullptr;  // the run, at its line offset
+        size_t got = 0;
+        bool full = false;              // under the mutex
+    };
+
+    void readAhead()
+    {
+        int fd = fileno(_fp);
+        for (uint64_t run = 0, at = 0; at < _total; run++, at += _runBytes) {
+            Slot& slot = _slots[run % SLOTS];
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _changed.wait(lock, [&] { return _stop || !slot.full; });
+                if (_stop) return;
+            }
+            size_t n = _total - at < _runBytes ? size_t(_total - at) : _runBytes;
+            off_t position = _first + off_t(at);
+            unsigned char* to = slot.buffer + lineOffset(position);
+            size_t got = readFromFile(fd, position, to, n);
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                slot.data = to;
+                slot.got = got;
+                slot.full = true;
+            }
+            _changed.notify_all();
+            if (got < n) return;  // the end of the file, or an error: nothing follows
+        }
+    }
+
     std::FILE* _fp;
     bool _regular;
-    off_t _position;         // of the next run
-    unsigned char* _buffer;  // one run
+    const off_t _first;  // of the first record
+    off_t _position;    // of the next run wanted
+    size_t _runBytes;
+    uint64_t _total;    // bytes of all the records
+    bool _ok = false;
+    Slot _slots[SLOTS];
+    uint64_t _taken = 0;  // runs handed out
+    bool _stop = false;   // under the mutex
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::thread _thread;
 };
 
 // The texts of a quark section, found without trusting its links: entries
@@ -489,7 +569,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     }
     std::vector<void*> columns(nAttribs + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
-    RecordSource source(fp, regular, base + off_t(firstRecord), perRun * recordSize);
+    RecordSource source(fp, regular, base + off_t(firstRecord), perRun * recordSize,
+                        uint64_t(recordCount) * recordSize, ahead);
     if (!source.ok()) return DVE_OUT_OF_MEMORY;
     for (uint32_t done = 0; done < recordCount;) {
         size_t want = recordCount - done < perRun ? recordCount - done : perRun;

@@ -212,7 +212,8 @@ TEST(DvBinaryFile, StreamsWithAndWithoutADescriptorReadAlikeAndStopAlike)
     // A regular file is read through its descriptor, a memory stream
     // through the stream: the same rows, and the stream left after the
     // last record read either way. The records of a file of numbers only
-    // come last, so that a cut leaves a short read of them.
+    // come last, so that a cut leaves a short read of them; there are
+    // enough of them (over 8 MiB of cells) to be read ahead.
     std::string dir = scratchDir();
     std::vector<ExampleRecord> records;
     for (int k = 0; k < 3000; k++) records.push_back(exampleRecords[size_t(k % 3)]);
@@ -228,7 +229,8 @@ TEST(DvBinaryFile, StreamsWithAndWithoutADescriptorReadAlikeAndStopAlike)
     std::fwrite(before.data(), 1, before.size(), fp);
     DvBinaryFileSink* sink = held(new DvBinaryFileSink(dir.c_str()));
     ASSERT_EQ(sink->init_specialized(fp, numbers), 0);
-    for (int k = 0; k < 3000; k++) {
+    const unsigned many = 600000, kept = 500001;
+    for (int k = 0; k < int(many); k++) {
         double d = k / 4.0;
         void* values[] = {&k, &d};
         ASSERT_EQ(sink->accept(values), 0);
@@ -238,8 +240,8 @@ TEST(DvBinaryFile, StreamsWithAndWithoutADescriptorReadAlikeAndStopAlike)
     std::vector<unsigned char> cut = contents(fp);
     std::fclose(fp);
     const size_t numbersFirst = 1000 + word(cut, 1000 + word(cut, 1000 + 60));
-    ASSERT_EQ(cut.size(), numbersFirst + 16 * 3000);
-    cut.resize(numbersFirst + 16 * 1234 + 5);
+    ASSERT_EQ(cut.size(), numbersFirst + 16 * size_t(many));
+    cut.resize(numbersFirst + 16 * size_t(kept) + 5);
 
     const size_t exampleEnd = 1000 + word(example, 1000 + 120) + 24 * records.size();
     for (bool descriptor : {true, false}) {
@@ -262,8 +264,8 @@ TEST(DvBinaryFile, StreamsWithAndWithoutADescriptorReadAlikeAndStopAlike)
         ASSERT_EQ(tableSink->init_specialized(table, schema), 0);
         DvBinaryFileReader reader(schema);
         EXPECT_EQ(reader.read(in, tableSink), DVE_FILE_ERROR) << descriptor;
-        ASSERT_EQ(table->nRows(), 1234u) << descriptor;
-        for (unsigned r = 0; r < 1234; r++) {
+        ASSERT_EQ(table->nRows(), kept) << descriptor;
+        for (unsigned r = 0; r < kept; r++) {
             ASSERT_EQ(*static_cast<int*>(table->column(0)->datap(r)), int(r));
             ASSERT_EQ(*static_cast<double*>(table->column(1)->datap(r)), r / 4.0);
         }

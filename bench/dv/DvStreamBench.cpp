@@ -151,14 +151,19 @@ public:
 
 DV_BASE_SOURCE(CountingSink, DvDataSink, "counting sink")
 
-// The file's bytes through plain read() calls; returns the byte count.
+// The file's bytes through plain read() calls into one buffer as cat
+// reads: 128 KiB, page-aligned; returns the byte count. A buffer at 16
+// bytes past a page boundary (where a vector's data lies) made the
+// kernel's copy three to four times slower on this machine's processors,
+// which flattered every ratio against it.
 long rawRead(const std::string& name)
 {
-    static std::vector<char> buffer(1 << 20);
+    constexpr size_t size = 128 << 10;
+    static char* buffer = static_cast<char*>(std::aligned_alloc(4096, size));
     int fd = open(name.c_str(), O_RDONLY);
     long bytes = 0;
     ssize_t n;
-    while ((n = read(fd, buffer.data(), buffer.size())) > 0) bytes += n;
+    while ((n = read(fd, buffer, size)) > 0) bytes += n;
     close(fd);
     return bytes;
 }
@@ -186,6 +191,17 @@ DvTable* readIntoTable(benchmark::State& state, const std::string& name)
 void BM_BinaryFileToTable(benchmark::State& state)
 {
     const std::string& name = binaryFile();
+    // Once, untimed: the raw read finds the file in the page cache from its
+    // writing, but the first table of the process lands in memory that the
+    // machine (a virtual one here) hands out only when first touched, at
+    // twice the cost of any later read; without this the first round
+    // measured that once-only start.
+    static bool warm = false;
+    if (!warm) {
+        rawRead(name);
+        readIntoTable(state, name)->unref();
+        warm = true;
+    }
     DvBenchPair pair(state);
     long bytes = 0;
     for (auto _ : state) {

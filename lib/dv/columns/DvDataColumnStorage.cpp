@@ -56,6 +56,16 @@ void* DvDataColumnStorage::appendCells(unsigned n)
     return _cells + size_t(first) * _cellSize;
 }
 
+void* DvDataColumnStorage::appendUnfilledCells(unsigned n)
+{
+    unsigned first = _nItems;
+    FATAL_ASSERT(n <= 0xFFFFFFFFu - first);
+    if (_capacity < first + n) makeRoom(first + n);
+    _nItems = first + n;
+    _cache.clear();
+    return _cells + size_t(first) * _cellSize;
+}
+
 Boolean DvDataColumnStorage::reserve(unsigned capacity)
 {
     if (capacity <= _capacity) return true;

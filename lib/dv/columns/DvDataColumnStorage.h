@@ -46,9 +46,15 @@ public:
 
     //! Appends n all-zero cells and returns the address of the first.
     void* appendCells(unsigned n);
+    //! Appends n cells left unwritten, for a caller that writes every byte
+    //! of each at once (before anything else can see them): the address of
+    //! the first. Spares a pass over fresh memory that would be overwritten.
+    void* appendUnfilledCells(unsigned n);
 
     //! Room in cells.
     unsigned capacity() const { return _capacity; }
+    //! Where the next cell appended will lie while there is room for it.
+    void* nextCell() const { return _cells + size_t(_nItems) * _cellSize; }
     //! Makes room for capacity cells without adding any (for readers that
     //! can estimate their row count, to spare the copies of doubling);
     //! false when the room cannot be had (nothing changes then).

@@ -2,7 +2,13 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +17,7 @@
 
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/misc/DvLargeBlock.h"
+#include "lib/dv/misc/DvPrefault.h"
 #include "lib/dv/misc/DvQuarkTable.h"
 #include "lib/dv/streamops/DvBinaryFormat.h"
 #include "lib/dv/streamops/DvBinaryRecordLayout.h"
@@ -34,12 +41,14 @@ struct QuarkMap {
     const char* empty;
 };
 
-// Bytes that the stream holds from base on.
-bool bytesFrom(std::FILE* fp, off_t base, uint64_t& available)
+// Bytes that the stream holds from base on; regular tells whether they
+// are those of a regular file, which can be read at any position.
+bool bytesFrom(std::FILE* fp, off_t base, uint64_t& available, bool& regular)
 {
     struct stat st;
     off_t end;
-    if (fileno(fp) >= 0 && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode)) {
+    regular = fileno(fp) >= 0 && fstat(fileno(fp), &st) == 0 && S_ISREG(st.st_mode);
+    if (regular) {
         end = st.st_size;
     } else {
         if (fseeko(fp, 0, SEEK_END) != 0 || (end = ftello(fp)) < 0) return false;
@@ -53,6 +62,143 @@ bool readAt(std::FILE* fp, off_t position, void* buffer, size_t n)
 {
     return fseeko(fp, position, SEEK_SET) == 0 && std::fread(buffer, 1, n, fp) == n;
 }
+
+// Bytes of a regular file at a position, straight from its descriptor:
+// the count read, short only at the end of the file or on an error.
+size_t readFromFile(int fd, off_t position, unsigned char* buffer, size_t n)
+{
+    size_t got = 0;
+    while (got < n) {
+        ssize_t k = pread(fd, buffer + got, n - got, position + off_t(got));
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) break;
+        got += size_t(k);
+    }
+    return got;
+}
+
+// The kernel copies from its page cache fastest into memory that lies as
+// the file's bytes do within a cache line (on some processors three times
+// faster than 16 bytes off): bytes read for position go to a buffer
+// address with the same offset in a line.
+constexpr size_t LINE = 64;
+inline size_t lineOffset(off_t position) { return size_t(position) & (LINE - 1); }
+
+// The records of a block, read run by run from where they start: from the
+// descriptor of a regular file, else through the stream. Leaves the stream
+// where reading it would have. A large block of a regular file is read
+// ahead by a second thread, a few runs at most, while the runs before are
+// decoded.
+class RecordSource {
+public:
+    RecordSource(std::FILE* fp, bool regular, off_t first, size_t runBytes, uint64_t total, bool ahead)
+        : _fp(fp), _regular(regular), _first(first), _position(first), _runBytes(runBytes), _total(total)
+    {
+        size_t bytes = (runBytes + 2 * LINE) & ~(LINE - 1);
+        size_t slots = regular && ahead && total > runBytes ? SLOTS : 1;
+        for (size_t k = 0; k < slots; k++) {
+            _slots[k].buffer = static_cast<unsigned char*>(std::aligned_alloc(LINE, bytes));
+            if (_slots[k].buffer == nullptr) return;
+        }
+        _ok = true;
+        if (slots == SLOTS) {
+            try {
+                _thread = std::thread(&RecordSource::readAhead, this);
+            } catch (const std::system_error&) {
+                // Without a thread the runs are read as they are wanted.
+            }
+        }
+    }
+    ~RecordSource()
+    {
+        if (_thread.joinable()) {
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                _stop = true;
+            }
+            _changed.notify_all();
+            _thread.join();
+        }
+        if (_regular) fseeko(_fp, _position, SEEK_SET);
+        for (Slot& slot : _slots) std::free(slot.buffer);
+    }
+    RecordSource(const RecordSource&) = delete;
+    RecordSource& operator=(const RecordSource&) = delete;
+
+    bool ok() const { return _ok; }
+    //! The next n bytes (got of them): runs of runBytes, the last shorter.
+    const unsigned char* next(size_t n, size_t& got)
+    {
+        unsigned char* to = _slots[0].buffer;
+        if (_thread.joinable()) {
+            std::unique_lock<std::mutex> lock(_mutex);
+            if (_taken > 0) {
+                _slots[(_taken - 1) % SLOTS].full = false;  // decoded: free for the next run
+                _changed.notify_all();
+            }
+            Slot& slot = _slots[_taken % SLOTS];
+            _changed.wait(lock, [&] { return slot.full; });
+            _taken++;
+            to = slot.data;
+            got = slot.got < n ? slot.got : n;
+        } else if (_regular) {
+            to += lineOffset(_position);
+            got = readFromFile(fileno(_fp), _position, to, n);
+        } else {
+            got = std::fread(to, 1, n, _fp);
+        }
+        _position += off_t(got);
+        return to;
+    }
+
+private:
+    static constexpr size_t SLOTS = 4;
+    struct Slot {
+        unsigned char* buffer = nullptr;
+        unsigned char* data = nullptr;  // the run, at its line offset
+        size_t got = 0;
+        bool full = false;              // under the mutex
+    };
+
+    void readAhead()
+    {
+        int fd = fileno(_fp);
+        for (uint64_t run = 0, at = 0; at < _total; run++, at += _runBytes) {
+            Slot& slot = _slots[run % SLOTS];
+            {
+                std::unique_lock<std::mutex> lock(_mutex);
+                _changed.wait(lock, [&] { return _stop || !slot.full; });
+                if (_stop) return;
+            }
+            size_t n = _total - at < _runBytes ? size_t(_total - at) : _runBytes;
+            off_t position = _first + off_t(at);
+            unsigned char* to = slot.buffer + lineOffset(position);
+            size_t got = readFromFile(fd, position, to, n);
+            {
+                std::lock_guard<std::mutex> lock(_mutex);
+                slot.data = to;
+                slot.got = got;
+                slot.full = true;
+            }
+            _changed.notify_all();
+            if (got < n) return;  // the end of the file, or an error: nothing follows
+        }
+    }
+
+    std::FILE* _fp;
+    bool _regular;
+    const off_t _first;  // of the first record
+    off_t _position;    // of the next run wanted
+    size_t _runBytes;
+    uint64_t _total;    // bytes of all the records
+    bool _ok = false;
+    Slot _slots[SLOTS];
+    uint64_t _taken = 0;  // runs handed out
+    bool _stop = false;   // under the mutex
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    std::thread _thread;
+};
 
 // The texts of a quark section, found without trusting its links: entries
 // lie back to back after the 4 reserved bytes (a link word, the text, its
@@ -134,6 +280,9 @@ namespace {
 
 using Step = DvBinaryRecordLayout::Step;
 
+// Cells from which a table's fresh memory is faulted in beside the reading.
+constexpr uint64_t prefaultBytes = uint64_t(8) << 20;
+
 // The texts of one run of records, looked up column by column: heap texts
 // become counted copies, held here (one reference each) until a cell takes
 // them over or they are released; quark texts are the interned ones.
@@ -164,21 +313,37 @@ public:
             const Step& step = _steps[t];
             const char** out = &_texts[t * _perRun];
             const unsigned char* word = run + step.fileOffset;
-            for (size_t r = 0; r < n; r++, word += recordSize) {
-                out[r] = step.kind == HEAP ? heapCopy(t, byteorder::readBE32(word), error)
-                                           : quark(step, byteorder::readBE32(word), error);
-                if (out[r] == nullptr) {
-                    drop(t, r, n);  // earlier columns' texts of the records lost
-                    n = r;
-                    break;
-                }
+            size_t r = 0;
+            if (step.kind == HEAP) {
+                for (; r < n; r++, word += recordSize)
+                    if ((out[r] = heapCopy(t, byteorder::readBE32(word), error)) == nullptr) break;
+            } else {
+                const QuarkMap& map = _quarkMaps[_mapOfAttrib[step.attrib]];
+                for (; r < n; r++, word += recordSize)
+                    if ((out[r] = quark(map, byteorder::readBE32(word), error)) == nullptr) break;
+            }
+            if (r < n) {
+                drop(t, r, n);  // earlier columns' texts of the records lost
+                n = r;
             }
         }
         _held = n;
         return n;
     }
+    //! Makes each arena's next block of huge pages ready in time for
+    //! prefault to fault it in ahead of the copies.
+    void prepareBlocks(DvPrefault& prefault)
+    {
+        for (size_t t = 0; t < _steps.size(); t++) {
+            if (_steps[t].kind != HEAP) continue;
+            size_t bytes;
+            if (void* block = _arenas[t].prepareNextBlock(bytes)) prefault.add(block, bytes, true);
+        }
+    }
     //! Text t of record r.
     const char* text(size_t t, size_t r) const { return _texts[t * _perRun + r]; }
+    //! Texts t of the run's records.
+    const char* const* texts(size_t t) const { return &_texts[t * _perRun]; }
     //! Cells took over every text looked up.
     void handOver() { _held = 0; }
     //! Drops the copies looked up.
@@ -191,6 +356,8 @@ public:
 private:
     static constexpr DvBinaryRecordLayout::Kind HEAP = DvBinaryRecordLayout::HEAP;
 
+    // The heap ends in a zero and 8 more bytes: its texts are read 8
+    // bytes at a time.
     const char* heapCopy(size_t t, uint32_t word, dvError& error)
     {
         if (word >= _heapLength) {
@@ -198,7 +365,17 @@ private:
             return nullptr;
         }
         const char* text = _heap + word;
-        const char* copy = _arenas[t].copyText(text, strnlen(text, _heapLength - word));
+        uint64_t head;
+        std::memcpy(&head, text, 8);
+        uint64_t zeros = (head - 0x0101010101010101ull) & ~head & 0x8080808080808080ull;
+        char* copy;
+        if (zeros != 0) {
+            // Up to 7 characters: their room holds the 8 bytes whole.
+            copy = _arenas[t].allocText(size_t(__builtin_ctzll(zeros)) / 8);
+            if (copy != nullptr) std::memcpy(copy, &head, 8);
+        } else {
+            copy = _arenas[t].copyText(text, std::strlen(text));
+        }
         if (copy == nullptr) error = DVE_OUT_OF_MEMORY;
         return copy;
     }
@@ -210,9 +387,8 @@ private:
             for (size_t r = from; r < to; r++) DvStringType::unrefText(_texts[t * _perRun + r]);
         }
     }
-    const char* quark(const Step& step, uint32_t word, dvError& error) const
+    static const char* quark(const QuarkMap& map, uint32_t word, dvError& error)
     {
-        const QuarkMap& map = _quarkMaps[_mapOfAttrib[step.attrib]];
         if (word == 3) return map.empty;
         if ((word & 3) != 0 || word / 4 >= map.byQuark.size() || map.byQuark[word / 4] == nullptr) {
             error = DVE_CORRUPT_BINARY_FILE;
@@ -270,7 +446,8 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
 
     off_t base = ftello(fp);
     uint64_t available = 0;
-    if (base < 0 || !bytesFrom(fp, base, available)) return DVE_FILE_ERROR;
+    bool regular = false;
+    if (base < 0 || !bytesFrom(fp, base, available, regular)) return DVE_FILE_ERROR;
     unsigned char header[headerSize];
     if (available < headerSize || !readAt(fp, base, header, headerSize)) return DVE_FILE_ERROR;
     if (!isBinaryData(header)) return DVE_BAD_DATA_FORMAT;
@@ -332,15 +509,21 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     }
 
     uint32_t heapLength = 0;
+    char* heap = nullptr;
     if (heapSection != s) {
         const unsigned char* entry = &tables[sectionTable + sectionEntrySize * heapSection];
         uint32_t offset = byteorder::readBE32(entry + 4);
         heapLength = byteorder::readBE32(entry + 8);
         if (uint64_t(offset) + heapLength > available) return DVE_CORRUPT_BINARY_FILE;
-        r._heap = static_cast<char*>(dvAllocLargeBlock(size_t(heapLength) + 1));
+        off_t at = base + off_t(offset);
+        // A zero and 8 bytes more after the texts (see RunTexts).
+        r._heap = static_cast<char*>(dvAllocLargeBlock(LINE + size_t(heapLength) + 9));
         if (r._heap == nullptr) return DVE_OUT_OF_MEMORY;
-        if (!readAt(fp, base + off_t(offset), r._heap, heapLength)) return DVE_FILE_ERROR;
-        r._heap[heapLength] = '\0';  // a damaged last text still ends here
+        heap = r._heap + lineOffset(at);
+        if (regular ? readFromFile(fileno(fp), at, reinterpret_cast<unsigned char*>(heap), heapLength) != heapLength
+                    : !readAt(fp, at, heap, heapLength))
+            return DVE_FILE_ERROR;
+        std::memset(heap + heapLength, 0, 9);  // a damaged last text still ends here
     }
     for (QuarkMap& map : quarkMaps) {
         const unsigned char* entry = &tables[sectionTable + sectionEntrySize * map.section];
@@ -361,7 +544,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
     }
     const std::vector<Step>& textSteps = layout.textSteps();
     size_t perRun = recordSize ? (size_t(1) << 16) / recordSize + 1 : 1;
-    RunTexts texts(textSteps, perRun, r._heap, heapLength, quarkMaps, mapOfAttrib);
+    RunTexts texts(textSteps, perRun, heap, heapLength, quarkMaps, mapOfAttrib);
     // The table's room at once; never more records than the file can hold.
     uint64_t expected = recordCount;
     if (recordSize != 0) {
@@ -370,33 +553,52 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         sink->expectRecords(dvCount(expected));
     }
     texts.expect(expected);
-    std::vector<unsigned char> run(perRun * recordSize + 1);
+    // The fresh memory of a large table is faulted in beside the decoding
+    // (stopped before the texts' arenas go).
+    DvPrefault prefault;
+    bool ahead = expected * memorySize >= prefaultBytes && DvPrefault::available();
+    if (ahead) {
+        std::vector<void*> room(nAttribs + 1);
+        if (sink->roomFor(dvCount(expected), room.data())) {
+            std::vector<std::pair<void*, size_t>> ranges;
+            for (uint32_t i = 0; i < nAttribs; i++)
+                if (strides[i] != 0) ranges.push_back({room[i], size_t(strides[i]) * size_t(expected)});
+            prefault.addAlongside(ranges);
+        }
+        texts.prepareBlocks(prefault);
+    }
     std::vector<void*> columns(nAttribs + 1);
     if (fseeko(fp, base + off_t(firstRecord), SEEK_SET) != 0) return DVE_FILE_ERROR;
+    RecordSource source(fp, regular, base + off_t(firstRecord), perRun * recordSize,
+                        uint64_t(recordCount) * recordSize, ahead);
+    if (!source.ok()) return DVE_OUT_OF_MEMORY;
     for (uint32_t done = 0; done < recordCount;) {
         size_t want = recordCount - done < perRun ? recordCount - done : perRun;
-        size_t got = recordSize ? std::fread(run.data(), 1, want * recordSize, fp) / recordSize : want;
+        size_t bytes = 0;
+        static const unsigned char noBytes[1] = {0};  // records of no bytes
+        const unsigned char* run = recordSize ? source.next(want * recordSize, bytes) : noBytes;
+        size_t got = recordSize ? bytes / recordSize : want;
         dvError error = got < want ? DVE_FILE_ERROR : DVE_NO_ERROR;
         // Records up to the first damaged one are handed over.
-        size_t good = 0;
-        while (good < got && layout.check(run.data() + good * recordSize)) good++;
+        size_t good = layout.checkRun(run, got);
         if (good < got) error = DVE_CORRUPT_BINARY_FILE;
-        good = texts.lookUp(run.data(), good, recordSize, error);
-        if (good > 0 && sink->appendRecords(dvCount(good), columns.data())) {
+        good = texts.lookUp(run, good, recordSize, error);
+        if (good > 0 && sink->appendRecords(dvCount(good), columns.data(), !layout.fillsCells())) {
             // Column by column into the sink's new cells, which take over
             // the texts' references.
-            layout.decode(run.data(), good, columns.data(), strides.data());
+            layout.decode(run, good, columns.data(), strides.data());
             for (size_t t = 0; t < textSteps.size(); t++) {
                 const Step& step = textSteps[t];
                 char* cell = static_cast<char*>(columns[step.attrib]) + step.cellOffset;
-                for (size_t k = 0; k < good; k++, cell += strides[step.attrib])
-                    DvStringType::setText(cell, texts.text(t, k));
+                const size_t stride = strides[step.attrib];
+                const char* const* text = texts.texts(t);
+                for (size_t k = 0; k < good; k++, cell += stride) DvStringType::setText(cell, text[k]);
             }
             texts.handOver();
         } else {
             // One record at a time: the sink takes its own references.
             for (size_t k = 0; k < good; k++) {
-                layout.decode(run.data() + k * recordSize, 1, values.data(), strides.data());
+                layout.decode(run + k * recordSize, 1, values.data(), strides.data());
                 for (size_t t = 0; t < textSteps.size(); t++)
                     DvStringType::setText(static_cast<char*>(values[textSteps[t].attrib]) + textSteps[t].cellOffset,
                                           texts.text(t, k));
@@ -406,6 +608,7 @@ dvError DvBinaryFileReader::Impl::read(DvBinaryFileReader& r, std::FILE* fp, DvD
         }
         r._recordsRead += dvCount(good);
         if (error) return error;
+        if (ahead) texts.prepareBlocks(prefault);
         done += uint32_t(got);
     }
     return DVE_NO_ERROR;

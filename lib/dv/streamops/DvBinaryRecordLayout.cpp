@@ -22,6 +22,35 @@ inline dvSize roundUp(dvSize position, dvSize alignment)
 
 inline bool isExactly(const DvDataType* type, DvTypeId id) { return type->getTypeId() == id; }
 
+// True when one of the width bytes at text is zero; the common widths of
+// up to 8 bytes in one or two loads instead of a call.
+inline bool holdsZero(const unsigned char* text, dvSize width)
+{
+    if (width == 8) {
+        uint64_t v;
+        std::memcpy(&v, text, 8);
+        return ((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) != 0;
+    }
+    if (width == 4) {
+        uint32_t v;
+        std::memcpy(&v, text, 4);
+        return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+    }
+    return std::memchr(text, 0, width) != nullptr;
+}
+
+// A file cell of a fixed string as memory holds it: the null gets its
+// zero byte, any other text is copied as it is.
+inline void decodeFixed(const unsigned char* text, unsigned char* to, dvSize width)
+{
+    if (text[0] == '?' && DvFixedStringType::isNullFixedString(text, width))
+        DvFixedStringType::setNullFixedString(to, width);
+    else if (width == 8)
+        std::memcpy(to, text, 8);
+    else
+        std::memcpy(to, text, width);
+}
+
 }  // namespace
 
 bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize& align)
@@ -66,6 +95,7 @@ bool DvBinaryRecordLayout::fileForm(const DvDataType* type, dvSize& size, dvSize
 
 dvError DvBinaryRecordLayout::build(const DvRowInfo& schema)
 {
+    _fillsCells = false;
     _steps.clear();
     _fixedSteps.clear();
     _textSteps.clear();
@@ -86,6 +116,14 @@ dvError DvBinaryRecordLayout::build(const DvRowInfo& schema)
     _recordSize = roundUp(end, 8);
     for (const Step& step : _steps)
         if (step.kind == FIXED) _fixedSteps.push_back(step);
+    // Bytes written per cell, against the cell's size: a type with padding
+    // or bytes of its own that the file does not hold must be zeroed.
+    std::vector<dvSize> written(schema.nAttribs(), 0);
+    for (const Step& step : _steps) written[step.attrib] += step.count * step.width;
+    for (const Step& step : _textSteps) written[step.attrib] += sizeof(char*);
+    _fillsCells = true;
+    for (unsigned i = 0; i < schema.nAttribs(); i++)
+        if (schema.getType(i) != nullptr && written[i] != schema.getType(i)->size()) _fillsCells = false;
     return DVE_NO_ERROR;
 }
 
@@ -169,16 +207,25 @@ void DvBinaryRecordLayout::encode(const void* const* values, unsigned char* reco
     }
 }
 
-bool DvBinaryRecordLayout::check(const unsigned char* record) const
+size_t DvBinaryRecordLayout::checkRun(const unsigned char* records, size_t n) const
 {
+    // Column by column, each shortening the run to its first bad cell.
+    const size_t recordSize = _recordSize;
     for (const Step& s : _fixedSteps) {
-        for (dvCount k = 0; k < s.count; k++) {
-            const unsigned char* text = record + s.fileOffset + s.width * k;
-            if (!DvFixedStringType::isNullFixedString(text, s.width) && std::memchr(text, 0, s.width) == nullptr)
-                return false;
+        const unsigned char* cell = records + s.fileOffset;
+        const dvSize width = s.width;
+        const size_t bytes = size_t(s.count) * width;
+        for (size_t r = 0; r < n; r++, cell += recordSize) {
+            for (size_t k = 0; k < bytes; k += width) {
+                const unsigned char* text = cell + k;
+                if (!holdsZero(text, width) && !DvFixedStringType::isNullFixedString(text, width)) {
+                    n = r;
+                    break;
+                }
+            }
         }
     }
-    return true;
+    return n;
 }
 
 void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* const* cells,
@@ -189,9 +236,17 @@ void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* 
         unsigned char* column = static_cast<unsigned char*>(cells[s.attrib]) + s.cellOffset;
         const dvSize stride = strides[s.attrib];
         const unsigned char* in = records + s.fileOffset;
+        const size_t recordSize = _recordSize;
         switch (s.kind) {
         case WORDS:
-            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+            if (s.count == 1) {  // a plain number column: one load and one store a cell
+                for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
+                    uint32_t v = byteorder::readBE32(in);
+                    std::memcpy(column, &v, 4);
+                }
+                break;
+            }
+            for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
                 for (dvCount k = 0; k < s.count; k++) {
                     uint32_t v = byteorder::readBE32(in + 4 * k);
                     std::memcpy(column + 4 * k, &v, 4);
@@ -199,7 +254,14 @@ void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* 
             }
             break;
         case LONGS:
-            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
+            if (s.count == 1) {
+                for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
+                    uint64_t v = byteorder::readBE64(in);
+                    std::memcpy(column, &v, 8);
+                }
+                break;
+            }
+            for (size_t r = 0; r < n; r++, in += recordSize, column += stride) {
                 for (dvCount k = 0; k < s.count; k++) {
                     uint64_t v = byteorder::readBE64(in + 8 * k);
                     std::memcpy(column + 8 * k, &v, 8);
@@ -207,16 +269,8 @@ void DvBinaryRecordLayout::decode(const unsigned char* records, size_t n, void* 
             }
             break;
         default:
-            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride) {
-                for (dvCount k = 0; k < s.count; k++) {
-                    const unsigned char* text = in + s.width * k;
-                    unsigned char* to = column + s.width * k;
-                    if (DvFixedStringType::isNullFixedString(text, s.width))
-                        DvFixedStringType::setNullFixedString(to, s.width);
-                    else
-                        std::memcpy(to, text, s.width);
-                }
-            }
+            for (size_t r = 0; r < n; r++, in += _recordSize, column += stride)
+                for (dvCount k = 0; k < s.count; k++) decodeFixed(in + s.width * k, column + s.width * k, s.width);
             break;
         }
     }

@@ -36,7 +36,7 @@ public:
         dvSize width;       //!< bytes per cell (FIXED)
     };
 
-    DvBinaryRecordLayout() : _recordSize(0) {}
+    DvBinaryRecordLayout() : _recordSize(0), _fillsCells(false) {}
 
     //! Lays out schema's attributes; -5 when a type has no file form
     //! (memory addresses, texts inside vectors, unknown classes).
@@ -49,12 +49,16 @@ public:
     const std::vector<Step>& steps() const { return _steps; }
     //! The text conversions only.
     const std::vector<Step>& textSteps() const { return _textSteps; }
+    //! True when decode and the texts together write every byte of every
+    //! attribute's memory cell, so that new cells need no zeroing first.
+    bool fillsCells() const { return _fillsCells; }
 
     //! Writes the number and byte cells of values into a file record.
     void encode(const void* const* values, unsigned char* record) const;
-    //! False when a fixed-string cell of a file record holds neither a
-    //! terminated text nor the null (it would be read past).
-    bool check(const unsigned char* record) const;
+    //! The count of leading records among n file records back to back
+    //! whose fixed-string cells all hold a terminated text or the null (any
+    //! other would be read past).
+    size_t checkRun(const unsigned char* records, size_t n) const;
     //! Reads the number and byte cells of n checked file records, lying
     //! back to back, column by column: record r's cell of attribute i goes
     //! to cells[i] + r * strides[i].
@@ -75,6 +79,7 @@ private:
     std::vector<Step> _textSteps;     //!< quark and heap cells
     std::vector<dvSize> _fileOffsets; //!< per attribute
     dvSize _recordSize;               //!< aligned to 8
+    bool _fillsCells;                 //!< see fillsCells
 };
 
 #endif

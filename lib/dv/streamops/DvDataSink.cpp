@@ -11,7 +11,12 @@ DvDataSink::~DvDataSink()
 
 void DvDataSink::expectRecords(dvCount) {}
 
-bool DvDataSink::appendRecords(dvCount, void**)
+bool DvDataSink::appendRecords(dvCount, void**, bool)
+{
+    return false;
+}
+
+bool DvDataSink::roomFor(dvCount, void**)
 {
     return false;
 }

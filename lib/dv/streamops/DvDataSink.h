@@ -28,8 +28,15 @@ public:
     //! all-zero cells and sets cells[i] to attribute i's first new cell
     //! (record r's at cells[i] + r * the attribute's size), for the caller
     //! to fill at once with owned values; false, adding nothing, when the
-    //! sink takes records only through accept.
-    virtual bool appendRecords(dvCount n, void** cells);
+    //! sink takes records only through accept. With zero false the cells
+    //! are left unwritten: the caller writes every byte of every one of
+    //! them at once.
+    virtual bool appendRecords(dvCount n, void** cells, bool zero);
+    //! For producers that fault in memory ahead of filling it: true when
+    //! the cells of the next n records that appendRecords adds already
+    //! have their memory, which stays where it is while they are added;
+    //! cells[i] is then where attribute i's first of them will lie.
+    virtual bool roomFor(dvCount n, void** cells);
     //! Finishes after the last record.
     virtual dvError flush() { return 0; }
 

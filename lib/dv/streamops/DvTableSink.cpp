@@ -67,7 +67,7 @@ dvError DvTableSink::accept(void** values)
     return DVE_NO_ERROR;
 }
 
-bool DvTableSink::appendRecords(dvCount n, void** cells)
+bool DvTableSink::appendsInline() const
 {
     unsigned nAttribs = _input_spec->nAttribs();
     if (_table == nullptr || nAttribs > _table->nColumns() || nAttribs > _targets.size()) return false;
@@ -75,7 +75,29 @@ bool DvTableSink::appendRecords(dvCount n, void** cells)
         DvDataColumnStorage* appendable = _targets[i].appendable;
         if (appendable == nullptr || _table->column(i)->getColumnStorage() != appendable) return false;
     }
-    for (unsigned i = 0; i < nAttribs; i++) cells[i] = _targets[i].appendable->appendCells(n);
+    return true;
+}
+
+bool DvTableSink::roomFor(dvCount n, void** cells)
+{
+    if (!appendsInline()) return false;
+    unsigned nAttribs = _input_spec->nAttribs();
+    for (unsigned i = 0; i < nAttribs; i++) {
+        const DvDataColumnStorage* column = _targets[i].appendable;
+        if (column->capacity() - column->nItems() < n) return false;
+    }
+    for (unsigned i = 0; i < nAttribs; i++) cells[i] = _targets[i].appendable->nextCell();
+    return true;
+}
+
+bool DvTableSink::appendRecords(dvCount n, void** cells, bool zero)
+{
+    if (!appendsInline()) return false;
+    unsigned nAttribs = _input_spec->nAttribs();
+    for (unsigned i = 0; i < nAttribs; i++) {
+        DvDataColumnStorage* column = _targets[i].appendable;
+        cells[i] = zero ? column->appendCells(n) : column->appendUnfilledCells(n);
+    }
     return true;
 }
 

@@ -28,9 +28,13 @@ public:
     dvError init_specialized(DvTable* table, DvRowInfo* schema);
     //! Appends one row (texts are shared, not copied).
     dvError accept(void** values) override;
-    //! Adds n all-zero rows when every attribute's column still has the
-    //! growable storage it had when bound.
-    bool appendRecords(dvCount n, void** cells) override;
+    //! Adds n rows (all zero, or unwritten for the caller to fill) when
+    //! every attribute's column still has the growable storage it had when
+    //! bound.
+    bool appendRecords(dvCount n, void** cells, bool zero) override;
+    //! True when every attribute's column appends inline and has room for
+    //! n more rows.
+    bool roomFor(dvCount n, void** cells) override;
     //! Makes room for n more rows in the table's growable storages.
     void expectRecords(dvCount n) override;
 
@@ -48,6 +52,10 @@ private:
 
     DvTable* _table;               //!< referenced, or null
     std::vector<Target> _targets;  //!< per attribute, set when bound
+
+    //! True when every attribute's column still has the storage that
+    //! appends inline that it had when bound.
+    bool appendsInline() const;
 };
 
 #endif

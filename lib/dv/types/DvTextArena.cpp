@@ -11,8 +11,7 @@
 namespace {
 // Small tables keep small blocks; big ones fill blocks of huge pages.
 constexpr size_t FIRST_BLOCK_BYTES = size_t(16) << 10;
-// Longer texts get their own block.
-constexpr size_t LONGEST_CARVED = FIRST_BLOCK_BYTES / 4;
+static_assert(DvTextArena::LONGEST_CARVED <= FIRST_BLOCK_BYTES / 4, "a long text would not fit a block");
 
 // A block starts with its holds: the texts alive in it, plus one while the
 // arena carves from it.
@@ -30,14 +29,31 @@ void dropHold(char* block)
 DvTextArena::~DvTextArena()
 {
     if (_block != nullptr) dropHold(_block);
+    std::free(_spare);
+}
+
+size_t DvTextArena::nextBlockBytes() const
+{
+    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
+    while (bytes < _firstBytes && bytes < DV_HUGE_PAGE_BYTES) bytes *= 2;
+    return bytes > DV_HUGE_PAGE_BYTES ? DV_HUGE_PAGE_BYTES : bytes;
+}
+
+void* DvTextArena::prepareNextBlock(size_t& bytes)
+{
+    bytes = nextBlockBytes();
+    if (_spare != nullptr || bytes < DV_HUGE_PAGE_BYTES) return nullptr;
+    if (_block != nullptr && size_t(_end - _next) > _blockBytes / 2) return nullptr;
+    _spare = static_cast<char*>(dvAllocLargeBlock(bytes));
+    return _spare;
 }
 
 bool DvTextArena::newBlock()
 {
-    size_t bytes = _blockBytes == 0 ? FIRST_BLOCK_BYTES : 2 * _blockBytes;
-    while (bytes < _firstBytes && bytes < DV_HUGE_PAGE_BYTES) bytes *= 2;
-    if (bytes > DV_HUGE_PAGE_BYTES) bytes = DV_HUGE_PAGE_BYTES;
-    char* block = static_cast<char*>(dvAllocLargeBlock(bytes));
+    // A block made ready is one of huge pages, the largest size.
+    size_t bytes = _spare != nullptr ? DV_HUGE_PAGE_BYTES : nextBlockBytes();
+    char* block = _spare != nullptr ? _spare : static_cast<char*>(dvAllocLargeBlock(bytes));
+    _spare = nullptr;
     if (block == nullptr) return false;
     _blockBytes = bytes;
     if (_block != nullptr) dropHold(_block);
@@ -48,30 +64,14 @@ bool DvTextArena::newBlock()
     return true;
 }
 
-char* DvTextArena::allocText(size_t length)
+char* DvTextArena::allocTextInNewBlock(size_t length)
 {
     if (length > LONGEST_CARVED) return DvStringType::allocText(length);
-    // Headers stay 8-byte aligned.
     size_t bytes = (sizeof(dvtext::Header) + length + 1 + 7) & ~size_t(7);
     if (_block == nullptr || size_t(_end - _next) < bytes) {
         if (!newBlock()) return nullptr;
     }
-    dvtext::Header* h = reinterpret_cast<dvtext::Header*>(_next);
-    h->count = 1;
-    h->block = uint32_t(_next - _block);
-    _next += bytes;
-    holds(_block)++;
-    dvtext::live++;
-    char* text = reinterpret_cast<char*>(h + 1);
-    text[length] = '\0';
-    return text;
-}
-
-char* DvTextArena::copyText(const char* text, size_t length)
-{
-    char* copy = allocText(length);
-    if (copy != nullptr) std::memcpy(copy, text, length);
-    return copy;
+    return carve(length, bytes);
 }
 
 void DvTextArena::releaseText(void* header)

@@ -69,6 +69,31 @@ TEST(DvDataColumnStorage, NewCellsStartZeroInSmallAndLargeArrays)
     }
 }
 
+TEST(DvDataColumnStorage, UnfilledCellsAreTheNextOnesAndForgetTheExtremes)
+{
+    DvDataColumnStorage* s = new DvDataColumnStorage(new DvIntType, 0);
+    s->ref();
+    ASSERT_TRUE(s->reserve(1000));
+    append(s, 7);
+    EXPECT_EQ(at(s->max(DV_COMPARE_ORDER)), 7);
+    void* next = s->nextCell();
+    int* cells = static_cast<int*>(s->appendUnfilledCells(500));
+    EXPECT_EQ(cells, next);
+    for (int i = 0; i < 500; i++) cells[i] = i * 2;
+    EXPECT_EQ(s->nItems(), 501u);
+    EXPECT_EQ(s->capacity(), 1000u);  // within the room nothing moves
+    EXPECT_EQ(at(s->max(DV_COMPARE_ORDER)), 998);
+    // Past the room the storage grows as for any append.
+    int* more = static_cast<int*>(s->appendUnfilledCells(600));
+    for (int i = 0; i < 600; i++) more[i] = -i;
+    EXPECT_EQ(s->nItems(), 1101u);
+    EXPECT_EQ(at(s->datap(0)), 7);
+    EXPECT_EQ(at(s->datap(500)), 998);
+    EXPECT_EQ(at(s->datap(1100)), -599);
+    EXPECT_EQ(at(s->min(DV_COMPARE_ORDER)), -599);
+    s->unref();
+}
+
 TEST(DvArrayColumnStorage, AppendReallocatesExactly)
 {
     int* cells = static_cast<int*>(std::malloc(3 * sizeof(int)));

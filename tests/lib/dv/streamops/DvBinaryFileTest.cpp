@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -139,6 +140,49 @@ TEST(DvBinaryFile, RunsOfRecordsReadAlikeIntoColumnsAndOneByOne)
     }
 }
 
+TEST(DvBinaryFile, LargeTablesReadAlikeWithTheirMemoryFaultedInAhead)
+{
+    // Over 8 MiB of cells, so that the table's memory is faulted in beside
+    // the reading; texts of every length up to 17 characters, the last one
+    // of the heap the shortest; then the unique text of a record near the
+    // end damaged.
+    std::string dir = scratchDir();
+    std::vector<std::string> pool;
+    for (size_t n = 0; n <= 17; n++) pool.push_back(std::string(n, char('a' + n)));
+    const char* uniques[] = {"a", "b", "?"};
+    const size_t n = 300000;
+    std::vector<ExampleRecord> records;
+    for (size_t k = 0; k < n; k++)
+        records.push_back({int(k), pool[(k * 7 + 1) % pool.size()].c_str(), uniques[k % 3], k * 0.5});
+    records.back().s = "";
+    std::FILE* fp = std::tmpfile();
+    ASSERT_EQ(writeExample(fp, dir, records), 0);
+    std::vector<unsigned char> bytes = contents(fp);
+    std::fclose(fp);
+    const size_t alive = DvStringType::liveTexts();
+    {
+        std::FILE* in = fileOf(bytes);
+        ReadResult result;
+        readExample(in, result);
+        std::fclose(in);
+        EXPECT_EQ(result.error, 0);
+        expectExampleTable(result.table, records);
+        EXPECT_EQ(DvStringType::liveTexts(), alive + n);
+    }
+    const size_t damaged = n - 10;
+    byteorder::writeBE32(&bytes[word(bytes, 120) + 24 * damaged + 8], 0x7FFFFFF0);
+    {
+        std::FILE* in = fileOf(bytes);
+        ReadResult result;
+        readExample(in, result);
+        std::fclose(in);
+        EXPECT_EQ(result.error, DVE_CORRUPT_BINARY_FILE);
+        expectExampleTable(result.table, std::vector<ExampleRecord>(records.begin(), records.begin() + long(damaged)));
+        EXPECT_EQ(DvStringType::liveTexts(), alive + damaged);
+    }
+    EXPECT_EQ(DvStringType::liveTexts(), alive);
+}
+
 TEST(DvBinaryFile, SectionInsideALargerFile)
 {
     std::string dir = scratchDir();
@@ -161,6 +205,77 @@ TEST(DvBinaryFile, SectionInsideALargerFile)
     EXPECT_EQ(result.error, 0);
     expectExampleTable(result.table, exampleRecords);
     std::fclose(fp);
+}
+
+TEST(DvBinaryFile, StreamsWithAndWithoutADescriptorReadAlikeAndStopAlike)
+{
+    // A regular file is read through its descriptor, a memory stream
+    // through the stream: the same rows, and the stream left after the
+    // last record read either way. The records of a file of numbers only
+    // come last, so that a cut leaves a short read of them; there are
+    // enough of them (over 8 MiB of cells) to be read ahead.
+    std::string dir = scratchDir();
+    std::vector<ExampleRecord> records;
+    for (int k = 0; k < 3000; k++) records.push_back(exampleRecords[size_t(k % 3)]);
+    std::FILE* fp = std::tmpfile();
+    std::vector<char> before(1000, 'p');
+    std::fwrite(before.data(), 1, before.size(), fp);
+    ASSERT_EQ(writeExample(fp, dir, records), 0);
+    std::vector<unsigned char> example = contents(fp);
+    std::fclose(fp);
+
+    DvRowInfo* numbers = schemaOf({new DvIntType, new DvDoubleType});
+    fp = std::tmpfile();
+    std::fwrite(before.data(), 1, before.size(), fp);
+    DvBinaryFileSink* sink = held(new DvBinaryFileSink(dir.c_str()));
+    ASSERT_EQ(sink->init_specialized(fp, numbers), 0);
+    const unsigned many = 600000, kept = 500001;
+    for (int k = 0; k < int(many); k++) {
+        double d = k / 4.0;
+        void* values[] = {&k, &d};
+        ASSERT_EQ(sink->accept(values), 0);
+    }
+    ASSERT_EQ(sink->flush(), 0);
+    sink->unref();
+    std::vector<unsigned char> cut = contents(fp);
+    std::fclose(fp);
+    const size_t numbersFirst = 1000 + word(cut, 1000 + word(cut, 1000 + 60));
+    ASSERT_EQ(cut.size(), numbersFirst + 16 * size_t(many));
+    cut.resize(numbersFirst + 16 * size_t(kept) + 5);
+
+    const size_t exampleEnd = 1000 + word(example, 1000 + 120) + 24 * records.size();
+    for (bool descriptor : {true, false}) {
+        std::FILE* in = descriptor ? fileOf(example) : fmemopen(example.data(), example.size(), "r");
+        ASSERT_NE(in, nullptr);
+        std::fseek(in, 1000, SEEK_SET);
+        ReadResult result;
+        readExample(in, result);
+        EXPECT_EQ(result.error, 0) << descriptor;
+        expectExampleTable(result.table, records);
+        EXPECT_EQ(std::ftell(in), long(exampleEnd)) << descriptor;
+        std::fclose(in);
+
+        in = descriptor ? fileOf(cut) : fmemopen(cut.data(), cut.size(), "r");
+        ASSERT_NE(in, nullptr);
+        std::fseek(in, 1000, SEEK_SET);
+        DvRowInfo* schema = schemaOf({new DvIntType, new DvDoubleType});
+        DvTable* table = held(schema->makeTable(DvName()));
+        DvTableSink* tableSink = held(new DvTableSink);
+        ASSERT_EQ(tableSink->init_specialized(table, schema), 0);
+        DvBinaryFileReader reader(schema);
+        EXPECT_EQ(reader.read(in, tableSink), DVE_FILE_ERROR) << descriptor;
+        ASSERT_EQ(table->nRows(), kept) << descriptor;
+        for (unsigned r = 0; r < kept; r++) {
+            ASSERT_EQ(*static_cast<int*>(table->column(0)->datap(r)), int(r));
+            ASSERT_EQ(*static_cast<double*>(table->column(1)->datap(r)), r / 4.0);
+        }
+        EXPECT_EQ(std::ftell(in), long(cut.size())) << descriptor;
+        std::fclose(in);
+        tableSink->unref();
+        table->unref();
+        schema->unref();
+    }
+    numbers->unref();
 }
 
 TEST(DvBinaryFile, SectionsPerUniqueTypeAndHeapLast)

@@ -305,3 +305,46 @@ TEST(DvStreamSink, PassesWhatTheOperatorProduces)
     tableSink->unref();
     schema->unref();
 }
+
+TEST(DvTableSink, RoomPromisedIsWhereRecordsAreAppendedAndEndsWithTheGrowableColumns)
+{
+    DvRowInfo* schema = schemaOf({new DvIntType, new DvStringType});
+    DvTableSink* sink = held(new DvTableSink);
+    ASSERT_EQ(sink->init_specialized(DvName(), schema), 0);
+    DvTable* table = sink->getTable();
+    sink->expectRecords(1000);
+    void* room[2];
+    ASSERT_TRUE(sink->roomFor(1000, room));
+    EXPECT_FALSE(sink->roomFor(1001, room));
+    // Unfilled cells, written whole by the caller, at the room promised.
+    void* cells[2];
+    ASSERT_TRUE(sink->appendRecords(10, cells, false));
+    EXPECT_EQ(cells[0], room[0]);
+    EXPECT_EQ(cells[1], room[1]);
+    for (int r = 0; r < 10; r++) {
+        std::memcpy(static_cast<int*>(cells[0]) + r, &r, 4);
+        char* text = DvStringType::allocText(1);
+        text[0] = char('a' + r);
+        DvStringType::setText(static_cast<char**>(cells[1]) + r, text);
+    }
+    void* after[2];
+    ASSERT_TRUE(sink->roomFor(990, after));
+    EXPECT_EQ(after[0], static_cast<int*>(room[0]) + 10);
+    EXPECT_EQ(after[1], static_cast<char**>(room[1]) + 10);
+    EXPECT_FALSE(sink->roomFor(991, after));
+    // Zeroed ones as before.
+    ASSERT_TRUE(sink->appendRecords(5, cells, true));
+    EXPECT_EQ(cells[0], after[0]);
+    ASSERT_EQ(table->nRows(), 15u);
+    EXPECT_EQ(*static_cast<int*>(table->column(0)->datap(9)), 9);
+    EXPECT_STREQ(DvStringType::text(table->column(1)->datap(9)), "j");
+    EXPECT_EQ(*static_cast<int*>(table->column(0)->datap(14)), 0);
+    EXPECT_EQ(DvStringType::text(table->column(1)->datap(14)), nullptr);
+    // A column given another storage: no room is promised, nothing appended.
+    table->column(1)->array();
+    EXPECT_FALSE(sink->roomFor(1, after));
+    EXPECT_FALSE(sink->appendRecords(1, cells, false));
+    EXPECT_EQ(table->nRows(), 15u);
+    sink->unref();
+    schema->unref();
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "lib/dv/types/DvStringType.h"
+#include "lib/dv/misc/DvLargeBlock.h"
 #include "lib/dv/types/DvTextArena.h"
 
 TEST(DvTextArena, TextsOwnTheirCountAndFreeTheirBlocksLast)
@@ -63,4 +64,40 @@ TEST(DvTextArena, StringCellsHoldArenaTextsLikeAnyOther)
     EXPECT_EQ(DvStringType::liveTexts(), alive);
     EXPECT_EQ(DvStringType::textRefs(DvStringType::text(type.nullp())), SIZE_MAX);
     type.unrefNoDelete();
+}
+
+TEST(DvTextArena, BlockMadeReadyIsTheNextCarvedOrFreedUnused)
+{
+    const size_t alive = DvStringType::liveTexts();
+    std::vector<char*> texts;
+    {
+        DvTextArena arena;
+        size_t bytes = 0;
+        // Small expectations keep small blocks, which are not made ready.
+        EXPECT_EQ(arena.prepareNextBlock(bytes), nullptr);
+        arena.expect(size_t(8) << 20);
+        char* first = static_cast<char*>(arena.prepareNextBlock(bytes));
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(bytes, DV_HUGE_PAGE_BYTES);
+        EXPECT_EQ(arena.prepareNextBlock(bytes), nullptr);  // one at a time
+        texts.push_back(arena.copyText("abc", 3));
+        EXPECT_GT(texts.back(), first);
+        EXPECT_LT(texts.back(), first + bytes);
+        // The next one only when this one is half carved.
+        EXPECT_EQ(arena.prepareNextBlock(bytes), nullptr);
+        char* second = nullptr;
+        for (int i = 0; second == nullptr; i++) {
+            texts.push_back(arena.copyText("0123456789abcdef", 16));
+            second = static_cast<char*>(arena.prepareNextBlock(bytes));
+        }
+        EXPECT_GT(texts.size() * 32, DV_HUGE_PAGE_BYTES / 2 - 64);
+        while (texts.back() < second || texts.back() >= second + DV_HUGE_PAGE_BYTES)
+            texts.push_back(arena.copyText("0123456789abcdef", 16));
+        EXPECT_STREQ(texts[0], "abc");
+        EXPECT_STREQ(texts.back(), "0123456789abcdef");
+        // One more made ready and never carved from goes with the arena.
+        while (arena.prepareNextBlock(bytes) == nullptr) texts.push_back(arena.copyText("x", 1));
+    }
+    for (char* text : texts) DvStringType::unrefText(text);
+    EXPECT_EQ(DvStringType::liveTexts(), alive);
 }

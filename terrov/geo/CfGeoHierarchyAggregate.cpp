@@ -145,12 +145,14 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     std::unordered_map<const char*, unsigned> groups;
     std::vector<const char*> groupNames;
     std::vector<unsigned> groupOf(nRows, NO_GROUP);
+    const geo::Cells nameCells(names), parentCells(parents);
+    geo::SortedRowFinder finder(hierarchy, level);
     for (unsigned r = 0; r < nRows; r++) {
-        const void* name = names->datap(r);
+        const void* name = nameCells[r];
         if (nameType->isNull(name)) continue;
-        unsigned hierarchyRow = geo::findRow(hierarchy, level, name, 1);
+        unsigned hierarchyRow = finder.find(name);
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
-        const char* parent = geo::cellText(parents->datap(hierarchyRow));
+        const char* parent = geo::cellText(parentCells[hierarchyRow]);
         auto found = groups.emplace(parent, unsigned(groupNames.size()));
         if (found.second) groupNames.push_back(parent);
         groupOf[r] = found.first->second;
@@ -169,10 +171,10 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     // A column at a time; each group's cell still adds its rows in order.
     for (unsigned c = 0; c < nColumns; c++) {
         if (c == namingColumn) continue;
-        DvColumn* column = table->column(c);
+        const geo::Cells cells(table->column(c));
         AggregateColumn& sums = *columns[c];
         for (unsigned r = 0; r < nRows; r++)
-            if (groupOf[r] != NO_GROUP) sums.add(column->datap(r), groupOf[r]);
+            if (groupOf[r] != NO_GROUP) sums.add(cells[r], groupOf[r]);
     }
 
     GeoRef<DvTable> result(DvTable::create(DvName(), nColumns));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lib/dv/columns/DvArrayColumnStorage.h"
+#include "lib/dv/types/DvDoubleType.h"
+#include "lib/dv/types/DvFloatingImpl.h"
 #include "lib/dv/types/DvVariableVectorType.h"
 #include "terrov/geo/CfGeoHierarchyBuild.h"
 #include "terrov/geo/GeoTables.h"
@@ -63,6 +65,18 @@ public:
         } else {
             _type->replaceValue(source, target);
         }
+    }
+
+    //! True for plain double cells, which addDouble adds.
+    bool isDouble() const { return _type->getTypeId() == DvDoubleType::getClassTypeId(); }
+    //! add for plain double cells, without a call per cell.
+    void addDouble(const void* source, unsigned group)
+    {
+        if (dvfloating::isNullCell<double>(source)) return;
+        void* target = cell(group);
+        double sum = dvfloating::isNullCell<double>(target) ? 0.0 : dvfloating::get<double>(target);
+        // The operands in the order of the type's sum (source first).
+        dvfloating::put<double>(target, dvfloating::get<double>(source) + sum);
     }
 
     //! A new column named name with the first n cells (the rest released).
@@ -173,8 +187,13 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
         if (c == namingColumn) continue;
         const geo::Cells cells(table->column(c));
         AggregateColumn& sums = *columns[c];
-        for (unsigned r = 0; r < nRows; r++)
-            if (groupOf[r] != NO_GROUP) sums.add(cells[r], groupOf[r]);
+        if (sums.isDouble()) {
+            for (unsigned r = 0; r < nRows; r++)
+                if (groupOf[r] != NO_GROUP) sums.addDouble(cells[r], groupOf[r]);
+        } else {
+            for (unsigned r = 0; r < nRows; r++)
+                if (groupOf[r] != NO_GROUP) sums.add(cells[r], groupOf[r]);
+        }
     }
 
     GeoRef<DvTable> result(DvTable::create(DvName(), nColumns));

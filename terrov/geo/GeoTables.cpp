@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/columns/DvIndexColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/ops/DvSortOp.h"
@@ -79,6 +80,10 @@ Cells::Cells(DvColumn* column) : _column(column), _shown(column), _rows(nullptr)
     }
     if (storage && storage->isEfficient()) {
         _cells = static_cast<const char*>(storage->array());
+        _size = _shown->type()->size();
+    } else if (storage && storage->getTypeId() == DvDataColumnStorage::getClassTypeId() && storage->nItems() > 0) {
+        // A reader's growable storage keeps its cells in one array too.
+        _cells = static_cast<const char*>(storage->datap(0));
         _size = _shown->type()->size();
     }
 }

@@ -1,9 +1,8 @@
 #include "terrov/geo/GfxKeywordIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
@@ -17,22 +16,30 @@ namespace {
 // so that a large index costs no cache miss per lookup.
 constexpr size_t kAhead = 16;
 
-size_t hashOf(const char* text)
-{
-    return std::hash<std::string_view>()(std::string_view(text));
-}
-
 // The hashes of n texts.
 std::vector<size_t> hashesOf(const char* const* texts, size_t n)
 {
     std::vector<size_t> hashes(n);
-    for (size_t i = 0; i < n; i++) hashes[i] = hashOf(texts[i]);
+    for (size_t i = 0; i < n; i++) hashes[i] = GfxKeywordIndex::hashOf(texts[i]);
     return hashes;
 }
 
 }  // namespace
 
-GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list)
+size_t GfxKeywordIndex::hashOf(const char* text)
+{
+    // Byte-wise FNV-1a, mixed so that the low bits the slots use depend on
+    // every byte.
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++)
+        h = (h ^ *p) * 1099511628211ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list), _keywords(keywords)
 {
     _tables.resize(list->getLength());
     for (unsigned i = 0; i < list->getLength(); i++) {
@@ -64,6 +71,8 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     FATAL_ASSERT(entry.table && keywords < entry.table->nColumns());
     DvColumn* column = entry.table->column(keywords);
     const unsigned n = entry.table->nRows();
+    entry.column = column;
+    entry.nRows = n;
     size_t size = 16;
     while (size < 2 * size_t(n)) size *= 2;
     entry.slots.assign(size, Slot{nullptr, 0, 0});
@@ -128,7 +137,11 @@ bool GfxKeywordIndex::find(const char* text, size_t hash, unsigned* listIndex, u
 
 void GfxKeywordIndex::findAll(const char* const* texts, size_t n, Found* found)
 {
-    const std::vector<size_t> hashes = hashesOf(texts, n);
+    findAll(texts, hashesOf(texts, n).data(), n, found);
+}
+
+void GfxKeywordIndex::findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found)
+{
     for (size_t i = 0; i < n; i++) {
         for (const Table& entry : _tables) {
             if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
@@ -150,7 +163,11 @@ bool GfxKeywordIndex::holds(const char* text) const
 
 void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) const
 {
-    const std::vector<size_t> hashes = hashesOf(texts, n);
+    holdsAll(texts, hashesOf(texts, n).data(), n, held);
+}
+
+void GfxKeywordIndex::holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const
+{
     for (size_t i = 0; i < n; i++) {
         held[i] = false;
         for (const Table& entry : _tables) {
@@ -166,10 +183,15 @@ void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) c
     }
 }
 
-bool GfxKeywordIndex::indexes(DvTableList* list) const
+bool GfxKeywordIndex::indexes(DvTableList* list, unsigned keywords) const
 {
-    if (list->getLength() != _tables.size()) return false;
-    for (unsigned i = 0; i < list->getLength(); i++)
-        if (list->getTable(i) != _tables[i].table) return false;
+    if (keywords != _keywords || list->getLength() != _tables.size()) return false;
+    for (unsigned i = 0; i < list->getLength(); i++) {
+        const Table& entry = _tables[i];
+        DvTable* table = list->getTable(i);
+        if (table != entry.table || keywords >= table->nColumns() || table->column(keywords) != entry.column ||
+            table->nRows() != entry.nRows)
+            return false;
+    }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "lib/dv/tables/DvTableList.h"
 #include "terrov/geo/GeoRef.h"
 
+class DvColumn;
 class DvTable;
 
 //! Keyword index over the outline tables of one list.
@@ -40,8 +41,15 @@ public:
     bool holds(const char* text) const;
     //! holds for each of n texts, into held[0..n-1].
     void holdsAll(const char* const* texts, size_t n, bool* held) const;
-    //! True when list holds the tables indexed, in the same order.
-    bool indexes(DvTableList* list) const;
+    //! True when list holds the tables indexed, in the same order, with
+    //! as many rows each as when indexed, and keywords is the column indexed.
+    bool indexes(DvTableList* list, unsigned keywords) const;
+    //! The hash find and holds look a text up by.
+    static size_t hashOf(const char* text);
+    //! findAll with the texts' hashes (hashOf) given.
+    void findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found);
+    //! holdsAll with the texts' hashes given.
+    void holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const;
 
 private:
     // One table's keywords: a hash table of their distinct texts (open
@@ -54,6 +62,8 @@ private:
     };
     struct Table {
         DvTable* table;
+        DvColumn* column;                  // the keywords indexed
+        unsigned nRows;                    // the table's rows when indexed
         std::vector<Slot> slots;          // a power of two
         std::vector<unsigned> rangeStart;  // per range, plus an end
         std::vector<unsigned> rows;        // each range's rows, ascending
@@ -68,6 +78,7 @@ private:
     bool find(const char* text, size_t hash, unsigned* listIndex, unsigned* row);
 
     GeoRef<DvTableList> _list;  // held, with its tables, while indexed
+    unsigned _keywords;         // the column indexed
     std::vector<Table> _tables;
 };
 

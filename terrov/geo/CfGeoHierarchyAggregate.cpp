@@ -167,6 +167,11 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
         unsigned hierarchyRow = finder.find(name);
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
         const char* parent = geo::cellText(parentCells[hierarchyRow]);
+        // Rows of one parent often follow each other.
+        if (r > 0 && groupOf[r - 1] != NO_GROUP && groupNames[groupOf[r - 1]] == parent) {
+            groupOf[r] = groupOf[r - 1];
+            continue;
+        }
         auto found = groups.emplace(parent, unsigned(groupNames.size()));
         if (found.second) groupNames.push_back(parent);
         groupOf[r] = found.first->second;

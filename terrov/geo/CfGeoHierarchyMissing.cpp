@@ -56,8 +56,9 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     std::vector<GfxKeywordIndex::Found> lookups;
     if (dataList) {
         std::vector<const char*> texts;
+        const geo::Cells cells(names);
         for (unsigned r = 0; r < names->nItems(); r++) {
-            const void* cell = names->datap(r);
+            const void* cell = cells[r];
             if (!type->isNull(cell)) texts.push_back(geo::cellText(cell));
         }
         if (!texts.empty()) {
@@ -70,8 +71,9 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     GeoRef<DvTable> missing;
     DvColumn* missingNames = nullptr;
     unsigned nMissing = 0, named = 0, found = 0;
+    const geo::Cells nameCells(names);
     for (unsigned r = 0; r < names->nItems(); r++) {
-        const void* cell = names->datap(r);
+        const void* cell = nameCells[r];
         if (type->isNull(cell)) continue;
         named++;
         bool isFound;

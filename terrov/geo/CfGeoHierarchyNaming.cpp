@@ -73,8 +73,9 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
         std::vector<const void*> cells;
         std::vector<const char*> texts;
         const char* remembered = "";
+        const geo::Cells columnCells(column);
         for (unsigned r = 0; r < nRows; r++) {
-            const void* cell = column->datap(r);
+            const void* cell = columnCells[r];
             if (type->isNull(cell)) continue;
             const char* text = geo::cellText(cell);
             if (std::strcmp(text, remembered) == 0) {

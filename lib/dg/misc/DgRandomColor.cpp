@@ -1,6 +1,7 @@
 #include "lib/dg/misc/DgRandomColor.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "lib/dg/misc/RCSId.h"
@@ -47,6 +48,18 @@ private:
     std::vector<int> _next;
 };
 
+// The last colours made: a map re-read asks for as many colours again.
+struct LastColors {
+    int n = 0, lowest = 0, seed = 0;
+    std::vector<float> colors;
+};
+
+LastColors& lastColors()
+{
+    static LastColors last;
+    return last;
+}
+
 }  // namespace
 
 DgRandomColor::DgRandomColor() : _nRandomColors(64), _column(nullptr), _lowest(30), _seed(33) {}
@@ -82,6 +95,14 @@ float* DgRandomColor::generateColors()
     if (n <= 0) return static_cast<float*>(std::malloc(sizeof(float)));
     float* colors = static_cast<float*>(std::malloc(sizeof(float) * 3 * size_t(n)));
     FATAL_ASSERT(colors != nullptr);
+    LastColors& last = lastColors();
+    if (last.n == n && last.lowest == _lowest && last.seed == _seed) {
+        std::memcpy(colors, last.colors.data(), sizeof(float) * 3 * size_t(n));
+        // The same draws as making them, so that later draws are the same.
+        srandom(unsigned(_seed));
+        for (int i = 0; i < n; i++) random();
+        return colors;
+    }
     FreeSlots slots(n);
     srandom(unsigned(_seed));
 
@@ -116,5 +137,9 @@ float* DgRandomColor::generateColors()
             }
         }
     }
+    last.colors.assign(colors, colors + 3 * size_t(n));
+    last.n = n;
+    last.lowest = _lowest;
+    last.seed = _seed;
     return colors;
 }

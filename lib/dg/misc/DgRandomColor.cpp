@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "lib/dg/misc/RCSId.h"
@@ -48,16 +49,20 @@ private:
     std::vector<int> _next;
 };
 
-// The last colours made: a map re-read asks for as many colours again.
+// The last colours made, for a few requests: a map re-read asks again for
+// as many colours as each of its levels has rows.
 struct LastColors {
     int n = 0, lowest = 0, seed = 0;
     std::vector<float> colors;
 };
 
-LastColors& lastColors()
+constexpr size_t kKeptColorLists = 4;
+
+// The kept lists, the most recently made first.
+std::vector<LastColors>& lastColors()
 {
-    static LastColors last;
-    return last;
+    static std::vector<LastColors> kept;
+    return kept;
 }
 
 }  // namespace
@@ -95,13 +100,15 @@ float* DgRandomColor::generateColors()
     if (n <= 0) return static_cast<float*>(std::malloc(sizeof(float)));
     float* colors = static_cast<float*>(std::malloc(sizeof(float) * 3 * size_t(n)));
     FATAL_ASSERT(colors != nullptr);
-    LastColors& last = lastColors();
-    if (last.n == n && last.lowest == _lowest && last.seed == _seed) {
-        std::memcpy(colors, last.colors.data(), sizeof(float) * 3 * size_t(n));
-        // The same draws as making them, so that later draws are the same.
-        srandom(unsigned(_seed));
-        for (int i = 0; i < n; i++) random();
-        return colors;
+    std::vector<LastColors>& kept = lastColors();
+    for (const LastColors& last : kept) {
+        if (last.n == n && last.lowest == _lowest && last.seed == _seed) {
+            std::memcpy(colors, last.colors.data(), sizeof(float) * 3 * size_t(n));
+            // The same draws as making them, so that later draws are the same.
+            srandom(unsigned(_seed));
+            for (int i = 0; i < n; i++) random();
+            return colors;
+        }
     }
     FreeSlots slots(n);
     srandom(unsigned(_seed));
@@ -137,9 +144,12 @@ float* DgRandomColor::generateColors()
             }
         }
     }
-    last.colors.assign(colors, colors + 3 * size_t(n));
-    last.n = n;
-    last.lowest = _lowest;
-    last.seed = _seed;
+    if (kept.size() == kKeptColorLists) kept.pop_back();
+    LastColors made;
+    made.n = n;
+    made.lowest = _lowest;
+    made.seed = _seed;
+    made.colors.assign(colors, colors + 3 * size_t(n));
+    kept.insert(kept.begin(), std::move(made));
     return colors;
 }

@@ -203,4 +203,12 @@ TEST(DgRandomColor, RepeatedRequestsGiveTheSameColoursAndLaterDraws)
     EXPECT_EQ(generate(300, 0.5f, true), paler);
     EXPECT_EQ(generate(5000), first);
     EXPECT_EQ(random(), drawAfterFirst);
+    // Counts asked for in turn (one per level of a map) each keep theirs.
+    for (int round = 0; round < 3; round++) {
+        EXPECT_EQ(generate(5000), first);
+        EXPECT_EQ(random(), drawAfterFirst);
+        EXPECT_EQ(generate(300), fewer);
+        EXPECT_EQ(random(), drawAfterFewer);
+    }
+    for (int n = 1; n < 12; n++) EXPECT_EQ(generate(n), generate(n)) << n;
 }

@@ -44,6 +44,7 @@ GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(l
     _tables.resize(list->getLength());
     for (unsigned i = 0; i < list->getLength(); i++) {
         _tables[i].table = list->getTable(i);
+        _tables[i].held.reset(_tables[i].table);
         index(_tables[i], keywords);
     }
 }
@@ -72,6 +73,7 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     DvColumn* column = entry.table->column(keywords);
     const unsigned n = entry.table->nRows();
     entry.column = column;
+    entry.heldColumn.reset(column);
     entry.nRows = n;
     size_t size = 16;
     while (size < 2 * size_t(n)) size *= 2;

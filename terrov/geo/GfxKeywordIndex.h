@@ -9,11 +9,11 @@
 #include <cstddef>
 #include <vector>
 
+#include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "terrov/geo/GeoRef.h"
 
-class DvColumn;
-class DvTable;
 
 //! Keyword index over the outline tables of one list.
 class GfxKeywordIndex {
@@ -61,6 +61,8 @@ private:
         unsigned range;    // 0: the text is on one row only
     };
     struct Table {
+        GeoRef<DvTable> held;              // so that no other table or column
+        GeoRef<DvColumn> heldColumn;       // takes the place of these
         DvTable* table;
         DvColumn* column;                  // the keywords indexed
         unsigned nRows;                    // the table's rows when indexed

@@ -101,6 +101,7 @@ CfGeoHierarchy* CfGeoHierarchy::copyState(bool keepFilter) const
     copy->_fileRead = _fileRead;
     copy->_fileHierarchyTable = _fileHierarchyTable;
     copy->_fileGfxTableListList = _fileGfxTableListList;
+    copy->_keywordIndexes = _keywordIndexes;  // unchanged once made: shared
     return copy;
 }
 

@@ -31,6 +31,8 @@
 #include "lib/dv/misc/DvBase.h"
 #include "terrov/geo/GeoRef.h"
 
+class GfxKeywordIndex;
+
 class CfInputSpec;
 class CfVar;
 class DvColumn;
@@ -206,6 +208,10 @@ private:
     bool _fileRead;                                 //!< the files were read
     GeoRef<DvTable> _fileHierarchyTable;            //!< hierarchy rows, or null
     GeoRef<DvTableListList> _fileGfxTableListList;  //!< outline lists per level
+    //! The last build's keyword index per level (null where none was
+    //! made): the outline tables as read serve every build, and so do
+    //! their indexes while they index the same tables.
+    std::vector<std::shared_ptr<GfxKeywordIndex>> _keywordIndexes;
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lib/dv/columns/DvArrayColumnStorage.h"
+#include "lib/dv/types/DvDoubleType.h"
+#include "lib/dv/types/DvFloatingImpl.h"
 #include "lib/dv/types/DvVariableVectorType.h"
 #include "terrov/geo/CfGeoHierarchyBuild.h"
 #include "terrov/geo/GeoTables.h"
@@ -63,6 +65,18 @@ public:
         } else {
             _type->replaceValue(source, target);
         }
+    }
+
+    //! True for plain double cells, which addDouble adds.
+    bool isDouble() const { return _type->getTypeId() == DvDoubleType::getClassTypeId(); }
+    //! add for plain double cells, without a call per cell.
+    void addDouble(const void* source, unsigned group)
+    {
+        if (dvfloating::isNullCell<double>(source)) return;
+        void* target = cell(group);
+        double sum = dvfloating::isNullCell<double>(target) ? 0.0 : dvfloating::get<double>(target);
+        // The operands in the order of the type's sum (source first).
+        dvfloating::put<double>(target, dvfloating::get<double>(source) + sum);
     }
 
     //! A new column named name with the first n cells (the rest released).
@@ -145,12 +159,19 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     std::unordered_map<const char*, unsigned> groups;
     std::vector<const char*> groupNames;
     std::vector<unsigned> groupOf(nRows, NO_GROUP);
+    const geo::Cells nameCells(names), parentCells(parents);
+    geo::SortedRowFinder finder(hierarchy, level);
     for (unsigned r = 0; r < nRows; r++) {
-        const void* name = names->datap(r);
+        const void* name = nameCells[r];
         if (nameType->isNull(name)) continue;
-        unsigned hierarchyRow = geo::findRow(hierarchy, level, name, 1);
+        unsigned hierarchyRow = finder.find(name);
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
-        const char* parent = geo::cellText(parents->datap(hierarchyRow));
+        const char* parent = geo::cellText(parentCells[hierarchyRow]);
+        // Rows of one parent often follow each other.
+        if (r > 0 && groupOf[r - 1] != NO_GROUP && groupNames[groupOf[r - 1]] == parent) {
+            groupOf[r] = groupOf[r - 1];
+            continue;
+        }
         auto found = groups.emplace(parent, unsigned(groupNames.size()));
         if (found.second) groupNames.push_back(parent);
         groupOf[r] = found.first->second;
@@ -169,10 +190,15 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     // A column at a time; each group's cell still adds its rows in order.
     for (unsigned c = 0; c < nColumns; c++) {
         if (c == namingColumn) continue;
-        DvColumn* column = table->column(c);
+        const geo::Cells cells(table->column(c));
         AggregateColumn& sums = *columns[c];
-        for (unsigned r = 0; r < nRows; r++)
-            if (groupOf[r] != NO_GROUP) sums.add(column->datap(r), groupOf[r]);
+        if (sums.isDouble()) {
+            for (unsigned r = 0; r < nRows; r++)
+                if (groupOf[r] != NO_GROUP) sums.addDouble(cells[r], groupOf[r]);
+        } else {
+            for (unsigned r = 0; r < nRows; r++)
+                if (groupOf[r] != NO_GROUP) sums.add(cells[r], groupOf[r]);
+        }
     }
 
     GeoRef<DvTable> result(DvTable::create(DvName(), nColumns));

@@ -29,6 +29,7 @@ void CfGeoHierarchy::createGeoHierarchy()
     build.data = _dataTable;
     build.levelVar = _geoLevelVar;
     build.startLevel = _startLevel;
+    build.keywords = _keywordIndexes;
     if (build.data) {
         if (build.hierarchy) buildSortedHierarchyTables(build);
         determineDataGfxObjects(build, &build.dataColumn, &build.dataLevel);
@@ -146,5 +147,6 @@ void CfGeoHierarchy::commit(Build& build)
     _drillTables = std::move(build.drillTables);
     _currentLevel = build.currentLevel;
     _currentTable = std::move(build.currentTable);
+    _keywordIndexes = std::move(build.keywords);
     dropFilteredTables();
 }

@@ -18,8 +18,9 @@ struct CfGeoHierarchy::Build {
     GeoRef<DvTable> hierarchy;         //!< the file's rows, a completed copy or a compressed view
     bool ownHierarchy = false;         //!< hierarchy is this build's growable copy
     Tables sorted;                     //!< hierarchy sorted by each column
-    //! Outline keyword index per level, made on first use; null until then
-    std::vector<std::unique_ptr<GfxKeywordIndex>> keywords;
+    //! Outline keyword index per level, made on first use (or kept from
+    //! the last build while it indexes the same tables); null until then
+    std::vector<std::shared_ptr<GfxKeywordIndex>> keywords;
     GeoRef<DvTableListList> gfxLists;  //!< outline list per level
     GeoRef<DvTable> data;              //!< the data, sorted by names once chosen
     unsigned dataColumn = DV_SEARCH_NO_MATCH;  //!< the naming column
@@ -38,7 +39,7 @@ struct CfGeoHierarchy::Build {
         DvTableList* list = gfxLists->getTableList(level);
         if (keywords.size() <= level) keywords.resize(level + 1);
         // A build's own copy of a list holds the same tables.
-        if (!keywords[level] || !keywords[level]->indexes(list))
+        if (!keywords[level] || !keywords[level]->indexes(list, keywordColumn))
             keywords[level].reset(new GfxKeywordIndex(list, keywordColumn));
         return *keywords[level];
     }

@@ -17,12 +17,14 @@ void CfGeoHierarchy::compressHierarchyTable(Build& build) const
     // Rows of one object are adjacent in the data; the first name is taken
     // even when it is the empty text (its rows are needed to aggregate it).
     const void* previous = nullptr;
+    const geo::Cells nameCells(names);
+    geo::SortedRowFinder finder(sorted, level);
     for (unsigned r = 0; r < names->nItems(); r++) {
-        const void* cell = names->datap(r);
+        const void* cell = nameCells[r];
         if (type->isNull(cell) || (previous && geo::sameText(cell, previous))) continue;
         previous = cell;
         unsigned first, last;
-        geo::findTableRowRange(sorted, level, cell, &first, &last);
+        finder.findRange(cell, &first, &last);
         if (first == DV_SEARCH_NO_MATCH)
             geo::report("Data Table uses graphics object '%s' which\n"
                         "cannot be found in column %d of Hierarchy Table",
@@ -42,13 +44,13 @@ void CfGeoHierarchy::checkSingleParents(const Build& build) const
 {
     for (unsigned c = build.dataLevel; c + 1 < build.nLevels(); c++) {
         DvTable* sorted = build.sorted[c].get();
-        DvColumn* children = sorted->column(c);
-        DvColumn* parents = sorted->column(c + 1);
+        const geo::Cells children(sorted->column(c));
+        const geo::Cells parents(sorted->column(c + 1));
         for (unsigned r = 1; r < sorted->nRows(); r++) {
-            const void* child = children->datap(r);
-            if (!geo::sameText(child, children->datap(r - 1))) continue;
-            const void* parent = parents->datap(r);
-            const void* previousParent = parents->datap(r - 1);
+            const void* child = children[r];
+            if (!geo::sameText(child, children[r - 1])) continue;
+            const void* parent = parents[r];
+            const void* previousParent = parents[r - 1];
             if (!geo::sameText(parent, previousParent))
                 geo::report("'%s' appears more than once in the Hierarchy Table,\n"
                             "as a subset of both '%s' and '%s'",

@@ -46,18 +46,34 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
     // Which outline rows the data draws, per table of the data level.
     std::vector<std::vector<unsigned>> used;
     std::vector<unsigned*> masks;
-    GfxKeywordIndex* keywords = nullptr;  // the data level's, on first use
     if (dataList) {
         for (unsigned i = 0; i < dataList->getLength(); i++)
             used.emplace_back(dataList->getTable(i)->nRows(), 0u);
         for (std::vector<unsigned>& flags : used) masks.push_back(flags.data());
     }
+    // With outlines, every named row is looked up in the data level's
+    // keyword index at once, in row order (as the walk below takes them).
+    std::vector<GfxKeywordIndex::Found> lookups;
+    if (dataList) {
+        std::vector<const char*> texts;
+        const geo::Cells cells(names);
+        for (unsigned r = 0; r < names->nItems(); r++) {
+            const void* cell = cells[r];
+            if (!type->isNull(cell)) texts.push_back(geo::cellText(cell));
+        }
+        if (!texts.empty()) {
+            FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
+            lookups.resize(texts.size());
+            build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex).findAll(texts.data(), texts.size(), lookups.data());
+        }
+    }
 
     GeoRef<DvTable> missing;
     DvColumn* missingNames = nullptr;
     unsigned nMissing = 0, named = 0, found = 0;
+    const geo::Cells nameCells(names);
     for (unsigned r = 0; r < names->nItems(); r++) {
-        const void* cell = names->datap(r);
+        const void* cell = nameCells[r];
         if (type->isNull(cell)) continue;
         named++;
         bool isFound;
@@ -65,11 +81,9 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
             isFound = build.hierarchy &&
                       geo::findRow(build.sorted[dataLevel].get(), dataLevel, cell, 1) != DV_SEARCH_NO_MATCH;
         } else {
-            FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
-            if (!keywords) keywords = &build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
-            unsigned listIndex, row;
-            isFound = keywords->find(geo::cellText(cell), &listIndex, &row);
-            if (isFound) used[listIndex][row] = 1;
+            const GfxKeywordIndex::Found& lookup = lookups[named - 1];
+            isFound = lookup.found;
+            if (isFound) used[lookup.listIndex][lookup.row] = 1;
         }
         if (isFound) {
             found++;

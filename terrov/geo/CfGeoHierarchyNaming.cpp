@@ -3,6 +3,7 @@
 // string column's distinct names are matched against every level, through
 // the level's outline tables or, for a level without, the hierarchy column.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,14 +37,26 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
 
     // A level without outlines is searched in its hierarchy column; one
     // with outlines through the keyword index of its list (existence only:
-    // no outline table's last hit moves).
-    auto matches = [&](unsigned level, const void* cell) {
+    // no outline table's last hit moves). Each level's searches run over
+    // all names in turn, so a level's table sees them in name order.
+    auto countMatches = [&](unsigned level, const std::vector<const void*>& cells,
+                            const std::vector<const char*>& texts, std::vector<size_t>& hashes) {
+        unsigned count = 0;
         if (!build.gfxLists->getTableList(level)) {
             FATAL_ASSERT(build.hierarchy);
             FATAL_ASSERT(level < build.sorted.size() && build.sorted[level]);
-            return geo::findRow(build.sorted[level].get(), level, cell, 1) != DV_SEARCH_NO_MATCH;
+            geo::SortedRowFinder finder(build.sorted[level].get(), level);
+            for (const void* cell : cells)
+                if (finder.find(cell) != DV_SEARCH_NO_MATCH) count++;
+            return count;
         }
-        return build.keywordIndex(level, _gfxKeywordsColumnIndex).holds(geo::cellText(cell));
+        if (hashes.empty())
+            for (const char* text : texts) hashes.push_back(GfxKeywordIndex::hashOf(text));
+        std::unique_ptr<bool[]> held(new bool[texts.size()]);
+        build.keywordIndex(level, _gfxKeywordsColumnIndex)
+            .holdsAll(texts.data(), hashes.data(), texts.size(), held.get());
+        for (size_t i = 0; i < texts.size(); i++) count += held[i];
+        return count;
     };
 
     std::vector<ColumnScan> scans(nColumns);
@@ -56,9 +69,13 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
         std::vector<unsigned> counts(nLevels, 0);
         DvColumn* column = scan.sorted->column(i);
         const DvDataType* type = column->type();
+        // The distinct names in order, each with its first cell.
+        std::vector<const void*> cells;
+        std::vector<const char*> texts;
         const char* remembered = "";
+        const geo::Cells columnCells(column);
         for (unsigned r = 0; r < nRows; r++) {
-            const void* cell = column->datap(r);
+            const void* cell = columnCells[r];
             if (type->isNull(cell)) continue;
             const char* text = geo::cellText(cell);
             if (std::strcmp(text, remembered) == 0) {
@@ -67,9 +84,13 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
             }
             scan.distinct++;
             remembered = text;
-            for (unsigned level = 0; level < nLevels; level++)
-                if (matches(level, cell)) counts[level]++;
+            cells.push_back(cell);
+            texts.push_back(text);
         }
+        std::vector<size_t> hashes;  // of texts, made for the first level with outlines
+        if (!texts.empty())
+            for (unsigned level = 0; level < nLevels; level++)
+                counts[level] = countMatches(level, cells, texts, hashes);
         for (unsigned level = 0; level < nLevels; level++) {
             if (counts[level] > scan.bestCount) {
                 scan.bestCount = counts[level];

@@ -1,11 +1,13 @@
 #include "terrov/geo/GeoTables.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "lib/dv/columns/DvDataColumnStorage.h"
 #include "lib/dv/columns/DvIndexColumnStorage.h"
 #include "lib/dv/misc/DvError.h"
 #include "lib/dv/ops/DvSortOp.h"
@@ -63,6 +65,79 @@ void findTableRowRange(DvTable* table, unsigned column, const void* value, unsig
     while (begin > 0 && sameText(cells->datap(begin - 1), found)) begin--;
     const unsigned n = table->nRows();
     while (end + 1 < n && sameText(cells->datap(end + 1), found)) end++;
+    *first = begin;
+    *last = end;
+}
+
+Cells::Cells(DvColumn* column) : _column(column), _shown(column), _rows(nullptr), _cells(nullptr), _size(0)
+{
+    DvColumnStorage* storage = column->getColumnStorage();
+    if (storage && storage->isSubClass(DvIndexColumnStorage::getClassTypeId())) {
+        DvIndexColumnStorage* view = static_cast<DvIndexColumnStorage*>(storage);
+        _rows = view->getIndexList()->indices();
+        _shown = view->getColumn();
+        storage = _shown->getColumnStorage();
+    }
+    if (storage && storage->isEfficient()) {
+        _cells = static_cast<const char*>(storage->array());
+        _size = _shown->type()->size();
+    } else if (storage && storage->getTypeId() == DvDataColumnStorage::getClassTypeId() && storage->nItems() > 0) {
+        // A reader's growable storage keeps its cells in one array too.
+        _cells = static_cast<const char*>(storage->datap(0));
+        _size = _shown->type()->size();
+    }
+}
+
+const void* Cells::slow(unsigned r) const
+{
+    return _rows ? _shown->datap(_rows[r]) : _column->datap(r);
+}
+
+SortedRowFinder::SortedRowFinder(DvTable* table, unsigned column)
+    : _table(table),
+      _cells(table->column(column)),
+      _compare(table->column(column)->type()->compareFunc(DV_COMPARE_EQUAL, DV_NULLS_LOWEST)),
+      _n(table->nRows())
+{
+}
+
+unsigned SortedRowFinder::find(const void* value)
+{
+    // The steps of the table's own sorted search: the last hit and the row
+    // after it, then a binary search probing the same rows.
+    if (!_compare || _n == 0) return DV_SEARCH_NO_MATCH;
+    const unsigned lastHit = _table->getLastHit();
+    const unsigned start = lastHit < _n ? lastHit : 0;
+    const unsigned stop = start + 1 < _n ? start + 1 : _n - 1;
+    for (unsigned row = start; row <= stop; row++) {
+        if (_compare(value, _cells[row]) == 0) {
+            _table->setLastHit(row);
+            return row;
+        }
+    }
+    int64_t lo = 0, hi = int64_t(_n) - 1;
+    while (lo <= hi) {
+        const int64_t mid = (lo + hi) / 2;
+        const int r = _compare(value, _cells[unsigned(mid)]);
+        if (r == 0) {
+            _table->setLastHit(unsigned(mid));
+            return unsigned(mid);
+        }
+        if (r < 0) hi = mid - 1;
+        else lo = mid + 1;
+    }
+    return DV_SEARCH_NO_MATCH;
+}
+
+void SortedRowFinder::findRange(const void* value, unsigned* first, unsigned* last)
+{
+    const unsigned row = find(value);
+    *first = row;
+    if (row == DV_SEARCH_NO_MATCH) return;
+    const void* found = _cells[row];
+    unsigned begin = row, end = row;
+    while (begin > 0 && sameText(_cells[begin - 1], found)) begin--;
+    while (end + 1 < _n && sameText(_cells[end + 1], found)) end++;
     *first = begin;
     *last = end;
 }

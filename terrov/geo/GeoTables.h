@@ -5,6 +5,11 @@
 #ifndef TERROV_GEO_GEOTABLES_H
 #define TERROV_GEO_GEOTABLES_H
 
+#include <cstddef>
+
+#include "lib/dv/types/DvDataType.h"
+
+class DvColumn;
 class DvIndexList;
 class DvTable;
 
@@ -28,6 +33,45 @@ unsigned findRow(DvTable* table, unsigned column, const void* value, char sorted
 //! untouched) when none does.
 void findTableRowRange(DvTable* table, unsigned column, const void* value, unsigned* first,
                        unsigned* last);
+
+//! The cells of one column, reached without a call per cell where its
+//! storage is one plain array, or a row view over one. The column must
+//! not change while it is walked.
+class Cells {
+public:
+    explicit Cells(DvColumn* column);
+    //! The cell of row r (r below the column's item count).
+    const void* operator[](unsigned r) const
+    {
+        if (_cells) return _cells + size_t(_rows ? _rows[r] : r) * _size;
+        return slow(r);
+    }
+
+private:
+    const void* slow(unsigned r) const;
+    DvColumn* _column;          // the column walked
+    DvColumn* _shown;           // under a row view, the column it shows
+    const unsigned* _rows;      // a row view's row numbers, or null
+    const char* _cells;         // the plain array, or null
+    size_t _size;               // bytes per cell
+};
+
+//! findRow on a sorted table, many times over one column: answers and
+//! moves the table's last hit exactly as findRow(table, column, value, 1)
+//! would. Neither the table nor the column may change meanwhile.
+class SortedRowFinder {
+public:
+    SortedRowFinder(DvTable* table, unsigned column);
+    unsigned find(const void* value);
+    //! findTableRowRange through find.
+    void findRange(const void* value, unsigned* first, unsigned* last);
+
+private:
+    DvTable* _table;
+    Cells _cells;
+    dvCompareFunc _compare;  // null: nothing matches
+    unsigned _n;
+};
 
 //! table sorted by column, a row view named name (count 0).
 DvTable* sortTable(DvTable* table, unsigned column, const char* name);

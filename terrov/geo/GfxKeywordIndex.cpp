@@ -1,9 +1,8 @@
 #include "terrov/geo/GfxKeywordIndex.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <functional>
-#include <string_view>
 
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
@@ -12,28 +11,60 @@
 
 namespace {
 
-size_t hashOf(const char* text)
+// Lookups of many texts run this far ahead: the slot a text is looked for
+// first is fetched kAhead texts early and the text it holds half as early,
+// so that a large index costs no cache miss per lookup.
+constexpr size_t kAhead = 16;
+
+// The hashes of n texts.
+std::vector<size_t> hashesOf(const char* const* texts, size_t n)
 {
-    return std::hash<std::string_view>()(std::string_view(text));
+    std::vector<size_t> hashes(n);
+    for (size_t i = 0; i < n; i++) hashes[i] = GfxKeywordIndex::hashOf(texts[i]);
+    return hashes;
 }
 
 }  // namespace
 
-GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list)
+size_t GfxKeywordIndex::hashOf(const char* text)
+{
+    // Byte-wise FNV-1a, mixed so that the low bits the slots use depend on
+    // every byte.
+    uint64_t h = 14695981039346656037ull;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++)
+        h = (h ^ *p) * 1099511628211ull;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return size_t(h);
+}
+
+GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list), _keywords(keywords)
 {
     _tables.resize(list->getLength());
     for (unsigned i = 0; i < list->getLength(); i++) {
         _tables[i].table = list->getTable(i);
+        _tables[i].held.reset(_tables[i].table);
         index(_tables[i], keywords);
     }
 }
 
-unsigned GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
+size_t GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
 {
     const size_t mask = slots.size() - 1;
     size_t s = hash & mask;
-    while (slots[s] != 0 && std::strcmp(groupText[slots[s] - 1], text) != 0) s = (s + 1) & mask;
-    return unsigned(s);
+    while (slots[s].text && slots[s].text != text && std::strcmp(slots[s].text, text) != 0) s = (s + 1) & mask;
+    return s;
+}
+
+void GfxKeywordIndex::Table::prefetchSlot(size_t hash) const
+{
+    __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+}
+
+void GfxKeywordIndex::Table::prefetchText(size_t hash) const
+{
+    if (const char* text = slots[hash & (slots.size() - 1)].text) __builtin_prefetch(text);
 }
 
 void GfxKeywordIndex::index(Table& entry, unsigned keywords)
@@ -41,60 +72,128 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     FATAL_ASSERT(entry.table && keywords < entry.table->nColumns());
     DvColumn* column = entry.table->column(keywords);
     const unsigned n = entry.table->nRows();
+    entry.column = column;
+    entry.heldColumn.reset(column);
+    entry.nRows = n;
     size_t size = 16;
     while (size < 2 * size_t(n)) size *= 2;
-    entry.slots.assign(size, 0);
-    std::vector<unsigned> groupOf(n);
+    entry.slots.assign(size, Slot{nullptr, 0, 0});
+    std::vector<const char*> texts(n);
+    for (unsigned r = 0; r < n; r++) texts[r] = geo::cellText(column->datap(r));
+    const std::vector<size_t> hashes = hashesOf(texts.data(), n);
+
+    // Texts on several rows get a range each, numbered in order of their
+    // first row; count holds their row counts until the ranges are laid out.
     std::vector<unsigned> count;
     for (unsigned r = 0; r < n; r++) {
-        const char* text = geo::cellText(column->datap(r));
-        unsigned& slot = entry.slots[entry.slotOf(text, hashOf(text))];
-        if (slot == 0) {
-            entry.groupText.push_back(text);
-            count.push_back(0);
-            slot = unsigned(count.size());
+        if (r + kAhead < n) entry.prefetchSlot(hashes[r + kAhead]);
+        if (r + kAhead / 2 < n) entry.prefetchText(hashes[r + kAhead / 2]);
+        Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        if (!slot.text) {
+            slot = Slot{texts[r], r, 0};
+        } else {
+            if (slot.range == 0) {
+                count.push_back(1);
+                slot.range = unsigned(count.size());
+            }
+            count[slot.range - 1]++;
         }
-        groupOf[r] = slot - 1;
-        count[groupOf[r]]++;
     }
-    // A counting sort by group keeps each group's rows ascending.
-    entry.groupStart.assign(count.size() + 1, 0);
-    for (size_t g = 0; g < count.size(); g++) entry.groupStart[g + 1] = entry.groupStart[g] + count[g];
-    std::vector<unsigned> next(entry.groupStart.begin(), entry.groupStart.end() - 1);
-    entry.rows.resize(n);
-    for (unsigned r = 0; r < n; r++) entry.rows[next[groupOf[r]]++] = r;
+    if (count.empty()) return;
+    entry.rangeStart.assign(count.size() + 1, 0);
+    for (size_t g = 0; g < count.size(); g++) entry.rangeStart[g + 1] = entry.rangeStart[g] + count[g];
+    entry.rows.resize(entry.rangeStart.back());
+    // Rows are placed in ascending order, so each range comes out ascending.
+    std::vector<unsigned> next(entry.rangeStart.begin(), entry.rangeStart.end() - 1);
+    for (unsigned r = 0; r < n; r++) {
+        const Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        if (slot.range) entry.rows[next[slot.range - 1]++] = r;
+    }
 }
 
 bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
 {
-    const size_t hash = hashOf(text);
+    return find(text, hashOf(text), listIndex, row);
+}
+
+bool GfxKeywordIndex::find(const char* text, size_t hash, unsigned* listIndex, unsigned* row)
+{
     for (size_t i = 0; i < _tables.size(); i++) {
         Table& entry = _tables[i];
-        const unsigned slot = entry.slots[entry.slotOf(text, hash)];
-        if (slot == 0) continue;
-        auto begin = entry.rows.begin() + entry.groupStart[slot - 1];
-        auto end = entry.rows.begin() + entry.groupStart[slot];
-        auto at = std::lower_bound(begin, end, entry.table->getLastHit());
+        const Slot& slot = entry.slots[entry.slotOf(text, hash)];
+        if (!slot.text) continue;
         *listIndex = unsigned(i);
-        *row = at != end ? *at : *begin;
+        if (slot.range == 0) {
+            *row = slot.first;
+        } else {
+            auto begin = entry.rows.begin() + entry.rangeStart[slot.range - 1];
+            auto end = entry.rows.begin() + entry.rangeStart[slot.range];
+            auto at = std::lower_bound(begin, end, entry.table->getLastHit());
+            *row = at != end ? *at : *begin;
+        }
         entry.table->setLastHit(*row);
         return true;
     }
     return false;
 }
 
+void GfxKeywordIndex::findAll(const char* const* texts, size_t n, Found* found)
+{
+    findAll(texts, hashesOf(texts, n).data(), n, found);
+}
+
+void GfxKeywordIndex::findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found)
+{
+    for (size_t i = 0; i < n; i++) {
+        for (const Table& entry : _tables) {
+            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+        }
+        Found& f = found[i];
+        f.listIndex = f.row = 0;
+        f.found = find(texts[i], hashes[i], &f.listIndex, &f.row);
+    }
+}
+
 bool GfxKeywordIndex::holds(const char* text) const
 {
     const size_t hash = hashOf(text);
     for (const Table& entry : _tables)
-        if (entry.slots[entry.slotOf(text, hash)] != 0) return true;
+        if (entry.slots[entry.slotOf(text, hash)].text) return true;
     return false;
 }
 
-bool GfxKeywordIndex::indexes(DvTableList* list) const
+void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) const
 {
-    if (list->getLength() != _tables.size()) return false;
-    for (unsigned i = 0; i < list->getLength(); i++)
-        if (list->getTable(i) != _tables[i].table) return false;
+    holdsAll(texts, hashesOf(texts, n).data(), n, held);
+}
+
+void GfxKeywordIndex::holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const
+{
+    for (size_t i = 0; i < n; i++) {
+        held[i] = false;
+        for (const Table& entry : _tables) {
+            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+        }
+        for (const Table& entry : _tables) {
+            if (entry.slots[entry.slotOf(texts[i], hashes[i])].text) {
+                held[i] = true;
+                break;
+            }
+        }
+    }
+}
+
+bool GfxKeywordIndex::indexes(DvTableList* list, unsigned keywords) const
+{
+    if (keywords != _keywords || list->getLength() != _tables.size()) return false;
+    for (unsigned i = 0; i < list->getLength(); i++) {
+        const Table& entry = _tables[i];
+        DvTable* table = list->getTable(i);
+        if (table != entry.table || keywords >= table->nColumns() || table->column(keywords) != entry.column ||
+            table->nRows() != entry.nRows)
+            return false;
+    }
     return true;
 }

@@ -9,14 +9,22 @@
 #include <cstddef>
 #include <vector>
 
+#include "lib/dv/columns/DvColumn.h"
+#include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "terrov/geo/GeoRef.h"
 
-class DvTable;
 
 //! Keyword index over the outline tables of one list.
 class GfxKeywordIndex {
 public:
+    //! What find answers for one text.
+    struct Found {
+        bool found;
+        unsigned listIndex;
+        unsigned row;
+    };
+
     //! Indexes column keywords of every table of list (a string column),
     //! holding the list; its tables must not change while the index is used.
     GfxKeywordIndex(DvTableList* list, unsigned keywords);
@@ -26,27 +34,53 @@ public:
     //! else the first row holding it; that row becomes the table's last
     //! hit. False (nothing changed) when no table holds it.
     bool find(const char* text, unsigned* listIndex, unsigned* row);
+    //! find for each of n texts in turn, into found[0..n-1]; the answers
+    //! and last hits are those of n calls of find in that order.
+    void findAll(const char* const* texts, size_t n, Found* found);
     //! True when a table of the list holds text (no last hit moves).
     bool holds(const char* text) const;
-    //! True when list holds the tables indexed, in the same order.
-    bool indexes(DvTableList* list) const;
+    //! holds for each of n texts, into held[0..n-1].
+    void holdsAll(const char* const* texts, size_t n, bool* held) const;
+    //! True when list holds the tables indexed, in the same order, with
+    //! as many rows each as when indexed, and keywords is the column indexed.
+    bool indexes(DvTableList* list, unsigned keywords) const;
+    //! The hash find and holds look a text up by.
+    static size_t hashOf(const char* text);
+    //! findAll with the texts' hashes (hashOf) given.
+    void findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found);
+    //! holdsAll with the texts' hashes given.
+    void holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const;
 
 private:
     // One table's keywords: a hash table of their distinct texts (open
-    // addressing; slot holds group number + 1, 0 when empty), and each
-    // text's rows in ascending order, packed one text after another.
+    // addressing, at most half full). A slot holds the text, its first row
+    // and, for a text on several rows, 1 + the index of its row range.
+    struct Slot {
+        const char* text;  // null when empty
+        unsigned first;
+        unsigned range;    // 0: the text is on one row only
+    };
     struct Table {
+        GeoRef<DvTable> held;              // so that no other table or column
+        GeoRef<DvColumn> heldColumn;       // takes the place of these
         DvTable* table;
-        std::vector<unsigned> slots;           // a power of two, at most half full
-        std::vector<const char*> groupText;    // per group
-        std::vector<unsigned> groupStart;      // per group, plus an end
-        std::vector<unsigned> rows;
+        DvColumn* column;                  // the keywords indexed
+        unsigned nRows;                    // the table's rows when indexed
+        std::vector<Slot> slots;          // a power of two
+        std::vector<unsigned> rangeStart;  // per range, plus an end
+        std::vector<unsigned> rows;        // each range's rows, ascending
         //! The slot holding text, or the empty slot where it would go.
-        unsigned slotOf(const char* text, size_t hash) const;
+        size_t slotOf(const char* text, size_t hash) const;
+        //! Brings the slot text would be looked for first into the cache.
+        void prefetchSlot(size_t hash) const;
+        //! And the text held there (its slot should be cached by then).
+        void prefetchText(size_t hash) const;
     };
     static void index(Table& entry, unsigned keywords);
+    bool find(const char* text, size_t hash, unsigned* listIndex, unsigned* row);
 
     GeoRef<DvTableList> _list;  // held, with its tables, while indexed
+    unsigned _keywords;         // the column indexed
     std::vector<Table> _tables;
 };
 

@@ -1,6 +1,8 @@
 #include "lib/dg/misc/DgRandomColor.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "lib/dg/misc/RCSId.h"
@@ -47,6 +49,22 @@ private:
     std::vector<int> _next;
 };
 
+// The last colours made, for a few requests: a map re-read asks again for
+// as many colours as each of its levels has rows.
+struct LastColors {
+    int n = 0, lowest = 0, seed = 0;
+    std::vector<float> colors;
+};
+
+constexpr size_t kKeptColorLists = 4;
+
+// The kept lists, the most recently made first.
+std::vector<LastColors>& lastColors()
+{
+    static std::vector<LastColors> kept;
+    return kept;
+}
+
 }  // namespace
 
 DgRandomColor::DgRandomColor() : _nRandomColors(64), _column(nullptr), _lowest(30), _seed(33) {}
@@ -82,6 +100,16 @@ float* DgRandomColor::generateColors()
     if (n <= 0) return static_cast<float*>(std::malloc(sizeof(float)));
     float* colors = static_cast<float*>(std::malloc(sizeof(float) * 3 * size_t(n)));
     FATAL_ASSERT(colors != nullptr);
+    std::vector<LastColors>& kept = lastColors();
+    for (const LastColors& last : kept) {
+        if (last.n == n && last.lowest == _lowest && last.seed == _seed) {
+            std::memcpy(colors, last.colors.data(), sizeof(float) * 3 * size_t(n));
+            // The same draws as making them, so that later draws are the same.
+            srandom(unsigned(_seed));
+            for (int i = 0; i < n; i++) random();
+            return colors;
+        }
+    }
     FreeSlots slots(n);
     srandom(unsigned(_seed));
 
@@ -116,5 +144,12 @@ float* DgRandomColor::generateColors()
             }
         }
     }
+    if (kept.size() == kKeptColorLists) kept.pop_back();
+    LastColors made;
+    made.n = n;
+    made.lowest = _lowest;
+    made.seed = _seed;
+    made.colors.assign(colors, colors + 3 * size_t(n));
+    kept.insert(kept.begin(), std::move(made));
     return colors;
 }

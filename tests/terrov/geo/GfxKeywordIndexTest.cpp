@@ -4,6 +4,7 @@
 // hit. Duplicated keywords make the difference visible.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,96 @@ TEST_P(GfxKeywordIndexTest, AnswersAsTheScanOfTheTables)
             EXPECT_EQ(got, c.expected[q]) << "lookup " << q << " " << c.lookups[q];
         }
     }
+}
+
+// The lookups of a build, made all at once, answer and move the last hits
+// as the same lookups made one by one.
+TEST_P(GfxKeywordIndexTest, BatchesAnswerAsSingleLookups)
+{
+    const Case& c = GetParam();
+    GeoRef<DvTableList> batched = keywordList(c.tables);
+    GeoRef<DvTableList> single = keywordList(c.tables);
+    GfxKeywordIndex batchIndex(batched.get(), 0);
+    GfxKeywordIndex singleIndex(single.get(), 0);
+    std::vector<const char*> texts;
+    for (const std::string& lookup : c.lookups) texts.push_back(lookup.c_str());
+
+    std::unique_ptr<bool[]> held(new bool[texts.size() + 1]);
+    batchIndex.holdsAll(texts.data(), texts.size(), held.get());
+    std::vector<GfxKeywordIndex::Found> found(texts.size());
+    batchIndex.findAll(texts.data(), texts.size(), found.data());
+    for (size_t q = 0; q < texts.size(); q++) {
+        EXPECT_EQ(held[q], singleIndex.holds(texts[q])) << texts[q];
+        unsigned listIndex = 0, row = 0;
+        const bool hit = singleIndex.find(texts[q], &listIndex, &row);
+        EXPECT_EQ(found[q].found, hit) << "lookup " << q << " " << texts[q];
+        if (!hit) continue;
+        EXPECT_EQ(found[q].listIndex, listIndex) << "lookup " << q << " " << texts[q];
+        EXPECT_EQ(found[q].row, row) << "lookup " << q << " " << texts[q];
+    }
+    EXPECT_EQ(answer(false, 0, 0, batched.get()), answer(false, 0, 0, single.get()));
+}
+
+// Many keywords (so that the lookups run ahead of themselves) with some on
+// several rows, looked up in an order unlike the tables'.
+class GfxKeywordIndexLarge : public GeoTest {};
+
+TEST_F(GfxKeywordIndexLarge, BatchesAnswerAsSingleLookups)
+{
+    Keywords tables(2);
+    for (int i = 0; i < 3000; i++) tables[0].push_back("k" + std::to_string(i % 2500));
+    for (int i = 0; i < 500; i++) tables[1].push_back("k" + std::to_string(2000 + i * 3));
+    GeoRef<DvTableList> batched = keywordList(tables);
+    GeoRef<DvTableList> single = keywordList(tables);
+    GfxKeywordIndex batchIndex(batched.get(), 0);
+    GfxKeywordIndex singleIndex(single.get(), 0);
+    std::vector<std::string> lookups;
+    for (int i = 0; i < 4000; i++) lookups.push_back("k" + std::to_string((i * 7919) % 4000));
+    std::vector<const char*> texts;
+    for (const std::string& lookup : lookups) texts.push_back(lookup.c_str());
+    std::unique_ptr<bool[]> held(new bool[texts.size()]);
+    batchIndex.holdsAll(texts.data(), texts.size(), held.get());
+    std::vector<GfxKeywordIndex::Found> found(texts.size());
+    batchIndex.findAll(texts.data(), texts.size(), found.data());
+    unsigned hits = 0;
+    for (size_t q = 0; q < texts.size(); q++) {
+        ASSERT_EQ(held[q], singleIndex.holds(texts[q])) << texts[q];
+        unsigned listIndex = 0, row = 0;
+        const bool hit = singleIndex.find(texts[q], &listIndex, &row);
+        ASSERT_EQ(found[q].found, hit) << texts[q];
+        if (!hit) continue;
+        hits++;
+        ASSERT_EQ(found[q].listIndex, listIndex) << texts[q];
+        ASSERT_EQ(found[q].row, row) << texts[q];
+    }
+    EXPECT_EQ(hits, 2500u + 500u - 167u);  // k0..k2499, and the second table's beyond them
+    EXPECT_EQ(answer(false, 0, 0, batched.get()), answer(false, 0, 0, single.get()));
+}
+
+// An index kept from an earlier build serves only the tables it indexed as
+// they were.
+TEST_F(GfxKeywordIndexLarge, IndexesOnlyTheSameTablesAsTheyWere)
+{
+    GeoRef<DvTableList> list = keywordList({{"a", "b"}, {"c"}});
+    GfxKeywordIndex index(list.get(), 0);
+    EXPECT_TRUE(index.indexes(list.get(), 0));
+    EXPECT_FALSE(index.indexes(list.get(), 1));
+
+    GeoRef<DvTableList> sameTables(new DvTableList(0, 0, 10));
+    for (unsigned i = 0; i < list->getLength(); i++) sameTables->addTable(list->getTable(i));
+    EXPECT_TRUE(index.indexes(sameTables.get(), 0));
+
+    GeoRef<DvTableList> otherTables = keywordList({{"a", "b"}, {"c"}});
+    EXPECT_FALSE(index.indexes(otherTables.get(), 0));
+
+    GeoRef<DvTableList> shorter(new DvTableList(0, 0, 10));
+    shorter->addTable(list->getTable(0));
+    EXPECT_FALSE(index.indexes(shorter.get(), 0));
+
+    // A table that gained a row no longer matches.
+    DvColumn* keywords = list->getTable(1)->column(0);
+    keywords->type()->setFromString(keywords->datap(keywords->nItems()), "d", 0);
+    EXPECT_FALSE(index.indexes(list.get(), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,3 +182,33 @@ TEST(DgRandomColor, ColoursTakeTheFirstFreeSlotFromTheirRandomOne)
         EXPECT_EQ(generate(n), expected) << n;
     }
 }
+
+// Colours asked for again (as every map re-read does) come out the same as
+// the first time and leave the same random draws after them, also after a
+// different count or saturation in between.
+TEST(DgRandomColor, RepeatedRequestsGiveTheSameColoursAndLaterDraws)
+{
+    const std::vector<Rgb> first = generate(5000);
+    const long drawAfterFirst = random();
+    const std::vector<Rgb> again = generate(5000);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(random(), drawAfterFirst);
+
+    const std::vector<Rgb> fewer = generate(300);
+    const long drawAfterFewer = random();
+    const std::vector<Rgb> paler = generate(300, 0.5f, true);
+    EXPECT_NE(paler, fewer);
+    EXPECT_EQ(generate(300), fewer);
+    EXPECT_EQ(random(), drawAfterFewer);
+    EXPECT_EQ(generate(300, 0.5f, true), paler);
+    EXPECT_EQ(generate(5000), first);
+    EXPECT_EQ(random(), drawAfterFirst);
+    // Counts asked for in turn (one per level of a map) each keep theirs.
+    for (int round = 0; round < 3; round++) {
+        EXPECT_EQ(generate(5000), first);
+        EXPECT_EQ(random(), drawAfterFirst);
+        EXPECT_EQ(generate(300), fewer);
+        EXPECT_EQ(random(), drawAfterFewer);
+    }
+    for (int n = 1; n < 12; n++) EXPECT_EQ(generate(n), generate(n)) << n;
+}

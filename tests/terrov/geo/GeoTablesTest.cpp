@@ -1,0 +1,95 @@
+// The hierarchy steps' search of a sorted table answers as the table's own
+// search: the same row among equal ones and the same last hit after it;
+// the cell walk reaches the cells the column's storage holds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lib/dv/tables/DvTable.h"
+#include "lib/dv/types/DvStringType.h"
+#include "terrov/geo/GeoRef.h"
+#include "terrov/geo/GeoTables.h"
+#include "tests/terrov/geo/GeoTestSupport.h"
+
+namespace {
+
+typedef std::vector<std::vector<std::string>> Rows;
+
+// Names with repeats and the empty text, in file order.
+Rows names()
+{
+    return {{"b", "1"}, {"a", "2"}, {"c", "3"}, {"b", "4"}, {"a", "5"}, {"", "6"},
+            {"d", "7"}, {"b", "8"}, {"e", "9"}, {"b", "10"}, {"?", "11"}};
+}
+
+const std::vector<std::string> kLookups = {"a", "b", "b", "z", "", "c", "a", "d", "e", "b", "0", "e"};
+
+class GeoTablesTest : public GeoTest {
+protected:
+    // The names sorted by the first column: a row view.
+    DvTable* sortedNames()
+    {
+        GeoRef<DvTable> table(geoTable({{"name", GeoKind::String}, {"n", GeoKind::Double}}, names()));
+        return geo::sortTable(table.get(), 0, "sorted");
+    }
+};
+
+// Each lookup from each last hit (one past the rows too): the row found
+// and the last hit after it, through the finder and through findRow.
+TEST_F(GeoTablesTest, SortedFinderAnswersAsTheTableSearch)
+{
+    for (unsigned start = 0; start <= 12; start++) {
+        GeoRef<DvTable> searched(sortedNames());
+        GeoRef<DvTable> found(sortedNames());
+        searched->setLastHit(start);
+        found->setLastHit(start);
+        geo::SortedRowFinder finder(found.get(), 0);
+        DvStringType type;
+        for (const std::string& lookup : kLookups) {
+            char cell[sizeof(char*)] = {};
+            type.setFromString(cell, lookup.c_str(), 0);
+            const unsigned expected = geo::findRow(searched.get(), 0, cell, 1);
+            EXPECT_EQ(finder.find(cell), expected) << "from " << start << " " << lookup;
+            EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << "from " << start << " " << lookup;
+
+            unsigned first = 77, last = 77, expectedFirst = 77, expectedLast = 77;
+            geo::findTableRowRange(searched.get(), 0, cell, &expectedFirst, &expectedLast);
+            finder.findRange(cell, &first, &last);
+            EXPECT_EQ(first, expectedFirst) << "from " << start << " " << lookup;
+            EXPECT_EQ(last, expectedLast) << "from " << start << " " << lookup;
+            EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << "from " << start << " " << lookup;
+            type.freeData(cell);
+        }
+    }
+}
+
+// A table of no rows finds nothing.
+TEST_F(GeoTablesTest, SortedFinderOfNoRowsFindsNothing)
+{
+    GeoRef<DvTable> table(geoTable({{"name", GeoKind::String}}, {}));
+    geo::SortedRowFinder finder(table.get(), 0);
+    DvStringType type;
+    char cell[sizeof(char*)] = {};
+    type.setFromString(cell, "a", 0);
+    EXPECT_EQ(finder.find(cell), DV_SEARCH_NO_MATCH);
+    type.freeData(cell);
+}
+
+// The walk gives each row's own cell, in a table as read and in a view.
+TEST_F(GeoTablesTest, CellsAreTheColumnsCells)
+{
+    GeoRef<DvTable> plain(geoTable({{"name", GeoKind::String}, {"n", GeoKind::Double}}, names()));
+    GeoRef<DvTable> sorted(geo::sortTable(plain.get(), 0, "sorted"));
+    GeoRef<DvTable> bySecond(geo::sortTable(sorted.get(), 1, "again"));
+    for (DvTable* table : {plain.get(), sorted.get(), bySecond.get()}) {
+        for (unsigned c = 0; c < table->nColumns(); c++) {
+            DvColumn* column = table->column(c);
+            const geo::Cells cells(column);
+            for (unsigned r = 0; r < table->nRows(); r++)
+                EXPECT_EQ(cells[r], column->datap(r)) << "column " << c << " row " << r;
+        }
+    }
+}
+
+}  // namespace

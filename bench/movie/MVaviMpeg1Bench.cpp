@@ -66,59 +66,16 @@ const Files& files()
 
 // Every picture of the file's video, or every sound frame, decoded; the
 // pictures into X, B, G, R top row first, or with `bottomUp` in the
-// library's layout, bottom row first (the picture's rows handed over last
-// first).
+// library's layout, bottom row first.
 int64_t libavDecode(const std::string& path, bool video, std::vector<unsigned char>& frame,
                     bool bottomUp = false)
 {
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return -1;
-    avformat_find_stream_info(format, nullptr);
-    int stream = av_find_best_stream(format, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1,
-                                     -1, nullptr, 0);
-    const AVCodec* codec = video ? avcodec_find_decoder(format->streams[stream]->codecpar->codec_id)
-                                 : avcodec_find_decoder_by_name("mp2");
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
-    context->thread_count = 1;
-    avcodec_open2(context, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
     SwsContext* scaler = nullptr;
-    uint8_t* planes[4] = {frame.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {width * 4, 0, 0, 0};
-    int64_t count = 0;
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, picture) == 0) {
-            if (video) {
-                scaler = sws_getCachedContext(scaler, picture->width, picture->height,
-                                              AVPixelFormat(picture->format), width, height,
-                                              AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr,
-                                              nullptr);
-                const uint8_t* rows[4] = {picture->data[0], picture->data[1], picture->data[2]};
-                int steps[4] = {picture->linesize[0], picture->linesize[1], picture->linesize[2]};
-                for (int p = 0; bottomUp && p < 3; ++p) {
-                    int h = p == 0 ? height : (height + 1) / 2;
-                    rows[p] += std::ptrdiff_t(steps[p]) * (h - 1);
-                    steps[p] = -steps[p];
-                }
-                sws_scale(scaler, rows, steps, 0, height, planes, strides);
-            }
-            av_frame_unref(picture);
-            ++count;
-        }
-    };
-    while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0) drain();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
+    int64_t count = avDecodeEach(path, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO,
+                                 video ? nullptr : "mp2", [&](AVFrame* picture) {
+                                     if (video) avToXbgr(scaler, picture, frame.data(), bottomUp);
+                                 });
     sws_freeContext(scaler);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
     return count;
 }
 

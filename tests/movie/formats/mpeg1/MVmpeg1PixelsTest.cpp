@@ -4,13 +4,8 @@
 // sizes left to libswscale.
 #include <cstring>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
-
 #include "tests/movie/formats/mpeg1/Mpeg1Fixture.h"
+#include "tests/movie/support/AvReference.h"
 
 namespace {
 
@@ -23,48 +18,13 @@ constexpr unsigned char kFill = 0x5A;
 std::vector<Bytes> scalerFrames(const std::string& path)
 {
     std::vector<Bytes> frames;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return frames;
-    avformat_find_stream_info(format, nullptr);
-    int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MPEG1VIDEO);
-    AVCodecContext* context = avcodec_alloc_context3(codec);
-    context->thread_count = 1;
-    avcodec_open2(context, codec, nullptr);
-    AVPacket* packet = av_packet_alloc();
-    AVFrame* picture = av_frame_alloc();
     SwsContext* scaler = nullptr;
-    auto drain = [&] {
-        while (avcodec_receive_frame(context, picture) == 0) {
-            int w = picture->width, h = picture->height;
-            scaler = sws_getCachedContext(scaler, w, h, AVPixelFormat(picture->format), w, h,
-                                          AV_PIX_FMT_ABGR, SWS_BILINEAR, nullptr, nullptr, nullptr);
-            const uint8_t* rows[4] = {};
-            int steps[4] = {};
-            for (int p = 0; p < 3; ++p) {
-                int count = p == 0 ? h : (h + 1) / 2;
-                rows[p] = picture->data[p] + std::ptrdiff_t(picture->linesize[p]) * (count - 1);
-                steps[p] = -picture->linesize[p];
-            }
-            Bytes frame(std::size_t(w) * h * 4, kFill);
-            uint8_t* out[4] = {frame.data()};
-            int strides[4] = {w * 4};
-            sws_scale(scaler, rows, steps, 0, h, out, strides);
-            frames.push_back(frame);
-            av_frame_unref(picture);
-        }
-    };
-    while (av_read_frame(format, packet) >= 0) {
-        if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0) drain();
-        av_packet_unref(packet);
-    }
-    avcodec_send_packet(context, nullptr);
-    drain();
+    avDecodeEach(path, AVMEDIA_TYPE_VIDEO, nullptr, [&](AVFrame* picture) {
+        Bytes frame(std::size_t(picture->width) * picture->height * 4, kFill);
+        avToXbgr(scaler, picture, frame.data(), true);
+        frames.push_back(frame);
+    });
     sws_freeContext(scaler);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
     return frames;
 }
 

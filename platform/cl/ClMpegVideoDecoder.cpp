@@ -380,9 +380,18 @@ int ClMpegVideoDecoder::output(AVFrame* frame, void* destination)
     }
     uint8_t* out[4] = {static_cast<uint8_t*>(destination)};
     int strides[4] = {w * 4};
-    if (_converter.ready())
+    if (_converter.ready()) {
         _converter.convert(planes, steps, out[0], strides[0]);
-    else
-        sws_scale(_scaler, planes, steps, 0, h, out, strides);
+        return 0;
+    }
+    sws_scale(_scaler, planes, steps, 0, h, out, strides);
+    // libswscale leaves the last column of an odd width unwritten: it
+    // repeats the one before rather than show what the frame held.
+    if (w > 1 && (w & 1)) {
+        for (int row = 0; row < h; ++row) {
+            uint8_t* end = out[0] + std::ptrdiff_t(strides[0]) * row + std::ptrdiff_t(w - 1) * 4;
+            std::memcpy(end, end - 4, 4);
+        }
+    }
     return 0;
 }

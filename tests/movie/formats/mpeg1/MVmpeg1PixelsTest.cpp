@@ -1,7 +1,7 @@
 // The pictures read are libavcodec's converted by libswscale to X, B, G,
 // R bottom row first (bilinear, same size), to the byte: streams of sizes
 // the fast conversion covers, with and without ragged tails, and of odd
-// sizes left to libswscale.
+// sizes left to libswscale, whose every pixel is written.
 #include <cstring>
 
 #include "tests/movie/formats/mpeg1/Mpeg1Fixture.h"
@@ -14,14 +14,20 @@ using Mpeg1Pixels = Mpeg1Fixture;
 constexpr unsigned char kFill = 0x5A;
 
 // Every picture of `path` through libavcodec and sws_scale as the reader
-// converted them before, each into a frame first filled with kFill.
+// converts them, each into a frame first filled with kFill: an odd width's
+// last column, which sws_scale leaves as it was, repeats the one before.
 std::vector<Bytes> scalerFrames(const std::string& path)
 {
     std::vector<Bytes> frames;
     SwsContext* scaler = nullptr;
     avDecodeEach(path, AVMEDIA_TYPE_VIDEO, nullptr, [&](AVFrame* picture) {
-        Bytes frame(std::size_t(picture->width) * picture->height * 4, kFill);
+        const int w = picture->width;
+        Bytes frame(std::size_t(w) * picture->height * 4, kFill);
         avToXbgr(scaler, picture, frame.data(), true);
+        for (int row = 0; (w & 1) && row < picture->height; ++row) {
+            unsigned char* end = frame.data() + (std::size_t(row) * w + w - 1) * 4;
+            std::memcpy(end, end - 4, 4);
+        }
         frames.push_back(frame);
     });
     sws_freeContext(scaler);
@@ -53,6 +59,9 @@ TEST_F(Mpeg1Pixels, FramesReadInOrderAreTheScalersToTheByte)
                 break;
             ASSERT_LT(n, reference.size());
             ASSERT_TRUE(frame == reference[n]) << "frame " << n;
+            // Every pixel is written: the X byte of each is 0xFF.
+            for (std::size_t at = 0; at < frame.size(); at += 4)
+                ASSERT_EQ(frame[at], 0xFF) << "frame " << n << " pixel " << at / 4;
         }
         EXPECT_EQ(n, reference.size());
         mvClose(movie);

@@ -40,22 +40,36 @@ DvInterp::DvInterp(DvExp* source, DvTypedExpList* fromMap, DvTypedExpList* toMap
     if (_error == DVE_NO_ERROR) _error = fromMap->getError();
     if (_error == DVE_NO_ERROR) _error = toMap->getError();
     if (_error != DVE_NO_ERROR) return;
+    // A value that reports its error leaves the node unmade: the destructor
+    // will not run, so what it holds goes now.
+    try {
+        takeConstantValues();
+    } catch (...) {
+        release();
+        throw;
+    }
+}
 
-    _fromConstant = fromMap->isConstant();
+void DvInterp::takeConstantValues()
+{
+    const dvCount n = _fromMap->nExps();
+    _fromConstant = _fromMap->isConstant();
     if (_fromConstant) {
-        for (dvCount i = 0; i < n; i++) _fromValues[i] = (*fromMap)[i]->evaluate(static_cast<DvEvalState*>(nullptr));
+        for (dvCount i = 0; i < n; i++) _fromValues[i] = (*_fromMap)[i]->evaluate(static_cast<DvEvalState*>(nullptr));
         dvCompareFunc compare = _fromType->compareFunc(DV_COMPARE_ORDER, DV_NULLS_NULL);
         for (dvCount i = 0; compare && i + 1 < n; i++) {
             int c = compare(_fromValues[i], _fromValues[i + 1]);
             if (c > 0 && c != DvIntType::nullValue()) _error = DVE_NOT_ASCENDING;
         }
     }
-    _toConstant = toMap->isConstant();
+    _toConstant = _toMap->isConstant();
     if (_toConstant)
-        for (dvCount i = 0; i < n; i++) _toValues[i] = (*toMap)[i]->evaluate(static_cast<DvEvalState*>(nullptr));
+        for (dvCount i = 0; i < n; i++) _toValues[i] = (*_toMap)[i]->evaluate(static_cast<DvEvalState*>(nullptr));
 }
 
-DvInterp::~DvInterp()
+DvInterp::~DvInterp() { release(); }
+
+void DvInterp::release()
 {
     if (_nullReturnOwned) _type->freeData(_nullReturn.value());
     freeChild(_source);

@@ -29,6 +29,13 @@ protected:
     //! The from-list's common type.
     DvDataType* fromType() const { return _fromType; }
 
+private:
+    //! Takes the constant lists' values and checks their order.
+    void takeConstantValues();
+    //! Lets go of what the node holds (its destructor's work).
+    void release();
+
+protected:
     DvValue _nullReturn;         //!< value for a null source
     DvExp* _source;              //!< referenced, converted to the from-type
     DvTypedExpList* _fromMap;    //!< referenced from-values

@@ -1,4 +1,5 @@
 // Linear and bucket interpolation maps.
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -154,4 +155,27 @@ TEST(DvLinearInterp, ColourScaleHoldsItsEndColours)
     static_cast<DvInterp*>(e.get())->setNullReturn(colour->safeZerop());
     EXPECT_EQ(rgb(3), (std::vector<float>{0.8f, 0.8f, 0.8f}));
     colour->unref();
+}
+
+// A constant list whose value reports its error while the map is made
+// (the viewer's handler throws): the half-made map lets go of its source
+// and lists instead of keeping a reference on each.
+TEST(DvInterp, AValueReportedWhileMadeLeavesNothingHeld)
+{
+    struct Reported {};
+    DvErrorHandler old = dvSetErrorHandler([](const char*) { throw Reported{}; });
+    DvExp* source = new DvConstantExp(1.0);
+    DvTypedExpList* from = doubles({0.0, std::numeric_limits<double>::infinity()});
+    DvTypedExpList* to = doubles({0.0, 1.0});
+    source->ref();
+    from->ref();
+    to->ref();
+    EXPECT_THROW(new DvLinearInterp(source, from, to, 1, 1), Reported);
+    dvSetErrorHandler(old);
+    EXPECT_EQ(source->getRefCount(), 1);
+    EXPECT_EQ(from->getRefCount(), 1);
+    EXPECT_EQ(to->getRefCount(), 1);
+    source->unref();
+    from->unref();
+    to->unref();
 }

@@ -138,6 +138,10 @@ DMparams* __mvDL_GetDataParamsByIndex(const MVdirList* list, int index);
 int __mvDL_HasDataParamsKeys(const MVdirList* list, const DMparams* params);
 //! 1 when two entries agree on the key list (floats as whole numbers).
 int __mvDL_SameDataParams(const MVdirList* list, const DMparams* a, const DMparams* b);
+//! True when every entry describes the samples alike once saved: in a
+//! movie that stores sound big-endian only, entries that differ only in
+//! byte order are alike.
+bool __mvDL_OneStoredFormat(const MVdirList* list);
 
 // Appending chunks (MVdirListAppend.cpp).
 //! Appends a chunk of data already stored; the write location moves past

@@ -212,6 +212,8 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list);
 //! becomes its active reference: one reference then describes every
 //! chunk. 0, or -1.
 int __mvDL_GatherData(MVdirList* list);
+//! True when the list holds little-endian sound its movie cannot describe.
+bool __mvDL_HoldsSoundToSwap(const MVdirList* list);
 
 //! Where a list's chunks lie, kept to put back when a save that copied or
 //! moved data for them fails.

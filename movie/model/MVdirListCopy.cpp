@@ -242,6 +242,14 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
     return 0;
 }
 
+bool __mvDL_HoldsSoundToSwap(const MVdirList* list)
+{
+    bool bigEndian = __mvDL_StoresBigEndianSound(list);
+    for (int i = 0; i < list->_count; ++i)
+        if (needsSwap(list, list->_entries[i], bigEndian)) return true;
+    return false;
+}
+
 int __mvDL_GatherData(MVdirList* list)
 {
     MVstorage* active = __mvDL_GetStorageOfIndex(list, list->_refs ? list->_refs->_active : -1);

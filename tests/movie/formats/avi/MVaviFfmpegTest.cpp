@@ -307,6 +307,36 @@ TEST_F(AviSoundSave, FailedSaveOfPastedSoundLeavesItAsItWas)
     }
 }
 
+// A movie atom written into the movie's own resource fork cannot describe
+// little-endian sound either: it is copied into the data fork swapped
+// first, and a write that a full disk stops leaves the file as it was.
+TEST_F(AviSoundSave, SoundWrittenIntoTheResourceForkKeepsItsSamples)
+{
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk first" : "room");
+        openSource();
+        MVid target = 0;
+        MVid movie = paste(pastes[2], &target);
+        Bytes before = ::readBytes(mov);
+        if (full) {
+            {
+                FileSizeLimit limit(before.size());
+                int16_t id = 128;
+                EXPECT_EQ(mvWriteResource(movie, static_cast<MVid>(-1), &id, "Sound", 0),
+                          DM_FAILURE);
+            }
+            EXPECT_TRUE(::readBytes(mov) == before);
+            EXPECT_TRUE(samples(movie) == expected);
+        }
+        int16_t id = 128;
+        ASSERT_EQ(mvWriteResource(movie, static_cast<MVid>(-1), &id, "Sound", 0), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        mvDestroyMovie(movie);
+        expectSavedSound(true);
+        std::filesystem::remove_all(temp.file(".HSResource"));
+    }
+}
+
 // Version 3 has no byte order setting and stores 16-bit sound big-endian.
 const PastedSound versionThreePastes[] = {
     {"version 3, all referenced", 0, false, MV_FORMAT_MAKER_3},

@@ -71,6 +71,7 @@ DMstatus mvWriteResource(MVid movie, MVid handle, int16_t* id, const char* name,
     const char* recorded = name;
     if (!name && mode == resourceForkNoName) recorded = MV_RS_NONAME;
     __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), id ? *id : 0, recorded);
+    if (storage == __mvMV_GetMovieStorage(m)) return __mvWriteOwnRSFork(m);
     return __mvWriteRSFork(m, storage);
 }
 

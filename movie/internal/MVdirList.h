@@ -138,6 +138,10 @@ DMparams* __mvDL_GetDataParamsByIndex(const MVdirList* list, int index);
 int __mvDL_HasDataParamsKeys(const MVdirList* list, const DMparams* params);
 //! 1 when two entries agree on the key list (floats as whole numbers).
 int __mvDL_SameDataParams(const MVdirList* list, const DMparams* a, const DMparams* b);
+//! True when every entry describes the samples alike once saved: in a
+//! movie that stores sound big-endian only, entries that differ only in
+//! byte order are alike.
+bool __mvDL_OneStoredFormat(const MVdirList* list);
 
 // Appending chunks (MVdirListAppend.cpp).
 //! Appends a chunk of data already stored; the write location moves past
@@ -208,6 +212,8 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list);
 //! becomes its active reference: one reference then describes every
 //! chunk. 0, or -1.
 int __mvDL_GatherData(MVdirList* list);
+//! True when the list holds little-endian sound its movie cannot describe.
+bool __mvDL_HoldsSoundToSwap(const MVdirList* list);
 
 //! Where a list's chunks lie, kept to put back when a save that copied or
 //! moved data for them fails.

@@ -51,5 +51,9 @@ int __mvCreateMovieWithStorage(MVstorage* storage, DMparams* params, DMparams* r
 //! Writes the movie's atoms into the storage's resource fork under the
 //! recorded type, id and name. 0 or -1.
 int __mvWriteRSFork(MVmovie* movie, MVstorage* storage);
+//! The same into the movie's own storage; little-endian sound the movie
+//! atom cannot describe is first copied into the data fork swapped (with
+//! the data of other files, as a save does), and put back on failure.
+int __mvWriteOwnRSFork(MVmovie* movie);
 
 #endif

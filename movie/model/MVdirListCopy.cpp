@@ -53,7 +53,17 @@ int __mvDL_InformBlockMovie(MVdirList* list, int64_t from, int64_t to, int64_t d
 bool __mvDL_StoresBigEndianSound(const MVdirList* list)
 {
     const MVmovie* movie = list->_track ? list->_track->_movie : nullptr;
-    return movie && movie->_fileFormat == MV_FORMAT_QT;
+    if (!movie) return false;
+    // The format the movie is saved as, which may differ from the one it
+    // was read from: QuickTime and the maker's own formats have no byte
+    // order setting and describe 16-bit sound as big-endian.
+    switch (dmParamsGetEnum(movie->_params, MV_FILE_FORMAT)) {
+    case MV_FORMAT_QT:
+    case MV_FORMAT_MAKER_1:
+    case MV_FORMAT_MAKER_2:
+    case MV_FORMAT_MAKER_3: return true;
+    default: return false;
+    }
 }
 
 int __mvDL_CopyParamsBetweenDirLists(const MVdirList* source, MVdirList* destination,
@@ -230,6 +240,14 @@ int __mvDL_CopyDataIntoMovieFile(MVdirList* list)
         e._dataRef = own;
     }
     return 0;
+}
+
+bool __mvDL_HoldsSoundToSwap(const MVdirList* list)
+{
+    bool bigEndian = __mvDL_StoresBigEndianSound(list);
+    for (int i = 0; i < list->_count; ++i)
+        if (needsSwap(list, list->_entries[i], bigEndian)) return true;
+    return false;
 }
 
 int __mvDL_GatherData(MVdirList* list)

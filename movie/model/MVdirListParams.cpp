@@ -6,6 +6,7 @@
 #include "movie/internal/MVaudioTrack.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/model/MVdirListSteps.h"
 
 int __mvDL_HasDataParamsKeys(const MVdirList* list, const DMparams* params)
 {
@@ -64,31 +65,53 @@ DMparams* __mvDL_GetDataParamsByIndex(const MVdirList* list, int index)
     return list->_params[index];
 }
 
-int __mvDL_SameDataParams(const MVdirList* list, const DMparams* a, const DMparams* b)
+namespace {
+
+// The entries agree on the key list, whatever their byte order.
+bool sameKeys(const MVdirList* list, const DMparams* a, const DMparams* b)
 {
     for (int i = 0; i < list->_keyCount; ++i) {
         const char* key = list->_keys[i]._name;
         switch (list->_keys[i]._type) {
         case 0:
-            if (dmParamsGetEnum(a, key) != dmParamsGetEnum(b, key)) return 0;
+            if (dmParamsGetEnum(a, key) != dmParamsGetEnum(b, key)) return false;
             break;
         case 1:
-            if (dmParamsGetInt(a, key) != dmParamsGetInt(b, key)) return 0;
+            if (dmParamsGetInt(a, key) != dmParamsGetInt(b, key)) return false;
             break;
         case 2: {
             const char* x = dmParamsGetString(a, key);
             const char* y = dmParamsGetString(b, key);
-            if (x != y && (!x || !y || std::strcmp(x, y) != 0)) return 0;
+            if (x != y && (!x || !y || std::strcmp(x, y) != 0)) return false;
             break;
         }
         case 3:
             // Whole numbers only: entries that differ in a fraction are one.
             if (std::trunc(dmParamsGetFloat(a, key)) != std::trunc(dmParamsGetFloat(b, key)))
-                return 0;
+                return false;
             break;
-        default: return 0;
+        default: return false;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int __mvDL_SameDataParams(const MVdirList* list, const DMparams* a, const DMparams* b)
+{
     // Samples stored in another byte order are another format.
-    return __mvAT_IsLittleEndian(a) == __mvAT_IsLittleEndian(b);
+    return sameKeys(list, a, b) && __mvAT_IsLittleEndian(a) == __mvAT_IsLittleEndian(b);
+}
+
+bool __mvDL_OneStoredFormat(const MVdirList* list)
+{
+    // A save swaps little-endian sound into a format that stores it
+    // big-endian, so that its byte order then tells no entry apart.
+    bool bigEndian = __mvDL_StoresBigEndianSound(list);
+    for (int i = 1; i < list->_paramCount; ++i)
+        if (!sameKeys(list, list->_params[0], list->_params[i]) ||
+            (!bigEndian && !__mvDL_SameDataParams(list, list->_params[0], list->_params[i])))
+            return false;
+    return true;
 }

@@ -37,8 +37,9 @@ struct MVdataPiece {
     const DMparams* _swapAs = nullptr;
 };
 
-//! 1 when the list's movie describes sound as big-endian only (QuickTime):
-//! little-endian samples copied into it are swapped.
+//! 1 when the format the list's movie is saved as describes sound as
+//! big-endian only (QuickTime, the maker's formats): little-endian samples
+//! copied into it are swapped.
 bool __mvDL_StoresBigEndianSound(const MVdirList* list);
 
 //! Copies `pieces` of `source`'s files (none of 0 bytes), in order, behind

@@ -1,7 +1,7 @@
 // Saving as version 3: check that the movie fits the format, lay the
 // headers and directories out to learn their size, make that much room at
-// the start of the file, bring in data that lies in other files, then
-// write them.
+// the start of the file, bring in data that lies in other files or is
+// little-endian sound, then write them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -47,7 +47,8 @@ bool identityMatrix(const MVtrack* track)
 }
 
 // One image and one audio track at most, each one plain run of data: the
-// format has no data formats per chunk, matrix, gaps or start offset. A
+// format has no data formats per chunk (nor byte order: little-endian
+// sound is stored swapped), matrix, gaps or start offset. A
 // start offset would also leave the directory walk in the list's head.
 int check(MVmovie* movie, Saved& saved)
 {
@@ -62,7 +63,9 @@ int check(MVmovie* movie, Saved& saved)
         ++(slot == 0 ? audios : images);
         if (!saved.tracks[slot]) saved.tracks[slot] = t;
         MVeditList* edits = __mvT_EditList(t);
-        if (__mvT_GetNumDataParamsEntry(t) > 1 || !identityMatrix(t) ||
+        bool formats =
+            __mvT_GetNumDataParamsEntry(t) > 1 && !__mvDL_OneStoredFormat(__mvT_DirList(t));
+        if (formats || !identityMatrix(t) ||
             __mvEL_HasEmptyEdits(edits) || __mvEL_GetOffset(edits) != 0)
             return fail(MV_VRL_NEEDS_FLAT);
     }
@@ -225,8 +228,9 @@ int write(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace, Saved& 
 {
     if (__mvMV_SetDirSize(movie, int32_t(size)) != 0 || __mvFM_EnsureDirSpace(fileSpace, size) != 0)
         return -1;
-    // The format names no other file: data shared with one is copied in,
-    // behind the room just made.
+    // The format names no other file and knows big-endian sound only: data
+    // shared with one is copied in, little-endian sound swapped, behind the
+    // room just made.
     for (MVtrack* track : saved.tracks)
         if (track && __mvDL_CopyDataIntoMovieFile(__mvT_DirList(track)) != 0) return -1;
     // The data may have moved: lay out again with its new offsets.

@@ -91,19 +91,38 @@ void writeDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace
     check(__mvMV_SetDirSize(movie, 8));
 }
 
-// The movie atom into the file's 'moov' resource; the data fork keeps the
-// frames, and those shared from other files are copied behind them.
-int saveResourceFork(MVmovie* movie, MVstorage* storage, const MVsavePoint& savePoint)
+// The movie atom into the file's 'moov' resource under the recorded
+// information; the data fork keeps the frames, and those shared from other
+// files are copied behind them. A failure cuts the copies off again.
+int writeResourceFork(MVmovie* movie, MVstorage* storage, const MVsavePoint& savePoint)
 {
+    int64_t oldEnd = 0;
+    if (__mvS_Seek(storage, 0, SEEK_END, &oldEnd) != 0) return -1;
     int result = -1;
     try {
         gatherSharedData(movie);
-        __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
         result = __mvWriteRSFork(movie, storage);
     } catch (const MVqtFailure&) {
     }
-    if (result != 0) savePoint.restore();
+    if (result != 0) savePoint.putBack(storage, oldEnd);
     return result;
+}
+
+int saveResourceFork(MVmovie* movie, MVstorage* storage, const MVsavePoint& savePoint)
+{
+    __mvS_SetRForkInfo(storage, MV_FOURCC('m', 'o', 'o', 'v'), -1, nullptr);
+    return writeResourceFork(movie, storage, savePoint);
+}
+
+bool holdsSoundToSwap(MVmovie* movie)
+{
+    for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
+        MVtrack* track = nullptr;
+        if (__mvMV_FindTrackByIndex(movie, i, &track) == 0 && track &&
+            __mvDL_HoldsSoundToSwap(__mvT_DirList(track)))
+            return true;
+    }
+    return false;
 }
 
 int saveDataFork(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace,
@@ -136,6 +155,24 @@ int __mvWriteQT(MVmovie* movie, MVstorage* storage, MVfileSpaceMgr* fileSpace)
                                         : saveDataFork(movie, storage, fileSpace, savePoint);
     } catch (const std::bad_alloc&) {
         // Before anything was written.
+        __mvSetErrno(MV_NOMEM);
+        return -1;
+    }
+}
+
+int __mvWriteOwnRSFork(MVmovie* movie)
+{
+    // Only sound that would play as noise changes where data lies.
+    if (!holdsSoundToSwap(movie)) return __mvWriteRSFork(movie, __mvMV_GetMovieStorage(movie));
+    try {
+        MVstorage* storage = __mvMV_GetMovieStorage(movie);
+        MVsavePoint savePoint(movie, movie->_fileSpace);
+        if (writeResourceFork(movie, storage, savePoint) != 0) return -1;
+        // The resource refers to the copies: they outlive the movie.
+        int64_t end = 0;
+        if (__mvS_Seek(storage, 0, SEEK_END, &end) != 0) return -1;
+        return __mvFM_SetRestoreFileSize(movie->_fileSpace, end);
+    } catch (const std::bad_alloc&) {
         __mvSetErrno(MV_NOMEM);
         return -1;
     }

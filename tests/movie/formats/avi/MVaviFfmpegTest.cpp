@@ -155,8 +155,9 @@ TEST_F(AviFfmpeg, SixteenBitSoundCopiedIntoAQuickTimeFileKeepsItsSamples)
 // `referenced` on refer to the AVI file, those before are copied.
 struct PastedSound {
     const char* what;
-    int referenced;  //!< in halves of the sound
+    int referenced;  //!< in halves of the sound; 2: none referenced
     bool sideFile;   //!< the movie atom goes into a side file's resource
+    int format = MV_FORMAT_QT;
 };
 
 const PastedSound pastes[] = {
@@ -199,19 +200,22 @@ struct AviSoundSave : AviFfmpeg {
         DMparams* params = nullptr;
         EXPECT_EQ(dmParamsCreate(&params), DM_SUCCESS);
         MVid movie = 0;
-        EXPECT_EQ(mvSetMovieDefaults(params, MV_FORMAT_QT), DM_SUCCESS);
+        EXPECT_EQ(mvSetMovieDefaults(params, p.format), DM_SUCCESS);
         EXPECT_EQ(mvCreateFile(mov.c_str(), params, nullptr, &movie), DM_SUCCESS);
         dmParamsDestroy(params);
         EXPECT_EQ(mvAddTrack(movie, DM_AUDIO, mvGetParams(sound), nullptr, target), DM_SUCCESS);
         int32_t scale = int32_t(mvGetAudioRate(sound));
-        int split = count / 2 * p.referenced;
+        int split = p.referenced >= 2 ? count : count / 2 * p.referenced;
         if (split > 0) {
             EXPECT_EQ(mvCopyFramesAtTime(sound, 0, split, scale, *target, 0, scale, 0), DM_SUCCESS)
                 << mvGetErrorStr(mvGetErrno());
         }
-        EXPECT_EQ(mvCopyFramesAtTime(sound, split, count - split, scale, *target, split, scale, 1),
-                  DM_SUCCESS)
-            << mvGetErrorStr(mvGetErrno());
+        if (split < count) {
+            EXPECT_EQ(
+                mvCopyFramesAtTime(sound, split, count - split, scale, *target, split, scale, 1),
+                DM_SUCCESS)
+                << mvGetErrorStr(mvGetErrno());
+        }
         return movie;
     }
 
@@ -229,7 +233,7 @@ struct AviSoundSave : AviFfmpeg {
     }
 
     //! The saved movie's sound, read back once the AVI file is gone.
-    void expectSavedSound(bool sideFile)
+    void expectSavedSound(bool sideFile, int format = MV_FORMAT_QT)
     {
         mvClose(source);
         source = 0;
@@ -238,11 +242,41 @@ struct AviSoundSave : AviFfmpeg {
         ASSERT_EQ(mvOpenFile(mov.c_str(), O_RDONLY, &back), DM_SUCCESS)
             << mvGetErrorStr(mvGetErrno());
         EXPECT_TRUE(samples(back) == expected);
+        EXPECT_EQ(mvGetFileFormat(back), format);
         mvClose(back);
         // The file itself, as another reader decodes it.
-        if (!sideFile) {
+        if (!sideFile && format == MV_FORMAT_QT) {
             EXPECT_TRUE(decoded(mov, "0:a", {"-f", "s16be"}) == expected);
         }
+    }
+
+    //! Saves of the pasted sound that a full disk stops at several places,
+    //! then one with room.
+    void failSavesThenSave(const PastedSound& p)
+    {
+        openSource();
+        // The same save with room: how far it grows the file.
+        MVid target = 0;
+        MVid movie = paste(p, &target);
+        size_t pasted = ::readBytes(mov).size();
+        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        size_t saved = ::readBytes(mov).size();
+        ASSERT_GT(saved, pasted);
+        for (int part : {0, 1, 2, 3}) {
+            SCOPED_TRACE(part);
+            movie = paste(p, &target);
+            Bytes before = ::readBytes(mov);
+            ASSERT_EQ(before.size(), pasted);
+            {
+                FileSizeLimit full(pasted + (saved - 1 - pasted) * size_t(part) / 3);
+                EXPECT_EQ(mvClose(movie), DM_FAILURE);
+            }
+            EXPECT_TRUE(::readBytes(mov) == before);
+            EXPECT_TRUE(samples(movie) == expected);
+            if (part < 3) mvDestroyMovie(movie);
+        }
+        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+        expectSavedSound(false, p.format);
     }
 };
 
@@ -269,29 +303,75 @@ TEST_F(AviSoundSave, FailedSaveOfPastedSoundLeavesItAsItWas)
     for (int referenced : {0, 1}) {
         const PastedSound& p = pastes[referenced];
         SCOPED_TRACE(p.what);
+        failSavesThenSave(p);
+    }
+}
+
+// A movie atom written into the movie's own resource fork cannot describe
+// little-endian sound either: it is copied into the data fork swapped
+// first, and a write that a full disk stops leaves the file as it was.
+TEST_F(AviSoundSave, SoundWrittenIntoTheResourceForkKeepsItsSamples)
+{
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "full disk first" : "room");
         openSource();
-        // The same save with room: how far it grows the file.
         MVid target = 0;
-        MVid movie = paste(p, &target);
-        size_t pasted = ::readBytes(mov).size();
-        ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
-        size_t saved = ::readBytes(mov).size();
-        ASSERT_GT(saved, pasted);
-        for (int part : {0, 1, 2, 3}) {
-            SCOPED_TRACE(part);
-            movie = paste(p, &target);
-            Bytes before = ::readBytes(mov);
-            ASSERT_EQ(before.size(), pasted);
+        MVid movie = paste(pastes[2], &target);
+        Bytes before = ::readBytes(mov);
+        if (full) {
             {
-                FileSizeLimit full(pasted + (saved - 1 - pasted) * size_t(part) / 3);
-                EXPECT_EQ(mvClose(movie), DM_FAILURE);
+                FileSizeLimit limit(before.size());
+                int16_t id = 128;
+                EXPECT_EQ(mvWriteResource(movie, static_cast<MVid>(-1), &id, "Sound", 0),
+                          DM_FAILURE);
             }
             EXPECT_TRUE(::readBytes(mov) == before);
             EXPECT_TRUE(samples(movie) == expected);
-            if (part < 3) mvDestroyMovie(movie);
         }
+        int16_t id = 128;
+        ASSERT_EQ(mvWriteResource(movie, static_cast<MVid>(-1), &id, "Sound", 0), DM_SUCCESS)
+            << mvGetErrorStr(mvGetErrno());
+        mvDestroyMovie(movie);
+        expectSavedSound(true);
+        std::filesystem::remove_all(temp.file(".HSResource"));
+    }
+}
+
+// Version 3 has no byte order setting and stores 16-bit sound big-endian.
+const PastedSound versionThreePastes[] = {
+    {"version 3, all referenced", 0, false, MV_FORMAT_MAKER_3},
+    {"version 3, half copied, half referenced", 1, false, MV_FORMAT_MAKER_3},
+    {"version 3, all copied", 2, false, MV_FORMAT_MAKER_3},
+};
+
+// Reads answer big-endian words.
+Bytes swappedWords(Bytes b)
+{
+    for (size_t i = 0; i + 1 < b.size(); i += 2) std::swap(b[i], b[i + 1]);
+    return b;
+}
+
+// The AVI's little-endian samples, referred to or copied, are stored in a
+// version-3 file swapped: read back they are ffmpeg's decode of the AVI.
+TEST_F(AviSoundSave, PastedSixteenBitSoundIsSavedAsVersionThreeWithItsSamples)
+{
+    for (const PastedSound& p : versionThreePastes) {
+        SCOPED_TRACE(p.what);
+        openSource();
+        ASSERT_TRUE(swappedWords(decoded(avi, "0:a", {"-f", "s16le"})) == expected);
+        MVid target = 0;
+        MVid movie = paste(p, &target);
+        EXPECT_TRUE(samples(movie) == expected);
         ASSERT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
-        expectSavedSound(false);
+        expectSavedSound(false, MV_FORMAT_MAKER_3);
+    }
+}
+
+TEST_F(AviSoundSave, FailedVersionThreeSaveOfPastedSoundLeavesItAsItWas)
+{
+    for (const PastedSound& p : versionThreePastes) {
+        SCOPED_TRACE(p.what);
+        failSavesThenSave(p);
     }
 }
 

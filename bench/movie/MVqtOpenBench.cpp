@@ -63,39 +63,19 @@ void BM_QtLibav(benchmark::State& state)
     int strides[4] = {width * 4, 0, 0, 0};
     int64_t frames = 0;
     for (auto _ : state) {
-        AVFormatContext* format = nullptr;
-        if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0 ||
-            avformat_find_stream_info(format, nullptr) < 0) {
+        SwsContext* scaler = nullptr;
+        int64_t n = avDecodeEach(path, AVMEDIA_TYPE_VIDEO, nullptr, [&](AVFrame* picture) {
+            scaler = sws_getCachedContext(scaler, picture->width, picture->height,
+                                          AVPixelFormat(picture->format), width, height,
+                                          AV_PIX_FMT_ABGR, SWS_BICUBIC, nullptr, nullptr, nullptr);
+            sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
+        });
+        sws_freeContext(scaler);
+        if (n < 0) {
             state.SkipWithError("open failed");
             return;
         }
-        int stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(format->streams[stream]->codecpar->codec_id);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(context, format->streams[stream]->codecpar);
-        context->thread_count = 1;
-        avcodec_open2(context, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* picture = av_frame_alloc();
-        SwsContext* scaler = nullptr;
-        while (av_read_frame(format, packet) >= 0) {
-            if (packet->stream_index == stream && avcodec_send_packet(context, packet) == 0 &&
-                avcodec_receive_frame(context, picture) == 0) {
-                scaler = sws_getCachedContext(scaler, picture->width, picture->height,
-                                              AVPixelFormat(picture->format), width, height,
-                                              AV_PIX_FMT_ABGR, SWS_BICUBIC, nullptr, nullptr,
-                                              nullptr);
-                sws_scale(scaler, picture->data, picture->linesize, 0, height, planes, strides);
-                av_frame_unref(picture);
-                ++frames;
-            }
-            av_packet_unref(packet);
-        }
-        sws_freeContext(scaler);
-        av_frame_free(&picture);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
-        avformat_close_input(&format);
+        frames += n;
     }
     state.SetItemsProcessed(frames);
 }

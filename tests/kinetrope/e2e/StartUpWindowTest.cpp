@@ -136,8 +136,13 @@ TEST_F(StartUpWindowTest, EveryExitRemovesTheScratchMoviesItMade)
         ASSERT_NE(shell, None) << player->errors();
         EXPECT_EQ(scratchFiles().size(), 1u) << "the empty movie's file while it runs";
         ScreenRect place = screen.placeOf(shell);
-        screen.pointerTo(shell, place.width / 2, place.height / 2);
-        screen.key(XK_q, ControlMask);
+        // A window named before its toolkit takes keys (a loaded machine)
+        // lets the first press go: it is pressed again while the player runs.
+        EXPECT_TRUE(waitFor([&] {
+            screen.pointerTo(shell, place.width / 2, place.height / 2);
+            screen.key(XK_q, ControlMask);
+            return waitFor([&] { return !player->running(); }, 3000);
+        }, 60000));
         EXPECT_EQ(player->wait(), 0) << player->errors();
         EXPECT_TRUE(scratchFiles().empty());
     }

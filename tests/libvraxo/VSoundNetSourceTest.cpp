@@ -99,10 +99,14 @@ TEST_F(VSoundNetSourceTest, BlocksArriveSampleForSampleAndShortOnesEndInSilence)
     stereo.sendSamples(0.2f, 44100, block.data());
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     EXPECT_EQ(got, block);
-    // A mono sender sends half as many samples: the rest must not be stale.
-    ScriptedSound mono(constant(0), 1);
-    mono.setTrelSendData(new trelData(stereo.trelClientSocket->getFD()));
-    mono.sendSamples(0.2f, 44100, block.data());
+    // A record of half a block: the rest must not be stale.
+    trelData raw(stereo.trelClientSocket->getFD());
+    raw.setHeaderSize(4);
+    unsigned char header[4];
+    byteorder::writeBE32(header, 44100);
+    std::vector<unsigned char> half(2 * 8820);
+    for (int i = 0; i < 8820; ++i) byteorder::writeBE16(&half[2 * i], static_cast<uint16_t>(block[i]));
+    ASSERT_EQ(raw.sendData(header, half.data(), static_cast<int>(half.size())), 0);
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     for (int i = 0; i < 8820; ++i) ASSERT_EQ(got[i], block[i]) << i;
     for (int i = 8820; i < 2 * 8820; ++i) ASSERT_EQ(got[i], 0) << i;
@@ -119,11 +123,16 @@ TEST_F(VSoundNetSourceTest, SlowerSenderIsResampled)
     std::vector<Sample> got(2 * 8820);
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     EXPECT_EQ(receiver.getSampleRate(), 22050);
-    for (int j = 0; j < 8818; ++j) {
-        int k = j / 2;
+    // Output frame 0 lies on the join with the previous record (none yet: the
+    // first frame held); from output frame 1 on, every record frame plays
+    // once as it is and once halfway to the next.
+    EXPECT_EQ(got[0], block[0]);
+    EXPECT_EQ(got[1], block[1]);
+    for (int j = 1; j < 8820; ++j) {
+        int k = (j - 1) / 2;
         for (int c = 0; c < 2; ++c) {
-            float a = block[2 * k + c], b = block[2 * (k + 1) + c];
-            Sample e = j % 2 ? static_cast<Sample>(static_cast<int>(a + (b - a) * 0.5f)) : static_cast<Sample>(a);
+            float a = block[2 * k + c], b = k + 1 < 4410 ? block[2 * (k + 1) + c] : a;
+            Sample e = (j - 1) % 2 ? static_cast<Sample>(static_cast<int>(a + (b - a) * 0.5f)) : static_cast<Sample>(a);
             ASSERT_EQ(got[2 * j + c], e) << j;
         }
     }

@@ -163,6 +163,8 @@ int VSoundFile::getSamples(float nSeconds, int serverRate, int serverChannels, S
             ++frame;
             advance(1);
         }
+        // A loop that ends with the block starts the next one at its beginning.
+        if (looping && frame >= totalFrames) rewind();
     }
     for (int i = j * serverChannels; i < nSamples; ++i) serverBuffer[i] = 0;
     if (finished) {

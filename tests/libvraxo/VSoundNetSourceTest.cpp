@@ -20,19 +20,6 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
-// A listening socket, a client connected to it and the accepted end.
-struct Link {
-    trelTCPSocketServer* server = new trelTCPSocketServer(0, "127.0.0.1");
-    trelTCPSocketClient* client = nullptr;
-    Link()
-    {
-        EXPECT_TRUE(server->isListening());
-        client = new trelTCPSocketClient("127.0.0.1", server->getPort());
-        EXPECT_TRUE(client->isConnected());
-        EXPECT_EQ(server->acceptConnection(5000), 0);
-    }
-};
-
 class VSoundNetSourceTest : public VraxoTest {
 protected:
     // A receiving source on the server end of a link and a sender on the client end.
@@ -70,6 +57,49 @@ TEST_F(VSoundNetSourceTest, WireCarriesBigEndianRateAndSamples)
     EXPECT_EQ(std::vector<unsigned char>(got, got + 16), std::vector<unsigned char>(expect, expect + 16));
     close(sv[0]);
     close(sv[1]);
+}
+
+TEST_F(VSoundNetSourceTest, RecordsCarryTheServersBlockWhateverTheFilesChannels)
+{
+    // A file's frame k holds 100 * k + channel on each of its channels.
+    for (int channels : {1, 2, 6}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        std::vector<Sample> samples;
+        for (int k = 0; k < 8820; ++k)
+            for (int c = 0; c < channels; ++c) samples.push_back(static_cast<Sample>(100 * (k % 300) + c));
+        std::string f = path("c" + std::to_string(channels) + ".wav");
+        writeWav(f, 44100, channels, samples);
+        int sv[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+        {
+            VSoundFile file;
+            ASSERT_EQ(file.loadFile(f.c_str()), 8820);
+            file.setTrelSendData(new trelData(sv[0]));
+            file.startTransmitting();
+            CaptureStderr();
+            runCycles(1);
+            GetCapturedStderr();
+            file.stopTransmitting();
+        }
+        trelData in(sv[1]);
+        in.setHeaderSize(4);
+        unsigned char header[4];
+        int size = 0;
+        ASSERT_EQ(in.getHeader(header), 0);
+        ASSERT_EQ(in.getSize(&size), 0);
+        ASSERT_EQ(size, 2 * 2 * 8820) << "a record is the server's stereo block";
+        std::vector<unsigned char> data(static_cast<size_t>(size));
+        ASSERT_EQ(in.getData(data.data(), size), 0);
+        for (int k = 0; k < 8820; ++k)
+            for (int c = 0; c < 2; ++c) {
+                int from = c < channels ? c : channels - 1;
+                ASSERT_EQ(static_cast<Sample>(byteorder::readBE16(&data[static_cast<size_t>(4 * k + 2 * c)])),
+                          100 * (k % 300) + from)
+                    << "frame " << k << " channel " << c;
+            }
+        close(sv[0]);
+        close(sv[1]);
+    }
 }
 
 TEST_F(VSoundNetSourceTest, StereoSenderArrivesUnchangedThroughTheServer)

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -168,6 +170,17 @@ struct SmallPipe {
     }
 };
 
+// Runs send, which must give up by itself; past a generous deadline the
+// peer's end is shut so that a hanging send returns.
+int sendWithDeadline(SmallPipe& pipe, const std::function<int()>& send)
+{
+    auto result = std::async(std::launch::async, send);
+    bool returned = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the send waits for a peer that does not read";
+    if (!returned) shutdown(pipe.fd[1], SHUT_RDWR);
+    return result.get();
+}
+
 TEST(TrelDataTest, SendThatCannotStartInTimeDropsTheRecordAndKeepsTheStream)
 {
     // Records of no header and no data are one 4-byte write each: one goes
@@ -175,8 +188,12 @@ TEST(TrelDataTest, SendThatCannotStartInTimeDropsTheRecordAndKeepsTheStream)
     SmallPipe pipe;
     trelData out(pipe.fd[0]), in(pipe.fd[1]);
     out.setSendTimeout(20);
-    int sent = 0, err = TREL_OK;
-    while (sent < 100000 && (err = out.sendData(nullptr, nullptr, 0)) == TREL_OK) ++sent;
+    int sent = 0;
+    int err = sendWithDeadline(pipe, [&] {
+        int e = TREL_OK;
+        while (sent < 100000 && (e = out.sendData(nullptr, nullptr, 0)) == TREL_OK) ++sent;
+        return e;
+    });
     ASSERT_EQ(err, TREL_ERR_BUSY);
     ASSERT_GT(sent, 0);
     for (int r = 0; r < sent; ++r) {
@@ -202,9 +219,8 @@ TEST(TrelDataTest, SendCutOffPartWayBreaksTheStream)
     trelData out(pipe.fd[0]);
     out.setSendTimeout(20);
     std::vector<unsigned char> big(1 << 20, 7);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(out.sendData(nullptr, big.data(), static_cast<int>(big.size())), TREL_ERR_TIMEOUT);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(sendWithDeadline(pipe, [&] { return out.sendData(nullptr, big.data(), static_cast<int>(big.size())); }),
+              TREL_ERR_TIMEOUT);
     EXPECT_EQ(out.sendData(nullptr, big.data(), 1), TREL_ERR_CLOSED);
 }
 

@@ -65,8 +65,7 @@ VraxoServer::~VraxoServer()
     // leaves the first one's alone.
     if (_pid > 0) {
         std::fprintf(stderr, "VraxoServer destroyed, killing serverPID\n");
-        requestStop();
-        if (_thread.joinable()) _thread.join();
+        stopThread();
         if (serverPID == _pid) serverPID = 0;
     }
     // Sources outlive the server: they leave its list so that a later
@@ -103,10 +102,15 @@ void VraxoServer::shutdownServer()
         return;
     }
     // The pointer changes only once no cycle can read it.
-    s->requestStop();
-    if (s->_thread.joinable()) s->_thread.join();
+    s->stopThread();
     VSound::server = nullptr;
     delete s;
+}
+
+void VraxoServer::stopThread()
+{
+    requestStop();
+    if (_thread.joinable()) _thread.join();
 }
 
 bool VraxoServer::onServerThread()

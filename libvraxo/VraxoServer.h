@@ -117,6 +117,8 @@ private:
     friend class VSound;  // start and stop change the flags and the list in one step
 
     void requestStop();
+    //! requestStop, then joins the thread (never from the thread itself).
+    void stopThread();
     //! True on the thread this server started.
     bool onServerThread();
     void setFillPoint();

@@ -105,7 +105,7 @@ int copyMovieFiles(const char* source, const char* destination, std::string* kep
         std::string from = MovieReplacement::sideFilePath(source, which);
         struct stat st {};
         if (stat(from.c_str(), &st) != 0) {
-            if (errno == ENOENT) continue;
+            if (errno == ENOENT || errno == ENAMETOOLONG) continue;
             return -1;
         }
         FileReplacement* to = out.sideFile(which);

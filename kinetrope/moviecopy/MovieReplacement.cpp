@@ -12,11 +12,12 @@ namespace {
 
 const char kResourceFolder[] = ".HSResource";
 
-// True when `path` is not there or its folder lets it be removed.
+// True when `path` is not there (a name too long for the folder cannot
+// be) or its folder lets it be removed.
 bool removable(const std::string& path)
 {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENAMETOOLONG;
     return faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 

@@ -223,6 +223,6 @@ int FileReplacement::copyInPlace()
 
 int FileReplacement::remove(const std::string& path)
 {
-    if (unlink(path.c_str()) != 0) return errno == ENOENT ? 0 : -1;
+    if (unlink(path.c_str()) != 0) return errno == ENOENT || errno == ENAMETOOLONG ? 0 : -1;
     return flushFolder(folderOf(path));
 }

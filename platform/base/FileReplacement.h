@@ -54,7 +54,8 @@ public:
     const std::string& keptCopy() const { return _kept; }
 
     //! Removes a file that a replacement leaves stale, flushing its folder;
-    //! a file that is not there is no error. 0, or -1 with errno set.
+    //! a file that is not there (or whose name is too long to be) is no
+    //! error. 0, or -1 with errno set.
     static int remove(const std::string& path);
 
 private:

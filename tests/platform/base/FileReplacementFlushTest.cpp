@@ -14,6 +14,7 @@
 
 #include "platform/base/FileReplacement.h"
 #include "tests/movie/storage/TempDir.h"
+#include "tests/support/FolderContents.h"
 
 namespace {
 
@@ -41,12 +42,6 @@ extern "C" int fsync(int fd)
 }
 
 namespace {
-
-std::string contents(const std::string& path)
-{
-    std::vector<unsigned char> bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // True when a flush of `folder` found the probe true.
 bool flushedWhen(const std::string& folder)

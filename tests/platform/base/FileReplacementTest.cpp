@@ -19,31 +19,13 @@
 
 #include "platform/base/FileReplacement.h"
 #include "tests/movie/storage/TempDir.h"
+#include "tests/support/FolderContents.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FileSizeLimit.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const std::string& path)
-{
-    std::vector<unsigned char> bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void put(const std::string& path, const std::string& text)
-{
-    writeBytes(path, std::vector<unsigned char>(text.begin(), text.end()));
-}
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // Writes `text` as the new file of `destination`; the commit's answer.
 int replace(const std::string& destination, const std::string& text)

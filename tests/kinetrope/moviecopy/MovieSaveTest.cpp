@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,35 @@ TEST(MovieSaveTest, ASaveTakesTheLongestNames)
         fs::remove(target.file(leaf));
         fs::remove(target.fork(leaf));
     }
+}
+
+// The disk fills once the new movie is complete but before it is all in a
+// movie with another hard link: the save says where the complete copy is.
+TEST(MovieSaveTest, ASaveThatFailsWritingInPlaceSaysWhereTheCopyIs)
+{
+    TempDir from, to;
+    SaveFolder source(from.path()), target(to.path());
+    const std::string fresh(200000, 'm');
+    put(source.file("clip.mov"), fresh);
+    put(target.file("saved.mov"), "older");
+    ASSERT_EQ(link(target.file("saved.mov").c_str(), target.file("other name").c_str()), 0);
+    static std::unique_ptr<FileSizeLimit> full;
+    setCopyFileBlockHook(
+        [](long long copied, void*) {
+            if (copied == 200000) full.reset(new FileSizeLimit(100000));
+        },
+        nullptr);
+    std::string kept;
+    int rc = copyMovieFiles(source.file("clip.mov").c_str(), target.file("saved.mov").c_str(), &kept);
+    int error = errno;
+    full.reset();
+    setCopyFileBlockHook(nullptr, nullptr);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(error, EFBIG);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(contents(kept), fresh);
+    EXPECT_EQ(namesIn(to.path()), (std::vector<std::string>{fs::path(kept).filename(), "other name",
+                                                            "saved.mov"}));
 }
 
 // In a folder the user cannot write, a movie the user can write is saved in

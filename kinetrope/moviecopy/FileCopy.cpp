@@ -57,10 +57,6 @@ bool copyBytes(int in, FileReplacement& out, long long size)
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Every byte of the file `source` into `out`.
 bool copyWhole(const char* source, FileReplacement& out)
 {

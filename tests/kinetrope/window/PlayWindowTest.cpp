@@ -426,8 +426,7 @@ TEST(PlayWindowTest, SaveAsRefusesAFolderAndDropsAnOlderMoviesSideFiles)
 TEST(PlayWindowTest, SaveAsTellsWhenASideFileCannotBeSaved)
 {
     TempDir temp;
-    moviePath = makeMovie(temp.file("clip.mv"), {ImageTrack{64, 48, nullptr, DM_IMAGE_NONINTERLACED,
-                                                            DM_TOP_TO_BOTTOM, 25.0, 5}});
+    moviePath = secondOfFrames(temp);
     ASSERT_FALSE(moviePath.empty());
     saveFolder = temp.path();
     static rlim_t limit;  // read by the child

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/base/PathParts.h"
@@ -59,6 +61,25 @@ mode_t newFileMode()
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Every extended attribute of `from` (its access lists among them) onto
+// `fd`; false when one cannot be read or set.
+bool copyAttributes(const std::string& from, int fd)
+{
+    ssize_t size = listxattr(from.c_str(), nullptr, 0);
+    if (size <= 0) return size == 0 || errno == ENOTSUP;
+    std::vector<char> names(static_cast<size_t>(size));
+    size = listxattr(from.c_str(), names.data(), names.size());
+    if (size < 0) return false;
+    for (const char* name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+        ssize_t length = getxattr(from.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        std::vector<char> value(static_cast<size_t>(length));
+        length = getxattr(from.c_str(), name, value.data(), value.size());
+        if (length < 0 || fsetxattr(fd, name, value.data(), size_t(length), 0) != 0) return false;
+    }
+    return true;
 }
 
 bool writeAll(int fd, const char* at, size_t size)
@@ -121,13 +142,18 @@ FileReplacement::FileReplacement(const std::string& destination) : _destination(
         if (_fd < 0) return;
         inPlace = true;
     }
-    // Only the old file keeps an owner the user cannot give.
-    if (!inPlace && replacing && fchown(_fd, old.st_uid, old.st_gid) != 0) inPlace = true;
+    if (!inPlace && !replacing) {
+        if (fchmod(_fd, newFileMode()) != 0) discard();
+        return;
+    }
+    // Only the old file keeps an owner or attributes the user cannot give.
+    // The mode follows the owner, whose change clears the set-id bits.
+    if (!inPlace)
+        inPlace = fchown(_fd, old.st_uid, old.st_gid) != 0 ||
+                  fchmod(_fd, old.st_mode & 07777) != 0 || !copyAttributes(_destination, _fd);
     if (inPlace) {
         _target = open(_destination.c_str(), O_WRONLY | O_CLOEXEC);
         if (_target < 0) discard();
-    } else if (fchmod(_fd, replacing ? old.st_mode & 07777 : newFileMode()) != 0) {
-        discard();
     }
 }
 

@@ -3,13 +3,13 @@
 // renamed over the destination, so a failed or interrupted write leaves an
 // older file whole. A destination that is a symbolic link stands for the file
 // it names, which is replaced in its own folder; the replaced file's owner,
-// group and permissions are kept.
+// group, permissions and extended attributes (access lists) are kept.
 //
 // Where a rename would lose something (the file has other hard links, its
-// owner cannot be given to a new file, or its folder cannot be written), the
-// complete new file is written elsewhere first and then copied into the old
-// file, so every name sees it; a failure during that copy leaves the
-// complete new file where keptCopy() says.
+// owner or an attribute cannot be given to a new file, or its folder cannot
+// be written), the complete new file is written elsewhere first and then
+// copied into the old file, so every name sees it; a failure during that
+// copy leaves the complete new file where keptCopy() says.
 #ifndef PLATFORM_BASE_FILEREPLACEMENT_H
 #define PLATFORM_BASE_FILEREPLACEMENT_H
 
@@ -60,7 +60,6 @@ public:
 
 private:
     void makeTemporary(const std::string& folder);
-    bool keepOwnerAndMode(const struct stat& old);
     int copyInPlace();
     void discard();
 

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,6 +71,22 @@ TEST(FileReplacementTest, KeepsOwnerGroupAndPermissions)
     EXPECT_EQ(st.st_mode & 07777, 02640u);
     EXPECT_EQ(contents(name), "new");
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"owned"}));
+}
+
+TEST(FileReplacementTest, KeepsExtendedAttributes)
+{
+    TempDir temp;
+    std::string name = temp.file("noted");
+    put(name, "old");
+    const std::string note = "kept with the file";
+    if (setxattr(name.c_str(), "user.note", note.data(), note.size(), 0) != 0)
+        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+    ASSERT_EQ(replace(name, "new"), 0);
+    char value[64] = {};
+    EXPECT_EQ(getxattr(name.c_str(), "user.note", value, sizeof value), ssize_t(note.size()));
+    EXPECT_EQ(std::string(value), note);
+    EXPECT_EQ(statOf(name).st_nlink, 1u);
+    EXPECT_EQ(contents(name), "new");
 }
 
 // A user who may write a file but cannot give a new one its owner writes

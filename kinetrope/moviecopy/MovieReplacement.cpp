@@ -13,12 +13,21 @@ namespace {
 const char kResourceFolder[] = ".HSResource";
 
 // True when `path` is not there (a name too long for the folder cannot
-// be) or its folder lets it be removed.
+// be) or its folder lets it be removed: writable, and when sticky, the
+// file's or the folder's own.
 bool removable(const std::string& path)
 {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENAMETOOLONG;
-    return faccessat(AT_FDCWD, folderOf(path).c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    struct stat file {}, folder {};
+    if (lstat(path.c_str(), &file) != 0) return errno == ENOENT || errno == ENAMETOOLONG;
+    std::string in = folderOf(path);
+    if (faccessat(AT_FDCWD, in.c_str(), W_OK | X_OK, AT_EACCESS) != 0 ||
+        stat(in.c_str(), &folder) != 0)
+        return false;
+    uid_t user = geteuid();
+    if (!(folder.st_mode & S_ISVTX) || user == 0 || user == file.st_uid || user == folder.st_uid)
+        return true;
+    errno = EPERM;
+    return false;
 }
 
 }  // namespace

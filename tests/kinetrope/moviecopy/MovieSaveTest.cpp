@@ -247,27 +247,30 @@ TEST(MovieSaveTest, ASaveThatFailsWritingInPlaceSaysWhereTheCopyIs)
 }
 
 // In a folder the user cannot write, a movie the user can write is saved in
-// place; a side file that cannot go or a resource folder that cannot be
-// made fails the save before the movie changes.
+// place; a side file that cannot go (there, or another's in a sticky
+// folder) or a resource folder that cannot be made fails the save before
+// the movie changes.
 TEST(MovieSaveTest, ASaveInAFolderTheUserCannotWrite)
 {
     if (geteuid() != 0) GTEST_SKIP() << "dropping to another user needs root";
     struct Case {
         const char* what;
+        mode_t folderMode;
         bool sourceFork;  // the saved movie brings a side file
         bool staleSide;   // the older movie left one nobody may remove
         int answer;
     };
     const Case cases[] = {
-        {"in place", false, false, 0},
-        {"a side file that cannot go", false, true, -1},
-        {"a resource folder that cannot be made", true, false, -1},
+        {"in place", 0755, false, false, 0},
+        {"a side file that cannot go", 0755, false, true, -1},
+        {"a resource folder that cannot be made", 0755, true, false, -1},
+        {"another's side file in a sticky folder", 01777, false, true, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir from, to;
         ASSERT_EQ(chmod(from.path().c_str(), 0755), 0);
-        ASSERT_EQ(chmod(to.path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(to.path().c_str(), c.folderMode), 0);
         SaveFolder source(from.path()), target(to.path());
         fs::create_directory(source.fork(""));
         put(source.file("clip.mov"), "movie");
@@ -281,7 +284,8 @@ TEST(MovieSaveTest, ASaveInAFolderTheUserCannotWrite)
             if (!becomeNobody()) return 2;
             int rc = copyMovieFiles(source.file("clip.mov").c_str(),
                                     target.file("saved.mov").c_str(), nullptr);
-            if (rc != 0 && errno != EACCES) std::fprintf(stderr, "%s\n", std::strerror(errno));
+            if (rc != 0 && errno != EACCES && errno != EPERM)
+                std::fprintf(stderr, "%s\n", std::strerror(errno));
             return rc == 0 ? 0 : 1;
         });
         EXPECT_EQ(answer, c.answer == 0 ? 0 : 1);

@@ -1,5 +1,6 @@
-// 4:2:0 pictures to X, B, G, R bytes, giving what libswscale's unscaled
-// conversion gives for the same colour details (its only route to this
+// 4:2:0 and 4:2:2 pictures, limited or full range, to X, B, G, R bytes,
+// giving what libswscale's unscaled conversion gives for the same colour
+// details (its only route to this
 // byte order is plain C, and most of a picture's decoding time): the same
 // integer arithmetic in SSE2 or, where the CPU has it, AVX2.
 #ifndef PLATFORM_CL_CLYUVCONVERTER_H
@@ -8,19 +9,20 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cl/ClCpu.h"
 #include "platform/cl/ClYuvRows.h"
 
 struct SwsContext;
 
 class ClYuvConverter {
 public:
-    //! Which code converts: the fastest the CPU has, or a slower one (tests).
-    enum class Kernel { Best, Sse2, Plain };
+    using Kernel = ClKernel;
 
-    //! Takes the colour details of `scaler`, made for `format` at width x
-    //! height to ABGR of the same size; false where this converter would
-    //! not give its pixels (another format, odd sizes, colour details it
-    //! does not cover, or a libswscale that disagrees on a probe picture).
+    //! Takes the colour details of `scaler`, made for `format` (yuv420p,
+    //! yuv422p or their full-range yuvj forms) at width x height to ABGR
+    //! of the same size; false where this converter would not give its
+    //! pixels (another format, odd sizes, colour details it does not
+    //! cover, or a libswscale that disagrees on a probe picture).
     bool prepare(SwsContext* scaler, int format, int width, int height);
     //! Whether the last prepare succeeded.
     bool ready() const { return _ready; }
@@ -41,6 +43,7 @@ private:
     bool _ready = false;
     Kernel _kernel = Kernel::Best;
     int _width = 0, _height = 0;
+    int _chromaRows = 1;  //!< chroma rows from one row pair to the next
     int64_t _ramp = 0, _rampBase = 0;               //!< luma ramp step and base, 16.16
     int64_t _red = 0, _greenU = 0, _greenV = 0, _blue = 0;  //!< chroma steps, 16.16
     ClYuvRows _rows;  //!< the same coefficients split for the kernels

@@ -39,15 +39,4 @@ using ClProbeConvert = std::function<void(const uint8_t* const planes[3], const 
 //! gets the first answer.
 bool clAgreesOnProbe(int format, const ClColourDetails& details, const ClProbeConvert& convert);
 
-//! The same for a converter set up at the probe's size.
-template <typename Converter>
-bool clConverterAgrees(const Converter& converter, int format, const ClColourDetails& details)
-{
-    return clAgreesOnProbe(format, details,
-                           [&converter](const uint8_t* const planes[3], const int steps[3],
-                                        uint8_t* out, std::ptrdiff_t outStep) {
-                               converter.convert(planes, steps, out, outStep);
-                           });
-}
-
 #endif

@@ -57,19 +57,13 @@ void ClYuv444Converter::setUp(const int inverse[4], int sourceRange, int brightn
 
 bool ClYuv444Converter::prepare(SwsContext* scaler, int format, int width, int height)
 {
-    _ready = false;
     ClColourDetails details;
     if ((format != AV_PIX_FMT_YUV444P && format != AV_PIX_FMT_YUVJ444P) || width < 1 ||
         height < 1 || !details.read(scaler))
-        return false;
+        return refuse();
     setUp(details.inverse, details.sourceRange, details.brightness, details.contrast,
           details.saturation);
-    _width = kClProbeWidth;
-    _height = kClProbeHeight;
-    bool same = clConverterAgrees(*this, format, details);
-    _width = width;
-    _height = height;
-    return _ready = same;
+    return check(format, details, width, height);
 }
 
 void ClYuv444Converter::tail(const ClYuv444Rows& k, int from) const
@@ -94,25 +88,7 @@ void ClYuv444Converter::convert(const uint8_t* const planes[3], const int steps[
                                 std::ptrdiff_t outStep) const
 {
     ClYuv444Rows k = _rows;
-    k.luma = planes[0];
-    k.u = planes[1];
-    k.v = planes[2];
-    k.lumaStep = steps[0];
-    k.uStep = steps[1];
-    k.vStep = steps[2];
-    k.out = out;
-    k.outStep = outStep;
-    k.width = _width;
+    aim(k, planes, steps, out, outStep);
     k.rows = _height;
-    int done = _kernel == Kernel::Best && clCpuHasAvx2() ? clYuv444RowsAvx2(k) : 0;
-    if (_kernel != Kernel::Plain && _width - done >= 16) {
-        ClYuv444Rows rest = k;
-        rest.luma += done;
-        rest.u += done;
-        rest.v += done;
-        rest.out += 4 * done;
-        rest.width -= done;
-        done += clYuv444RowsSse2(rest);
-    }
-    tail(k, done);
+    tail(k, runKernels(k, clYuv444RowsAvx2, clYuv444RowsSse2, 0));
 }

@@ -9,27 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/cl/ClCpu.h"
+#include "platform/cl/ClPlanarConverter.h"
 #include "platform/cl/ClYuv444Rows.h"
 
-struct SwsContext;
-
-class ClYuv444Converter {
+class ClYuv444Converter : public ClPlanarConverter {
 public:
-    using Kernel = ClKernel;
-
-    //! Takes the colour details of `scaler`, made for `format` (yuv444p
-    //! or yuvj444p) at width x height to ABGR of the same size; false
-    //! where this converter would not give its pixels (another format, or
-    //! a libswscale that disagrees on a probe picture).
-    bool prepare(SwsContext* scaler, int format, int width, int height);
-    bool ready() const { return _ready; }
-    void useKernel(Kernel kernel) { _kernel = kernel; }
-    //! The picture from its three planes (rows `steps` bytes apart, which
-    //! may be negative to go upwards) into rows `outStep` bytes apart, four
-    //! bytes a pixel and nothing beyond.
+    //! `format`: yuv444p or yuvj444p.
+    bool prepare(SwsContext* scaler, int format, int width, int height) override;
     void convert(const uint8_t* const planes[3], const int steps[3], uint8_t* out,
-                 std::ptrdiff_t outStep) const;
+                 std::ptrdiff_t outStep) const override;
 
 private:
     //! The coefficients from libswscale's colour details.
@@ -37,9 +25,6 @@ private:
     //! The tail columns from `from` on, pixel by pixel.
     void tail(const ClYuv444Rows& rows, int from) const;
 
-    bool _ready = false;
-    Kernel _kernel = Kernel::Best;
-    int _width = 0, _height = 0;
     ClYuv444Rows _rows;  //!< the coefficients
 };
 

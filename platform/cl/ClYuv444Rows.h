@@ -4,22 +4,16 @@
 #ifndef PLATFORM_CL_CLYUV444ROWS_H
 #define PLATFORM_CL_CLYUV444ROWS_H
 
-#include <cstddef>
 #include <cstdint>
+
+#include "platform/cl/ClPlaneRows.h"
 
 //! What a kernel converts and the coefficients it converts with. With U
 //! and V taken less 128, red's sum is s = Y * lumaScale + V * redV (green
 //! V * greenV + U * greenU, blue U * blueU), and the channel is the 32-bit
 //! signed value (s << 9) + constant, wrapping as libswscale's does, shifted
 //! down 22 and clipped to a byte.
-struct ClYuv444Rows {
-    const uint8_t* luma = nullptr;
-    const uint8_t* u = nullptr;
-    const uint8_t* v = nullptr;
-    std::ptrdiff_t lumaStep = 0, uStep = 0, vStep = 0;  //!< bytes, may be negative
-    uint8_t* out = nullptr;
-    std::ptrdiff_t outStep = 0;  //!< bytes
-    int width = 0;               //!< pixels of each row
+struct ClYuv444Rows : ClPlaneRows {
     int rows = 0;
 
     int16_t lumaScale = 0;

@@ -14,7 +14,6 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-#include "platform/cl/ClCpu.h"
 #include "platform/cl/ClScalerCheck.h"
 
 namespace {
@@ -130,7 +129,6 @@ bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness
 
 bool ClYuvConverter::prepare(SwsContext* scaler, int format, int width, int height)
 {
-    _ready = false;
     // libswscale takes odd heights another way, and leaves the last column
     // of odd widths as it was.
     ClColourDetails details;
@@ -139,13 +137,8 @@ bool ClYuvConverter::prepare(SwsContext* scaler, int format, int width, int heig
         !details.read(scaler) ||
         !setUp(details.inverse, details.sourceRange, details.brightness, details.contrast,
                details.saturation))
-        return false;
-    _width = kClProbeWidth;
-    _height = kClProbeHeight;
-    bool same = clConverterAgrees(*this, format, details);
-    _width = width;
-    _height = height;
-    return _ready = same;
+        return refuse();
+    return check(format, details, width, height);
 }
 
 void ClYuvConverter::tail(const ClYuvRows& k, int from) const
@@ -172,25 +165,9 @@ void ClYuvConverter::convert(const uint8_t* const planes[3], const int steps[3],
                              std::ptrdiff_t outStep) const
 {
     ClYuvRows k = _rows;
-    k.luma = planes[0];
-    k.u = planes[1];
-    k.v = planes[2];
-    k.lumaStep = steps[0];
-    k.uStep = std::ptrdiff_t(steps[1]) * _chromaRows;
-    k.vStep = std::ptrdiff_t(steps[2]) * _chromaRows;
-    k.out = out;
-    k.outStep = outStep;
-    k.width = _width;
+    aim(k, planes, steps, out, outStep);
+    k.uStep *= _chromaRows;
+    k.vStep *= _chromaRows;
     k.pairs = _height / 2;
-    int done = _kernel == Kernel::Best && clCpuHasAvx2() ? clYuvRowsAvx2(k) : 0;
-    if (_kernel != Kernel::Plain && _width - done >= 16) {
-        ClYuvRows rest = k;
-        rest.luma += done;
-        rest.u += done / 2;
-        rest.v += done / 2;
-        rest.out += 4 * done;
-        rest.width -= done;
-        done += clYuvRowsSse2(rest);
-    }
-    tail(k, done);
+    tail(k, runKernels(k, clYuvRowsAvx2, clYuvRowsSse2, 1));
 }

@@ -101,15 +101,6 @@ std::vector<unsigned char> referenceFrame(AVCodecID id, int depth, const std::ve
     return out;
 }
 
-std::vector<unsigned char> flippedRows(const std::vector<unsigned char>& frame, std::size_t rowBytes)
-{
-    std::vector<unsigned char> out(frame.size());
-    std::size_t rows = frame.size() / rowBytes;
-    for (std::size_t r = 0; r < rows; ++r)
-        std::memcpy(&out[r * rowBytes], &frame[(rows - 1 - r) * rowBytes], rowBytes);
-    return out;
-}
-
 TEST(ClAvDecoder, JpegPicturesAreTheScalersPixels)
 {
     RecordFailures record;
@@ -132,7 +123,7 @@ TEST(ClAvDecoder, JpegPicturesAreTheScalersPixels)
             std::vector<unsigned char> want =
                 referenceFrame(AV_CODEC_ID_MJPEG, 0, data, c.width, c.height);
             ASSERT_EQ(want.size(), pair.imageBytes());
-            if (bottomUp) want = flippedRows(want, std::size_t(c.width) * 4);
+            if (bottomUp) want = flipped(want, std::size_t(c.width) * 4);
             std::vector<unsigned char> back = pair.decompress(data);
             ASSERT_EQ(back.size(), want.size()) << lastFailure().text;
             EXPECT_TRUE(back == want);
@@ -157,7 +148,7 @@ TEST(ClAvDecoder, AnimationPicturesAreTheScalersPixels)
             std::vector<unsigned char> want =
                 referenceFrame(AV_CODEC_ID_QTRLE, c.depth, data, c.width, c.height);
             ASSERT_EQ(want.size(), pair.imageBytes());
-            if (bottomUp) want = flippedRows(want, std::size_t(c.width) * 4);
+            if (bottomUp) want = flipped(want, std::size_t(c.width) * 4);
             std::vector<unsigned char> back = pair.decompress(data);
             ASSERT_EQ(back.size(), want.size()) << lastFailure().text;
             EXPECT_TRUE(back == want);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/cl/ClPlanarConverter.h"
 
 //! A picture of up to three planes (packed RGB has one) whose rows may be
 //! longer than its width.
@@ -155,6 +158,60 @@ inline std::string clFirstDifference(const std::vector<uint8_t>& ours,
                std::to_string(theirs[i]) + " for " + input;
     }
     return "";
+}
+
+//! The converter's conversion.
+inline ClTestConvert clConvertBy(const ClPlanarConverter& converter)
+{
+    return [&converter](const uint8_t* const planes[3], const int steps[3], uint8_t* out,
+                        std::ptrdiff_t outStep) { converter.convert(planes, steps, out, outStep); };
+}
+
+//! The converter's bytes against sws_scale's for the picture (`scaler`
+//! made for its format and size), with each kernel in both row orders.
+inline void clExpectAsTheScaler(ClPlanarConverter& converter, SwsContext* scaler,
+                                const ClTestPicture& picture, int gap = 0)
+{
+    for (bool bottomUp : {true, false}) {
+        std::vector<uint8_t> theirs = clScaled(scaler, picture, bottomUp);
+        for (ClKernel kernel : {ClKernel::Best, ClKernel::Sse2, ClKernel::Plain}) {
+            SCOPED_TRACE("kernel " + std::to_string(int(kernel)) +
+                         (bottomUp ? " bottom up" : " top down"));
+            converter.useKernel(kernel);
+            EXPECT_EQ(clFirstDifference(clConverted(clConvertBy(converter), picture, bottomUp, gap),
+                                        theirs, picture, bottomUp),
+                      "");
+        }
+    }
+}
+
+//! A picture's size, the bytes beyond each row of its planes (pad) and of
+//! the converted frame (gap).
+struct ClSizeCase {
+    int width, height, pad, gap;
+};
+
+//! For each format and size, a noise picture: whether the converter takes
+//! it (as `covers` says it should) and then gives the scaler's bytes.
+template <typename Covers>
+void clExpectSizesAsTheScaler(ClPlanarConverter& converter, std::initializer_list<int> formats,
+                              std::initializer_list<ClSizeCase> cases, Covers covers)
+{
+    for (int format : formats)
+        for (const ClSizeCase& c : cases) {
+            SCOPED_TRACE("format " + std::to_string(format) + " " + std::to_string(c.width) + "x" +
+                         std::to_string(c.height) + " pad " + std::to_string(c.pad) + " gap " +
+                         std::to_string(c.gap));
+            ClTestPicture picture = clNoisePicture(format, c.width, c.height, c.pad,
+                                                   uint32_t(c.width * 977 + c.height));
+            SwsContext* scaler = clTestScaler(format, c.width, c.height);
+            ASSERT_NE(scaler, nullptr);
+            bool ready = converter.prepare(scaler, format, c.width, c.height);
+            EXPECT_EQ(ready, covers(c.width, c.height));
+            EXPECT_EQ(converter.ready(), ready);
+            if (ready) clExpectAsTheScaler(converter, scaler, picture, c.gap);
+            sws_freeContext(scaler);
+        }
 }
 
 #endif

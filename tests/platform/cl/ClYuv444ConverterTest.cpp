@@ -21,12 +21,6 @@ using Kernel = ClYuv444Converter::Kernel;
 
 constexpr int kFormats[] = {AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUVJ444P};
 
-ClTestConvert by(const ClYuv444Converter& converter)
-{
-    return [&converter](const uint8_t* const planes[3], const int steps[3], uint8_t* out,
-                        std::ptrdiff_t outStep) { converter.convert(planes, steps, out, outStep); };
-}
-
 // libswscale's planar G, B, R output packed into X, B, G, R.
 std::vector<uint8_t> scaledThroughPlanes(int format, const ClTestPicture& picture, bool bottomUp)
 {
@@ -76,7 +70,7 @@ TEST(ClYuv444Converter, EveryLumaAndChromaTripleAsBothRoutesOfTheScalerGiveIt)
                 SCOPED_TRACE("format " + std::to_string(format) + " kernel " +
                              std::to_string(int(kernel)) + (bottomUp ? " bottom up" : ""));
                 converter.useKernel(kernel);
-                std::vector<uint8_t> ours = clConverted(by(converter), picture, bottomUp);
+                std::vector<uint8_t> ours = clConverted(clConvertBy(converter), picture, bottomUp);
                 EXPECT_EQ(clFirstDifference(ours, packed, picture, bottomUp), "");
                 EXPECT_EQ(clFirstDifference(ours, planar, picture, bottomUp), "");
             }
@@ -87,34 +81,14 @@ TEST(ClYuv444Converter, EveryLumaAndChromaTripleAsBothRoutesOfTheScalerGiveIt)
 
 TEST(ClYuv444Converter, SizesRowOrdersAndPaddingAsTheScalerGivesThem)
 {
-    const struct {
-        int width, height, pad, gap;
-    } cases[] = {{640, 480, 0, 0}, {1, 1, 0, 0},   {2, 3, 0, 0},    {15, 2, 3, 0},
-                 {16, 5, 0, 8},    {17, 4, 0, 0},  {31, 6, 5, 0},   {32, 7, 0, 4},
-                 {33, 8, 7, 12},   {47, 9, 0, 0},  {63, 2, 1, 0},   {65, 13, 0, 0},
-                 {100, 50, 28, 0}, {353, 241, 32, 0}, {720, 576, 0, 4}};
-    for (int format : kFormats)
-        for (const auto& c : cases)
-            for (Kernel kernel : {Kernel::Best, Kernel::Sse2, Kernel::Plain}) {
-                SCOPED_TRACE("format " + std::to_string(format) + " " + std::to_string(c.width) +
-                             "x" + std::to_string(c.height) + " pad " + std::to_string(c.pad) +
-                             " gap " + std::to_string(c.gap) + " kernel " +
-                             std::to_string(int(kernel)));
-                ClTestPicture picture = clNoisePicture(format, c.width, c.height, c.pad,
-                                                       uint32_t(c.width * 977 + c.height));
-                SwsContext* scaler = clTestScaler(format, c.width, c.height);
-                ASSERT_NE(scaler, nullptr);
-                ClYuv444Converter converter;
-                ASSERT_TRUE(converter.prepare(scaler, format, c.width, c.height));
-                converter.useKernel(kernel);
-                for (bool bottomUp : {true, false})
-                    EXPECT_EQ(clFirstDifference(clConverted(by(converter), picture, bottomUp, c.gap),
-                                                clScaled(scaler, picture, bottomUp), picture,
-                                                bottomUp),
-                              "")
-                        << (bottomUp ? "bottom up" : "top down");
-                sws_freeContext(scaler);
-            }
+    ClYuv444Converter converter;
+    clExpectSizesAsTheScaler(
+        converter, {AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUVJ444P},
+        {{640, 480, 0, 0}, {1, 1, 0, 0},     {2, 3, 0, 0},     {15, 2, 3, 0},  {16, 5, 0, 8},
+         {17, 4, 0, 0},    {31, 6, 5, 0},    {32, 7, 0, 4},    {33, 8, 7, 12}, {47, 9, 0, 0},
+         {63, 2, 1, 0},    {65, 13, 0, 0},   {100, 50, 28, 0}, {353, 241, 32, 0},
+         {720, 576, 0, 4}},
+        [](int, int) { return true; });
 }
 
 TEST(ClYuv444Converter, RefusesOtherFormats)
@@ -150,7 +124,7 @@ TEST(ClYuv444Converter, ColourDetailsOfTheScalerAreFollowed)
                   0);
         ClYuv444Converter converter;
         ASSERT_TRUE(converter.prepare(scaler, AV_PIX_FMT_YUV444P, w, h));
-        EXPECT_EQ(clFirstDifference(clConverted(by(converter), picture, true),
+        EXPECT_EQ(clFirstDifference(clConverted(clConvertBy(converter), picture, true),
                                     clScaled(scaler, picture, true), picture, true),
                   "");
         sws_freeContext(scaler);

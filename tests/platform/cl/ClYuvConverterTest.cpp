@@ -16,20 +16,12 @@ extern "C" {
 
 namespace {
 
-using Kernel = ClYuvConverter::Kernel;
-
 constexpr int kFormats[] = {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV422P,
                             AV_PIX_FMT_YUVJ422P};
 
 bool twoChromaRows(int format)
 {
     return format == AV_PIX_FMT_YUV422P || format == AV_PIX_FMT_YUVJ422P;
-}
-
-ClTestConvert by(const ClYuvConverter& converter)
-{
-    return [&converter](const uint8_t* const planes[3], const int steps[3], uint8_t* out,
-                        std::ptrdiff_t outStep) { converter.convert(planes, steps, out, outStep); };
 }
 
 TEST(ClYuvConverter, EveryLumaAndChromaTripleAsTheScalerGivesIt)
@@ -57,55 +49,21 @@ TEST(ClYuvConverter, EveryLumaAndChromaTripleAsTheScalerGivesIt)
         ASSERT_NE(scaler, nullptr);
         ClYuvConverter converter;
         ASSERT_TRUE(converter.prepare(scaler, format, side, side)) << "format " << format;
-        for (bool bottomUp : {true, false}) {
-            std::vector<uint8_t> theirs = clScaled(scaler, picture, bottomUp);
-            for (Kernel kernel : {Kernel::Best, Kernel::Sse2, Kernel::Plain}) {
-                SCOPED_TRACE("format " + std::to_string(format) + " kernel " +
-                             std::to_string(int(kernel)) + (bottomUp ? " bottom up" : ""));
-                converter.useKernel(kernel);
-                EXPECT_EQ(clFirstDifference(clConverted(by(converter), picture, bottomUp), theirs,
-                                            picture, bottomUp),
-                          "");
-            }
-        }
+        clExpectAsTheScaler(converter, scaler, picture);
         sws_freeContext(scaler);
     }
 }
 
 TEST(ClYuvConverter, SizesRowOrdersAndPaddingAsTheScalerGivesThem)
 {
-    const struct {
-        int width, height, pad, gap;
-    } cases[] = {{640, 480, 0, 0}, {2, 2, 0, 0},    {16, 2, 3, 0},   {18, 4, 0, 8},
-                 {31, 6, 5, 0},    {33, 8, 0, 4},   {47, 10, 7, 12}, {48, 12, 0, 0},
-                 {63, 2, 1, 0},    {65, 14, 0, 0},  {100, 50, 28, 0}, {352, 240, 32, 0},
-                 {354, 242, 0, 4}, {720, 576, 0, 0}, {1, 2, 0, 0},   {3, 4, 0, 0},
-                 {34, 7, 0, 0},    {17, 9, 2, 0}};
-    for (int format : kFormats)
-        for (const auto& c : cases)
-            for (Kernel kernel : {Kernel::Best, Kernel::Sse2, Kernel::Plain}) {
-                SCOPED_TRACE("format " + std::to_string(format) + " " + std::to_string(c.width) +
-                             "x" + std::to_string(c.height) + " pad " + std::to_string(c.pad) +
-                             " gap " + std::to_string(c.gap) + " kernel " +
-                             std::to_string(int(kernel)));
-                ClTestPicture picture = clNoisePicture(format, c.width, c.height, c.pad,
-                                                       uint32_t(c.width * 977 + c.height));
-                SwsContext* scaler = clTestScaler(format, c.width, c.height);
-                ASSERT_NE(scaler, nullptr);
-                ClYuvConverter converter;
-                bool ready = converter.prepare(scaler, format, c.width, c.height);
-                EXPECT_EQ(ready, c.width % 2 == 0 && c.height % 2 == 0);
-                converter.useKernel(kernel);
-                for (bool bottomUp : {true, false}) {
-                    if (!ready) continue;
-                    EXPECT_EQ(clFirstDifference(clConverted(by(converter), picture, bottomUp, c.gap),
-                                                clScaled(scaler, picture, bottomUp), picture,
-                                                bottomUp),
-                              "")
-                        << (bottomUp ? "bottom up" : "top down");
-                }
-                sws_freeContext(scaler);
-            }
+    ClYuvConverter converter;
+    clExpectSizesAsTheScaler(
+        converter, {AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUVJ422P},
+        {{640, 480, 0, 0}, {2, 2, 0, 0},     {16, 2, 3, 0},    {18, 4, 0, 8},    {31, 6, 5, 0},
+         {33, 8, 0, 4},    {47, 10, 7, 12},  {48, 12, 0, 0},   {63, 2, 1, 0},    {65, 14, 0, 0},
+         {100, 50, 28, 0}, {352, 240, 32, 0}, {354, 242, 0, 4}, {720, 576, 0, 0}, {1, 2, 0, 0},
+         {3, 4, 0, 0},     {34, 7, 0, 0},    {17, 9, 2, 0}},
+        [](int width, int height) { return width % 2 == 0 && height % 2 == 0; });
 }
 
 TEST(ClYuvConverter, RefusesWhatItDoesNotCover)
@@ -160,7 +118,7 @@ TEST(ClYuvConverter, ColourDetailsOfTheScalerAreFollowedOrRefused)
             ClYuvConverter converter;
             EXPECT_EQ(converter.prepare(scaler, format, w, h), c.covered);
             if (converter.ready()) {
-                EXPECT_EQ(clFirstDifference(clConverted(by(converter), picture, true),
+                EXPECT_EQ(clFirstDifference(clConverted(clConvertBy(converter), picture, true),
                                             clScaled(scaler, picture, true), picture, true),
                           "");
             }

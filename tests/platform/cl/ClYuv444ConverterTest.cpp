@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -13,6 +14,7 @@ extern "C" {
 }
 
 #include "platform/cl/ClYuv444Converter.h"
+#include "platform/cl/ClYuvConverter.h"
 #include "tests/platform/cl/ClConverterTesting.h"
 
 namespace {
@@ -129,6 +131,37 @@ TEST(ClYuv444Converter, ColourDetailsOfTheScalerAreFollowed)
                   "");
         sws_freeContext(scaler);
     }
+}
+
+// Decoders on several threads prepare converters at once: each probe is
+// made once and every converter gives its scaler's bytes.
+TEST(ClYuv444Converter, ConvertersPreparedOnManyThreadsAgreeWithTheirScalers)
+{
+    constexpr int w = 64, h = 32;
+    const int formats[] = {AV_PIX_FMT_YUV444P, AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV420P,
+                           AV_PIX_FMT_YUVJ422P};
+    std::vector<std::string> outcomes(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            int format = formats[t % 4];
+            ClTestPicture picture = clNoisePicture(format, w, h, 0, uint32_t(t));
+            SwsContext* scaler = clTestScaler(format, w, h);
+            // Brightness differs between pairs of threads: half the probes are shared.
+            sws_setColorspaceDetails(scaler, sws_getCoefficients(SWS_CS_DEFAULT),
+                                     format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUVJ422P,
+                                     sws_getCoefficients(SWS_CS_DEFAULT), 1, t / 4, 1 << 16, 1 << 16);
+            ClYuv444Converter full;
+            ClYuvConverter sub;
+            ClPlanarConverter& converter = t % 4 < 2 ? static_cast<ClPlanarConverter&>(full) : sub;
+            if (!converter.prepare(scaler, format, w, h))
+                outcomes[t] = "not prepared";
+            else if (clConverted(clConvertBy(converter), picture, true) != clScaled(scaler, picture, true))
+                outcomes[t] = "differs";
+            sws_freeContext(scaler);
+        });
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(outcomes[t], "") << "thread " << t;
 }
 
 }  // namespace

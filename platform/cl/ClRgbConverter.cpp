@@ -1,6 +1,8 @@
 // Dispatch to the kernels, and the columns they leave pixel by pixel.
 #include "platform/cl/ClRgbConverter.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavutil/pixfmt.h>
 }
@@ -11,15 +13,28 @@ namespace {
 
 void rgb24Tail(const ClRgbRows& k, int from)
 {
-    for (int row = 0; row < k.rows; ++row)
-        for (int x = from; x < k.width; ++x) {
-            const uint8_t* p = k.in + row * k.inStep + 3 * x;
-            uint8_t* o = k.out + row * k.outStep + 4 * x;
+    for (int row = 0; row < k.rows; ++row) {
+        const uint8_t* in = k.in + row * k.inStep;
+        uint8_t* out = k.out + row * k.outStep;
+        // Four bytes from a pixel's first, turned round, are X (the next
+        // pixel's first byte, made opaque), B, G, R on this little-endian CPU;
+        // the last pixel has no next.
+        int x = from;
+        for (; x + 1 < k.width; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 3 * x, 4);
+            pixel = __builtin_bswap32(pixel) | 0xffu;
+            std::memcpy(out + 4 * x, &pixel, 4);
+        }
+        for (; x < k.width; ++x) {
+            const uint8_t* p = in + 3 * x;
+            uint8_t* o = out + 4 * x;
             o[0] = 255;
             o[1] = p[2];
             o[2] = p[1];
             o[3] = p[0];
         }
+    }
 }
 
 void rgb555Tail(const ClRgbRows& k, int from)

@@ -1,5 +1,5 @@
-// The vector kernels of ClYuvConverter: a run of row pairs of a 4:2:0
-// picture to X, B, G, R in 16-bit lanes. Plain data only: the kernels
+// The vector kernels of ClYuvConverter: a run of row pairs of a 4:2:0 (or
+// 4:2:2) picture to X, B, G, R in 16-bit lanes. Plain data only: the kernels
 // are built for different instruction sets.
 #ifndef PLATFORM_CL_CLYUVROWS_H
 #define PLATFORM_CL_CLYUVROWS_H

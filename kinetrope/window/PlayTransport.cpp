@@ -169,12 +169,12 @@ void PlayTransport::stopPlaying_CB(VkCallbackObject* caller, void* clientData, v
 
 void PlayTransport::framefwdButtonActivate()
 {
-    gotoRelativeTime(_frameStep, static_cast<int32_t>(_frameStepScale));
+    gotoRelativeTime(_frameStep, _frameStepScale);
 }
 
 void PlayTransport::framebackActivate()
 {
-    gotoRelativeTime(-_frameStep, static_cast<int32_t>(_frameStepScale));
+    gotoRelativeTime(-_frameStep, _frameStepScale);
 }
 
 void PlayTransport::enableTimeline(bool on)

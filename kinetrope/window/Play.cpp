@@ -235,9 +235,7 @@ void Play::handlePreferences(VkCallbackObject* caller, void*, void*)
 {
     auto* dialog = static_cast<PlayPrefsDialog*>(caller);
     if (!dialog->prefsChanged()) return;
-    static const char* const modes[] = {"None", "Loop", "Swing"};
-    app()->saveResource("*defaultLoopMode", modes[dialog->getLoopMode()]);
-    app()->saveResource("*autoPlay", dialog->getAutoPlay() ? "True" : "False");
+    app()->savePreferences(dialog->getLoopMode(), dialog->getAutoPlay());
 }
 
 void Play::zoom(int index)

@@ -221,6 +221,46 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
     EXPECT_EQ(failures, 0);
 }
 
+// A dialog opened again shows the choice saved, so changing one preference
+// writes the other as it was saved, not as this run started.
+TEST(PlayWindowTest, AReopenedPreferencesDialogShowsWhatWasSaved)
+{
+    TempDir temp;
+    setenv("XAPPLRESDIR", temp.path().c_str(), 1);
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        std::string file = std::string(getenv("XAPPLRESDIR")) + "/Kinetrope";
+        auto contents = [&] {
+            std::ifstream in(file);
+            std::ostringstream all;
+            all << in.rdbuf();
+            return all.str();
+        };
+        auto choose = [](VkPrefToggle* t) { XmToggleButtonSetState(t->toggleWidget(), True, True); };
+        auto ok = [](PlayPrefsDialog* d) {
+            XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON),
+                            XmNactivateCallback, nullptr);
+        };
+        Play* play = w->controller();
+        play->prefs(nullptr, nullptr);
+        choose(play->prefsDialog()->loopModeToggle(MV_LOOP_CONTINUOUSLY));
+        ok(play->prefsDialog());
+        play->prefs(nullptr, nullptr);
+        PlayPrefsDialog* again = play->prefsDialog();
+        int f = check(again->loopModeToggle(MV_LOOP_CONTINUOUSLY)->getValue(), "Loop shows set");
+        f += check(!again->loopModeToggle(MV_LOOP_NONE)->getValue(), "None shows clear");
+        choose(again->autoPlayToggle());
+        ok(again);
+        f += check(contents() == "*defaultLoopMode: Loop\n*autoPlay: True\n", "Loop kept, auto play on");
+        play->prefs(nullptr, nullptr);
+        f += check(play->prefsDialog()->autoPlayToggle()->getValue(), "auto play shows set");
+        f += check(play->prefsDialog()->getLoopMode() == MV_LOOP_CONTINUOUSLY, "still Loop");
+        return f;
+    });
+    unsetenv("XAPPLRESDIR");
+    EXPECT_EQ(failures, 0);
+}
+
 // The clipboard's "TARGETS" as one line of atom names, asked through the server.
 std::string clipboardTargets(Widget requestor)
 {

@@ -30,6 +30,7 @@
 #include "kinetrope/clipboard/ClipboardConverters.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
+#include "kinetrope/view/LiveViews.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
 #include "kinetrope/window/PlayTransport.h"
@@ -483,6 +484,38 @@ TEST(PlayWindowTest, UnlistedCommandsPrintTheStructureOrDoNothing)
         f += check(document->getMovie() == movie && std::string(w->getTitle()) == "clip.mv",
                    "the same movie and title");
         f += check(w->controller()->view()->isBound(), "still bound");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// Close (no menu offers it) deletes the window from inside the running
+// event loop: its view goes, and the last window gone ends the loop.
+TEST(PlayWindowTest, CloseDeletesTheWindowAndEndsTheLoop)
+{
+    TempDir temp;
+    moviePath = secondOfFrames(temp);
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp* app) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Display* d = XtDisplay(w->baseWidget());
+        Window shell = XtWindow(w->baseWidget());
+        int f = check(liveViews().size() == 1 && app->windows().size() == 1, "one window and view");
+        XtAppAddTimeOut(
+            app->appContext(), 10,
+            [](XtPointer window, XtIntervalId*) { PlayWindow::closeCallback(nullptr, window, nullptr); }, w);
+        static bool timedOut = false;
+        XtAppAddTimeOut(app->appContext(), 20000,
+                        [](XtPointer, XtIntervalId*) {
+                            timedOut = true;
+                            theApplication->quitYourself();
+                        },
+                        nullptr);
+        app->run();
+        f += check(!timedOut, "closing the last window ended the loop");
+        f += check(app->windows().empty(), "no window left");
+        f += check(liveViews().empty(), "its view deleted");
+        f += check(XtWindowToWidget(d, shell) == nullptr, "its shell destroyed");
         return f;
     });
     EXPECT_EQ(failures, 0);

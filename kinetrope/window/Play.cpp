@@ -172,6 +172,9 @@ int Play::openFile(const char* name)
 {
     theApplication->busy("wait_while_opening_msg");
     if (_shell) XtVaSetValues(_shell, XmNallowShellResize, False, nullptr);
+    // Playback ends with the old view: the panel is told, so that one press
+    // on Play plays the movie opened next.
+    _transport->stopPlaying_CB(this, nullptr, nullptr);
     delete _view;
     _view = nullptr;
     const char* message = nullptr;

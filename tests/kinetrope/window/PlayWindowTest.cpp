@@ -30,6 +30,7 @@
 #include "kinetrope/clipboard/ClipboardConverters.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
+#include "kinetrope/transport/ThreeButtonTransport.h"
 #include "kinetrope/view/LiveViews.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
@@ -516,6 +517,39 @@ TEST(PlayWindowTest, CloseDeletesTheWindowAndEndsTheLoop)
         f += check(app->windows().empty(), "no window left");
         f += check(liveViews().empty(), "its view deleted");
         f += check(XtWindowToWidget(d, shell) == nullptr, "its shell destroyed");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+std::string otherMoviePath;  // read by the child
+
+// A press on a toggle as the user makes it: the state flips and is told.
+void press(Widget toggle) { XmToggleButtonSetState(toggle, !XmToggleButtonGetState(toggle), True); }
+
+// A movie opened while another plays: the old playback ends with its view,
+// the panel shows it stopped, and one press on Play plays the new movie.
+TEST(PlayWindowTest, AMovieOpenedDuringPlaybackStartsStopped)
+{
+    TempDir temp;
+    ImageTrack long_{64, 48, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 250};
+    moviePath = makeMovie(temp.file("a.mv"), {long_});
+    otherMoviePath = makeMovie(temp.file("b.mv"), {long_});
+    ASSERT_FALSE(moviePath.empty() || otherMoviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        ThreeButtonTransport* buttons = play->transport()->threeButton();
+        press(buttons->playButton());
+        int f = check(pump([&] { return play->view()->isPlaying(); }), "the first movie plays");
+        play->openFile(otherMoviePath.c_str());
+        f += check(pump([&] { return play->view()->isBound(); }), "the second movie bound");
+        f += check(!play->view()->isPlaying(), "the second movie does not play by itself");
+        f += check(!XmToggleButtonGetState(buttons->playButton()), "Play shows unset");
+        f += check(XmToggleButtonGetState(buttons->stopButton()), "Stop shows set");
+        press(buttons->playButton());
+        f += check(pump([&] { return play->view()->isPlaying(); }), "one press on Play plays it");
+        f += check(XmToggleButtonGetState(buttons->playButton()), "Play shows set");
         return f;
     });
     EXPECT_EQ(failures, 0);

@@ -17,6 +17,7 @@
 
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
+#include "ScreenDriver.h"
 #include "Vk/VkErrorDialog.h"
 #include "Vk/VkWarningDialog.h"
 #include "Vk/VkMenuBar.h"
@@ -551,6 +552,43 @@ TEST(PlayWindowTest, AMovieOpenedDuringPlaybackStartsStopped)
         f += check(pump([&] { return play->view()->isPlaying(); }), "one press on Play plays it");
         f += check(XmToggleButtonGetState(buttons->playButton()), "Play shows set");
         return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// At the start-up zoom of 100% a movie narrower than the menu bar shows
+// pixel for pixel, centred in the wider view the bar makes.
+TEST(PlayWindowTest, AtOneHundredPercentASmallMovieShowsPixelForPixel)
+{
+    TempDir temp;
+    ImageTrack track{161, 97, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 2};
+    track.colourOf = [](int, unsigned char rgb[3]) {
+        rgb[0] = 0xFF;
+        rgb[1] = rgb[2] = 0;
+    };
+    moviePath = makeMovie(temp.file("small.mv"), {track});
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Widget area = w->controller()->view()->baseWidget();
+        ScreenDriver screen;
+        auto isRed = [](uint32_t c) {
+            return (c >> 16) >= 0xC0 && ((c >> 8) & 0xFF) <= 0x40 && (c & 0xFF) <= 0x40;
+        };
+        PixelBox seen;
+        ScreenImage image;
+        bool shown = pump([&] {
+            image = screen.grab(XtWindow(area));
+            seen = boxOfPixels(image, isRed);
+            return seen.width == 161 && seen.height == 97 && seen.count == 161 * 97 &&
+                   std::abs(2 * seen.x + 161 - image.width) <= 1 && std::abs(2 * seen.y + 97 - image.height) <= 1;
+        });
+        if (!shown) {
+            std::fprintf(stderr, "%d x %d at %d, %d (%ld red) in %d x %d\n", seen.width, seen.height, seen.x,
+                         seen.y, seen.count, image.width, image.height);
+        }
+        return check(shown, "161 x 97 red pixels, centred in the view") +
+               check(image.width > 161, "the view wider than the picture");
     });
     EXPECT_EQ(failures, 0);
 }

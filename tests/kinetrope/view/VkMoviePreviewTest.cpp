@@ -129,6 +129,18 @@ TEST_F(VkMoviePreviewTest, TransportTimesSeekTheNearestFrameButPlaybackTimesDoNo
     }
 }
 
+// A time relayed in a scale above 2^31 moves the picture and the document
+// alike.
+TEST_F(VkMoviePreviewTest, ATimeInAScaleAbove2To31MovesTheDocument)
+{
+    open({frames(64, 48, 30.0, 300)});
+    const uint32_t big = 3000000000u;
+    MediaTime_CBStruct t{2 * int64_t(big), big, false};  // 2 s
+    view->newCurrentTime_CB(nullptr, nullptr, &t);
+    EXPECT_TRUE(runUntil([&] { return frameNow() == 60; })) << frameNow();
+    EXPECT_EQ(document->getCurrentTime(), 2 * int64_t(document->getTimeScale()));
+}
+
 TEST_F(VkMoviePreviewTest, AFrameAnEarlierSeekShowedIsNotAnnouncedAfterANewerSeek)
 {
     open({frames(64, 48, 25.0, 100)});

@@ -186,6 +186,21 @@ TEST(PlayWindowTest, ViewOnlyHidesMenuBarAndPanelUntilThePopupAsks)
     EXPECT_EQ(failures, 0);
 }
 
+// The preferences file the child writes (in XAPPLRESDIR), as text.
+std::string contents()
+{
+    std::ifstream in(std::string(getenv("XAPPLRESDIR")) + "/Kinetrope");
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void ok(PlayPrefsDialog* d)
+{
+    XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON), XmNactivateCallback,
+                    nullptr);
+}
+
 TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
 {
     TempDir temp;
@@ -196,17 +211,6 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
     }
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(nullptr);
-        std::string file = std::string(getenv("XAPPLRESDIR")) + "/Kinetrope";
-        auto contents = [&] {
-            std::ifstream in(file);
-            std::ostringstream all;
-            all << in.rdbuf();
-            return all.str();
-        };
-        auto ok = [](PlayPrefsDialog* d) {
-            XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON),
-                            XmNactivateCallback, nullptr);
-        };
         Play* play = w->controller();
         play->prefs(nullptr, nullptr);
         ok(play->prefsDialog());
@@ -232,18 +236,7 @@ TEST(PlayWindowTest, AReopenedPreferencesDialogShowsWhatWasSaved)
     setenv("XAPPLRESDIR", temp.path().c_str(), 1);
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(nullptr);
-        std::string file = std::string(getenv("XAPPLRESDIR")) + "/Kinetrope";
-        auto contents = [&] {
-            std::ifstream in(file);
-            std::ostringstream all;
-            all << in.rdbuf();
-            return all.str();
-        };
         auto choose = [](VkPrefToggle* t) { XmToggleButtonSetState(t->toggleWidget(), True, True); };
-        auto ok = [](PlayPrefsDialog* d) {
-            XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON),
-                            XmNactivateCallback, nullptr);
-        };
         Play* play = w->controller();
         play->prefs(nullptr, nullptr);
         choose(play->prefsDialog()->loopModeToggle(MV_LOOP_CONTINUOUSLY));

@@ -131,7 +131,7 @@ void MediaTransport::gotoAbsoluteTime(int64_t time, int64_t scale)
     callCallbacks(currentTimeChangedCallback, &payload);
 }
 
-void MediaTransport::timeUnitString(char* buffer, int64_t time, int32_t scale, double imageRate)
+void MediaTransport::timeUnitString(char* buffer, int64_t time, int64_t scale, double imageRate)
 {
     switch (_timeUnit) {
     case TIME_UNIT_FRAMES: {

@@ -44,7 +44,7 @@ public:
     virtual void gotoAbsoluteTime(int64_t time, int64_t scale);
     //! Writes time (in scale, at imageRate frames a second) as text in the
     //! current unit into buffer (kTimeTextSize bytes).
-    virtual void timeUnitString(char* buffer, int64_t time, int32_t scale, double imageRate);
+    virtual void timeUnitString(char* buffer, int64_t time, int64_t scale, double imageRate);
     //! time from fromScale to toScale, rounded half up.
     virtual int64_t convertTime(int64_t time, int64_t fromScale, int64_t toScale);
 

@@ -182,4 +182,22 @@ TEST(MediaTransportTest, TimeTextInEachUnit)
     EXPECT_STREQ(text, expected);
 }
 
+// 1.5 s in a scale above 2^31, as a relay may give it, in each unit.
+TEST(MediaTransportTest, TimeTextInAScaleAbove2To31)
+{
+    const int64_t big = 3000000000;
+    MediaTransport t("t");
+    char text[kTimeTextSize];
+    const struct {
+        TimeUnitType unit;
+        const char* expected;
+    } cases[] = {{TIME_UNIT_FRAMES, "45"}, {TIME_UNIT_SECONDS, "1.50"}};
+    for (const auto& c : cases) {
+        TimeUnitType unit = c.unit;
+        t.newTimeUnit_CB(nullptr, nullptr, &unit);
+        t.timeUnitString(text, 3 * big / 2, big, 30.0);
+        EXPECT_STREQ(text, c.expected);
+    }
+}
+
 }  // namespace

@@ -11,16 +11,20 @@
 
 #include <Inventor/Xt/viewers/SoXtExaminerViewer.h>
 #include <Inventor/nodes/SoText2.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include "lib/dv/exps/DvMessage.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/legends/OvkColorLegend.h"
 #include "lib/ovk/legends/OvkLabelLegend.h"
+#include "lib/ovk/selection/OvkSelectionView.h"
 #include "lib/version/Version.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/viewer/TerrovViewer.h"
+#include "terrov/viewer/TerrovViewerForm.h"
 #include "tests/examples/world/WorldExample.h"
+#include "tests/platform/vk/VkTestSupport.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
 
 using namespace terrovtest;
@@ -139,5 +143,48 @@ TEST(WorldViewer, ContinentsShowTheRatesOfTheirCountriesSums)
     const Sums& america = sums.at("South_America");
     EXPECT_NEAR(america.population / america.area, 23.8, 0.05);
     EXPECT_NEAR(america.lifeYears / america.lifePopulation, 67.5, 0.05);
+    delete holder;
+}
+
+// The data are UTF-8: a selected country's name shows whole in the
+// selection view, drawn glyph for glyph as a name of plain letters is.
+TEST(WorldViewer, SelectedNamesOutsideAsciiShowWhole)
+{
+    AppHolder* holder = openWorld();
+    ASSERT_TRUE(holder);
+    TerrovViewer* viewer = viewerOf(holder);
+    ASSERT_TRUE(viewer);
+    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
+
+    DvTable* countries = viewer->unfilteredDataTable();
+    const unsigned code = countries->findColumnIndex(DvName("code"), 1);
+    ASSERT_NE(code, DV_SEARCH_NO_MATCH);
+    const int ivory = worldFindRow(countries, code, "384");
+    ASSERT_GE(ivory, 0);
+    viewer->updateSelection(countries->column(code)->datap(unsigned(ivory)));
+    Widget name = viewer->form()->selectionView()->nameWidget();
+    const std::string shown = ovktest::fieldText(name);
+    EXPECT_EQ(shown, "C\xC3\xB4te d'Ivoire");
+
+    // The same field with o for \xC3\xB4: ink in the same columns (ô drawn,
+    // as wide as o), and more above the letters' middle (the circumflex).
+    Dimension height = 0;
+    XtVaGetValues(name, XmNheight, &height, nullptr);
+    // Inside the focus highlight and the shadow.
+    const int kInside = 6;
+    const int rows = int(height) / 2 - kInside;
+    std::string accented;
+    int accentedTop = 0;
+    ASSERT_TRUE(ovktest::runUntil([&] {
+        accented = inkColumns(name, kInside);
+        accentedTop = inkInRows(name, kInside, rows, kInside);
+        return accented.find('#') != std::string::npos;
+    }));
+    XmTextFieldSetString(name, const_cast<char*>("Cote d'Ivoire"));
+    std::string plain;
+    EXPECT_TRUE(ovktest::runUntil([&] { return (plain = inkColumns(name, kInside)) == accented; }))
+        << accented << "\n"
+        << plain;
+    EXPECT_GT(accentedTop, inkInRows(name, kInside, rows, kInside));
     delete holder;
 }

@@ -5,8 +5,6 @@
 // the years).
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -52,20 +50,7 @@ std::vector<double> figuresOf(const std::string& code)
 }
 
 // Opens the example in its folder, as its README says.
-AppHolder* openYears()
-{
-    char* old = getcwd(nullptr, 0);
-    if (chdir(kFolder) != 0) return nullptr;
-    AppHolder* holder = newHolder();
-    bool shown = holder->parseFile("world-years.terrov");
-    if (chdir(old) != 0) shown = false;
-    std::free(old);
-    if (!shown) {
-        delete holder;
-        return nullptr;
-    }
-    return holder;
-}
+AppHolder* openYears() { return openInFolder(kFolder, "world-years.terrov"); }
 
 std::string trimmed(std::string text)
 {

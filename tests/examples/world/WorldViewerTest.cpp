@@ -2,8 +2,6 @@
 // title, the configured legends, coloured land and the background at sea.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -46,19 +44,23 @@ int landAround(SoXtExaminerViewer* viewer, double fx, double fy)
 }
 
 // Opens the example in its folder, as its README says.
-AppHolder* openWorld()
+AppHolder* openWorld() { return openInFolder(ORELANE_SOURCE_DIR "/examples/world", "world.terrov"); }
+
+// The holder's viewer once it has drawn its first frame, or null.
+TerrovViewer* shownViewer(AppHolder* holder)
 {
-    char* old = getcwd(nullptr, 0);
-    if (chdir(ORELANE_SOURCE_DIR "/examples/world") != 0) return nullptr;
-    AppHolder* holder = newHolder();
-    bool shown = holder->parseFile("world.terrov");
-    if (chdir(old) != 0) shown = false;
-    std::free(old);
-    if (!shown) {
-        delete holder;
-        return nullptr;
-    }
-    return holder;
+    TerrovViewer* viewer = viewerOf(holder);
+    return viewer && waitForFrame(viewer->examinerViewer(), 0) ? viewer : nullptr;
+}
+
+// The objects cell of the country with that code, or null.
+const void* countryCell(TerrovViewer* viewer, const char* code)
+{
+    DvTable* countries = viewer->unfilteredDataTable();
+    const unsigned column = countries->findColumnIndex(DvName("code"), 1);
+    if (column == DV_SEARCH_NO_MATCH) return nullptr;
+    const int row = worldFindRow(countries, column, code);
+    return row < 0 ? nullptr : countries->column(column)->datap(unsigned(row));
 }
 
 }  // namespace
@@ -68,9 +70,8 @@ TEST(WorldViewer, ShowsTheWorldWithItsLegends)
     AppHolder* holder = openWorld();
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->getTitle(), std::string(getVersionString()) + ": world");
-    TerrovViewer* viewer = viewerOf(holder);
+    TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
 
     ASSERT_TRUE(viewer->heightLegend());
     EXPECT_EQ(ovktest::compoundText(viewer->heightLegend()->baseWidget(), XmNlabelString),
@@ -96,16 +97,11 @@ TEST(WorldViewer, ContinentsShowTheRatesOfTheirCountriesSums)
 {
     AppHolder* holder = openWorld();
     ASSERT_TRUE(holder);
-    TerrovViewer* viewer = viewerOf(holder);
+    TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
-
-    DvTable* countries = viewer->unfilteredDataTable();
-    const unsigned code = countries->findColumnIndex(DvName("code"), 1);
-    ASSERT_NE(code, DV_SEARCH_NO_MATCH);
-    const int brazil = worldFindRow(countries, code, "076");
-    ASSERT_GE(brazil, 0);
-    viewer->drill(countries->column(code)->datap(unsigned(brazil)), 0);
+    const void* brazil = countryCell(viewer, "076");
+    ASSERT_TRUE(brazil);
+    viewer->drill(brazil, 0);
     ASSERT_EQ(viewer->currentLevel(), 1u);
 
     struct Sums {
@@ -152,16 +148,11 @@ TEST(WorldViewer, SelectedNamesOutsideAsciiShowWhole)
 {
     AppHolder* holder = openWorld();
     ASSERT_TRUE(holder);
-    TerrovViewer* viewer = viewerOf(holder);
+    TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
-
-    DvTable* countries = viewer->unfilteredDataTable();
-    const unsigned code = countries->findColumnIndex(DvName("code"), 1);
-    ASSERT_NE(code, DV_SEARCH_NO_MATCH);
-    const int ivory = worldFindRow(countries, code, "384");
-    ASSERT_GE(ivory, 0);
-    viewer->updateSelection(countries->column(code)->datap(unsigned(ivory)));
+    const void* ivory = countryCell(viewer, "384");
+    ASSERT_TRUE(ivory);
+    viewer->updateSelection(ivory);
     Widget name = viewer->form()->selectionView()->nameWidget();
     const std::string shown = ovktest::fieldText(name);
     EXPECT_EQ(shown, "C\xC3\xB4te d'Ivoire");

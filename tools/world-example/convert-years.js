@@ -29,6 +29,7 @@ function check(condition, message) {
 }
 
 function readPackage(dir) {
+  check(fs.existsSync(path.join(dir, 'package.json')), `${dir} is not an unpacked npm package (no package.json)`);
   const pkg = JSON.parse(fs.readFileSync(path.join(dir, 'package.json'), 'utf8'));
   check(pkg.name === PACKAGE.name && pkg.version === PACKAGE.version,
     `${dir} holds ${pkg.name} ${pkg.version}, not ${PACKAGE.name} ${PACKAGE.version}`);

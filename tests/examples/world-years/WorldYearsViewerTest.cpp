@@ -24,6 +24,7 @@
 #include "terrov/viewer/TerrovViewer.h"
 #include "terrov/viewer/TerrovViewerForm.h"
 #include "tests/examples/world/WorldExample.h"
+#include "tests/platform/vk/VkTestSupport.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
 
 using namespace terrovtest;
@@ -105,6 +106,10 @@ TEST(WorldYearsViewer, PlayRunsTheYearsThroughAndTheMapFollows)
     ASSERT_TRUE(viewer);
     SoXtExaminerViewer* ex = viewer->examinerViewer();
     ASSERT_TRUE(waitForFrame(ex, 0));
+    // The map's pixels are read back: no other window may come over them.
+    keepOffScreen(holder->baseWidget());
+    ex->scheduleRedraw();
+    ASSERT_TRUE(waitForNextFrame(ex));
     OvkComplexTwoSliderForm* sliders = viewer->form()->sliderForm();
     ASSERT_TRUE(sliders->isShown());
     EXPECT_EQ(trimmed(ovktest::fieldText(sliders->valueField(1))), "year: 1955");

@@ -150,6 +150,9 @@ TEST(WorldViewer, SelectedNamesOutsideAsciiShowWhole)
     ASSERT_TRUE(holder);
     TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
+    // A window of another test's program may come over ours: the field's
+    // pixels are read off screen.
+    keepOffScreen(holder->baseWidget());
     const void* ivory = countryCell(viewer, "384");
     ASSERT_TRUE(ivory);
     viewer->updateSelection(ivory);
@@ -157,6 +160,9 @@ TEST(WorldViewer, SelectedNamesOutsideAsciiShowWhole)
     const std::string shown = ovktest::fieldText(name);
     EXPECT_EQ(shown, "C\xC3\xB4te d'Ivoire");
 
+    // The insertion cursor shows where the field has the focus (wherever
+    // the pointer was left): off, so that only the letters make ink.
+    XtVaSetValues(name, XmNcursorPositionVisible, False, nullptr);
     // The same field with o for \xC3\xB4: ink in the same columns (ô drawn,
     // as wide as o), and more above the letters' middle (the circumflex).
     Dimension height = 0;

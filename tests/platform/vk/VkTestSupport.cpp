@@ -105,6 +105,11 @@ bool isViewable(Widget w)
 void realizeOffScreen(Widget shell)
 {
     XtRealizeWidget(shell);
+    keepOffScreen(shell);
+}
+
+void keepOffScreen(Widget shell)
+{
     int event = 0, error = 0;
     if (XCompositeQueryExtension(XtDisplay(shell), &event, &error))
         XCompositeRedirectWindow(XtDisplay(shell), XtWindow(shell), CompositeRedirectAutomatic);

@@ -35,6 +35,9 @@ bool isViewable(Widget w);
 //! Realizes shell with its pixels kept off screen when the server can, so
 //! another test's window never covers what a test reads back.
 void realizeOffScreen(Widget shell);
+//! The same for a shell that is realized already (what it shows is drawn
+//! again off screen from its next exposure on).
+void keepOffScreen(Widget shell);
 //! One character per column of w's window, margin pixels in from its
 //! edges: '#' where a pixel of the column differs from w's background
 //! (text drawn there), else '.'.

@@ -40,6 +40,8 @@ struct FieldWindow {
             fields.push_back(field);
         }
         window.addView(box);
+        // Pixels are read back: no other window may come over them.
+        realizeOffScreen(window.baseWidget());
         window.show();
     }
     bool shown() const { return isViewable(fields.back()); }

@@ -38,6 +38,7 @@
 #include "movie/api/MVparams.h"
 #include "movie/api/MVtracks.h"
 #include "tests/movie/storage/TempDir.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 
@@ -418,6 +419,33 @@ TEST(PlayWindowTest, SaveAsRefusesAFolderAndDropsAnOlderMoviesSideFiles)
     EXPECT_FALSE(std::filesystem::exists(temp.file(".HSResource/copy.mv")));
     EXPECT_FALSE(std::filesystem::exists(temp.file("%copy.mv")));
     EXPECT_TRUE(std::filesystem::is_empty(temp.file("folder")));
+}
+
+// A side file that does not fit (a full disk) fails the save with an
+// error, and no half of the movie is saved.
+TEST(PlayWindowTest, SaveAsTellsWhenASideFileCannotBeSaved)
+{
+    TempDir temp;
+    moviePath = secondOfFrames(temp);
+    ASSERT_FALSE(moviePath.empty());
+    saveFolder = temp.path();
+    static rlim_t limit;  // read by the child
+    limit = std::filesystem::file_size(moviePath) + 1000;
+    std::filesystem::create_directory(temp.file(".HSResource"));
+    std::ofstream(temp.file(".HSResource/clip.mv")) << std::string(limit + 50000, 'r');
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        FileSizeLimit full(limit);
+        int f = check(w->controller()->saveas((saveFolder + "/copy.mv").c_str()) == -1,
+                      "the save fails");
+        const char* told = getTheErrorDialog()->lastMessage();
+        f += check(told && std::string(told).find("File too large") != std::string::npos,
+                   "the error says why");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+    EXPECT_FALSE(std::filesystem::exists(temp.file("copy.mv")));
+    EXPECT_FALSE(std::filesystem::exists(temp.file(".HSResource/copy.mv")));
 }
 
 // The commands no menu offers, through their toolkit callbacks: the

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -148,6 +149,24 @@ AppHolder* newHolder()
     AppHolder* holder = new AppHolder("appHolder");
     holder->show();
     ovktest::runUntil([holder] { return ovktest::isViewable(holder->baseWidget()); });
+    return holder;
+}
+
+AppHolder* openInFolder(const std::string& folder, const char* file)
+{
+    char* old = getcwd(nullptr, 0);
+    if (!old || chdir(folder.c_str()) != 0) {
+        std::free(old);
+        return nullptr;
+    }
+    AppHolder* holder = newHolder();
+    bool shown = holder->parseFile(file);
+    if (chdir(old) != 0) shown = false;
+    std::free(old);
+    if (!shown) {
+        delete holder;
+        return nullptr;
+    }
     return holder;
 }
 

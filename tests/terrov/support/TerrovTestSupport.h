@@ -63,6 +63,9 @@ private:
 
 //! A new shown top-level window ("appHolder").
 AppHolder* newHolder();
+//! A new window with the configuration file opened as a user does in
+//! its folder (the working directory meanwhile); null when it shows no map.
+AppHolder* openInFolder(const std::string& folder, const char* file);
 //! The holder's viewer, or null.
 TerrovViewer* viewerOf(AppHolder* holder);
 //! Waits until the viewer's render area has drawn more than count frames

@@ -89,12 +89,7 @@ struct ChunkCopy : MovieFixture {
     MVmovie* movieOn(const std::string& name, const std::string& path, const Bytes& bytes = {})
     {
         writeBytes(path, bytes);
-        MVstorage* storage = nullptr;
-        EXPECT_EQ(__mvS_CreateWithFile(name.c_str(), O_RDWR, &storage), 0);
-        Params params;
-        mvSetMovieDefaults(params, MV_FORMAT_MAKER_3);
-        MVmovie* movie = nullptr;
-        EXPECT_EQ(__mvMV_Create(storage, params, nullptr, &movie), 0);
+        MVmovie* movie = movieNamed(name, O_RDWR);
         _made.push_back(movie);
         return movie;
     }

@@ -1,6 +1,9 @@
 // Copies between the files of storages done by the kernel: the bytes go
 // from one file's pages to the other's without passing through a buffer of
-// the process, once instead of three times (read, gather, write).
+// the process, once instead of three times (read, gather, write): a
+// vectored write out of views of the files copies a batch of chunks in one
+// call. (One copy_file_range call a chunk measured slower than reading and
+// writing through memory, for the small chunks of movies and large ones.)
 #ifndef MOVIE_INTERNAL_MVKERNELCOPY_H
 #define MOVIE_INTERNAL_MVKERNELCOPY_H
 
@@ -27,15 +30,14 @@ public:
     MVkernelCopy& operator=(const MVkernelCopy&) = delete;
 
     //! Writes the spans one after the other from `at` on, as one write of
-    //! their bytes would: large spans copied from file to file
-    //! (copy_file_range), the others gathered from views of their files
-    //! into few writes. No storage position moves. False when the system
-    //! cannot copy so (a storage without a descriptor, two file systems, a
-    //! kernel without the call, a source overlapping what is written) or
-    //! the copy failed on the way: the caller then copies through memory,
-    //! which reports a real failure as ever. Once refused, every later
-    //! write is refused at once. The library's error number is left as it
-    //! was.
+    //! their bytes would: gathered from read-only views of their files into
+    //! few vectored writes. No storage position moves. False when the
+    //! system cannot copy so (a storage without a descriptor, a file that
+    //! cannot be viewed, a source overlapping what is written) or the copy
+    //! failed on the way (a short write: a full disk, a source cut
+    //! meanwhile): the caller then copies through memory, which reports a
+    //! real failure as ever. Once refused, every later write is refused at
+    //! once. The library's error number is left as it was.
     bool write(int64_t at, const std::vector<Span>& spans);
 
 private:
@@ -49,8 +51,7 @@ private:
     int descriptor(MVstorage* storage);
     Held held(MVstorage* storage);
     bool overlapsDestination(const std::vector<Span>& spans, int64_t at, int64_t end);
-    bool copyFileToFile(int in, int64_t offset, int64_t at, int64_t count);
-    bool writeGathered(int64_t at, const std::vector<Span>& spans, size_t first, size_t last);
+    bool writeGathered(int64_t at, const std::vector<Span>& spans);
 
     MVstorage* _to;
     std::vector<Held> _held;  //!< descriptors of the storages met, closed at the end

@@ -1,10 +1,10 @@
 // Directory list: copying the bytes of many chunks behind the movie's data.
 // The copies are laid out exactly as one write per chunk would lay them
 // (each at the next 8-byte boundary) and go out in batches. Where the
-// system can, each chunk is copied inside the kernel from file to file;
-// otherwise, and for sound whose bytes are swapped on the way, chunks near
-// each other in their file are read as one run and a batch goes out as
-// one write.
+// system can, the kernel copies a batch from the source files' pages in one
+// vectored write; otherwise, and for sound whose bytes are swapped on the
+// way, chunks near each other in their file are read as one run and a batch
+// goes out as one write.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -17,10 +17,6 @@
 
 namespace {
 
-// Spans at least this long are copied from file to file: one call each
-// costs less than faulting their pages into a view. Shorter ones are
-// gathered, many to a write.
-constexpr uint32_t kFileToFile = 256 << 10;
 // Bytes between two spans of one file that one view still maps along.
 constexpr int64_t kViewGap = 64 << 10;
 constexpr size_t kMaxVectors = IOV_MAX;
@@ -100,37 +96,22 @@ bool MVkernelCopy::overlapsDestination(const std::vector<Span>& spans, int64_t a
     return false;
 }
 
-bool MVkernelCopy::copyFileToFile(int in, int64_t offset, int64_t at, int64_t count)
-{
-    int out = descriptor(_to);
-    off64_t a = offset, b = at;
-    while (count > 0) {
-        ssize_t n = ::copy_file_range(in, &a, out, &b, size_t(count), 0);
-        if (n < 0 && errno == EINTR) continue;
-        // None copied: the source ended early, or the system cannot.
-        if (n <= 0) return false;
-        count -= n;
-    }
-    return true;
-}
-
-// Spans [first, last) written from `at` on by vectored writes whose pieces
-// lie in views of their files: the kernel copies from the files' pages.
-bool MVkernelCopy::writeGathered(int64_t at, const std::vector<Span>& spans, size_t first,
-                                 size_t last)
+// The spans written from `at` on by vectored writes whose pieces lie in
+// views of their files: the kernel copies from the files' pages.
+bool MVkernelCopy::writeGathered(int64_t at, const std::vector<Span>& spans)
 {
     // One view serves the spans that follow each other closely in one file;
     // what lies between them is mapped too, so it must stay short.
     std::vector<View> views;
-    std::vector<size_t> viewOf(last - first);
-    for (size_t i = first; i < last; ++i) {
+    std::vector<size_t> viewOf(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
         const Span& s = spans[i];
         if (!s.from || s.size == 0) continue;
         View* v = views.empty() ? nullptr : &views.back();
         if (!v || v->storage != s.from || s.offset < v->base || s.offset > v->end + kViewGap)
             v = &views.emplace_back(View{s.from, s.offset, s.offset});
         v->end = std::max(v->end, s.offset + int64_t(s.size));
-        viewOf[i - first] = views.size() - 1;
+        viewOf[i] = views.size() - 1;
     }
     const int64_t page = ::sysconf(_SC_PAGESIZE);
     bool ok = true;
@@ -157,12 +138,12 @@ bool MVkernelCopy::writeGathered(int64_t at, const std::vector<Span>& spans, siz
         at += int64_t(bytes);
         return n == ssize_t(bytes);
     };
-    for (size_t i = first; ok && i < last; ++i) {
+    for (size_t i = 0; ok && i < spans.size(); ++i) {
         const Span& s = spans[i];
         for (uint32_t done = 0; ok && done < s.size;) {
             iovec v{};
             if (s.from) {
-                const View& w = views[viewOf[i - first]];
+                const View& w = views[viewOf[i]];
                 v.iov_base = static_cast<unsigned char*>(w.memory) + (s.offset - w.base);
                 v.iov_len = s.size;
             } else {
@@ -184,23 +165,8 @@ bool MVkernelCopy::write(int64_t at, const std::vector<Span>& spans)
 {
     int64_t end = at;
     for (const Span& s : spans) end += s.size;
-    if (_refused || descriptor(_to) < 0 || overlapsDestination(spans, at, end)) {
+    if (_refused || descriptor(_to) < 0 || overlapsDestination(spans, at, end) ||
+        !writeGathered(at, spans))
         _refused = true;
-        return false;
-    }
-    bool ok = true;
-    size_t first = 0;
-    int64_t from = at;  // where spans[first] goes
-    int64_t where = at;
-    for (size_t i = 0; ok && i < spans.size(); where += spans[i].size, ++i) {
-        const Span& s = spans[i];
-        if (!s.from || s.size < kFileToFile) continue;
-        ok = writeGathered(from, spans, first, i) &&
-             copyFileToFile(descriptor(s.from), s.offset, where, s.size);
-        first = i + 1;
-        from = where + s.size;
-    }
-    ok = ok && writeGathered(from, spans, first, spans.size());
-    if (!ok) _refused = true;
-    return ok;
+    return !_refused;
 }

@@ -1,10 +1,10 @@
 // Chunk data copied into another movie's file: copied by the kernel between
-// descriptors (small chunks gathered into few writes, large ones from file
-// to file), the file is byte for byte what copying through memory makes (a
-// destination whose access method has no descriptor), over old bytes and
-// across batches too; where the kernel cannot copy from file to file
-// (another file system), the copy goes through memory; a source that ends
-// early fails as it does through memory.
+// descriptors (gathered from views of the source files into few writes),
+// the file is byte for byte what copying through memory makes (a
+// destination whose access method has no descriptor), over old bytes,
+// across batches, with large chunks, read backwards, across file systems
+// and over the file's own chunks; a source that ends early fails as it does
+// through memory.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,7 +143,7 @@ TEST_F(ChunkCopy, TheKernelsCopyIsTheCopyThroughMemory)
     struct Case {
         const char* name;
         int chunks;       // 700 small chunks make more than one batch
-        int largest;      // chunks of 256 KiB and more go from file to file
+        int largest;      // the largest chunk's size
         size_t oldBytes;  // the destination file's bytes before, 0xEE
         int64_t writeAt;  // where the copy's space starts
         bool backwards;   // the copy reads the file from its end to its start
@@ -217,7 +217,7 @@ TEST_F(ChunkCopy, OverItsOwnChunksTheCopyReadsThemFirst)
     EXPECT_TRUE(files[0] == files[1]);
 }
 
-TEST_F(ChunkCopy, AcrossFileSystemsLargeChunksGoThroughMemory)
+TEST_F(ChunkCopy, AcrossFileSystemsTheCopyIsTheSame)
 {
     // Shared memory's file system is another than the temporary folder's.
     std::string other = "/dev/shm/mvchunkcopy" + std::to_string(getpid());

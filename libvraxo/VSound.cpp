@@ -87,13 +87,13 @@ int VSound::stopPlaying()
         std::fprintf(stderr, "VSound::stopPlaying - No sound server!!\n");
         return VRAXO_ERROR;
     }
-    std::lock_guard<std::mutex> lock(server->_mutex);
+    std::unique_lock<std::mutex> lock(server->_mutex);
     if (!playing) {
         std::fprintf(stderr, "VSound::stopPlaying - I'm not playing!!\n");
         return 0;
     }
-    if (!transmitting) server->removeSoundLocked(this);
     playing = false;
+    if (!transmitting) server->takeOffLocked(lock, this);
     return 0;
 }
 
@@ -123,13 +123,13 @@ int VSound::stopTransmitting()
         std::fprintf(stderr, "VSound::stopTransmitting - No sound server!!\n");
         return VRAXO_ERROR;
     }
-    std::lock_guard<std::mutex> lock(server->_mutex);
+    std::unique_lock<std::mutex> lock(server->_mutex);
     if (!transmitting) {
         std::fprintf(stderr, "VSound::stopTransmitting - I'm not sending!!\n");
         return 0;
     }
-    if (!playing) server->removeSoundLocked(this);
     transmitting = false;
+    if (!playing) server->takeOffLocked(lock, this);
     return 0;
 }
 
@@ -192,7 +192,8 @@ int VSound::sendSamples(float nSeconds, int serverRate, Sample* serverBuffer)
 {
     if (!trelDataObj || !serverBuffer) return 0;
     int nFrames = static_cast<int>(nSeconds * static_cast<float>(serverRate));
-    int nSamples = nFrames * nChannels;
+    // The block is the server's, whatever the source's own channel count.
+    int nSamples = nFrames * VraxoServer::channels;
     if (nSamples < 0) nSamples = 0;
     // The wire carries big-endian samples whatever this machine's order.
     _wire.resize(static_cast<size_t>(nSamples) * 2);
@@ -203,9 +204,18 @@ int VSound::sendSamples(float nSeconds, int serverRate, Sample* serverBuffer)
     // A send blocked on a slow peer must not hold up stopping the server or
     // a caller replacing the connection.
     trelDataObj->setAbortFD(server ? server->getAbortFD() : -1);
+    // Nor may a peer that does not read hold up local playback: a record
+    // gets half a block's time, and none while the peer is known to lag.
+    trelDataObj->setSendTimeout(_sendStalled ? 0 : static_cast<int>(nSeconds * 500.0f));
     int err = trelDataObj->sendData(header, _wire.data(), nSamples * 2);
     // Given up on request: not a failure of the connection.
     if (err == TREL_ERR_ABORTED) return 0;
+    if (err == TREL_ERR_BUSY) {
+        if (!_sendStalled) std::fprintf(stderr, "sendSamples - the receiver does not keep up, dropping blocks\n");
+        _sendStalled = true;
+        return 0;
+    }
+    _sendStalled = false;
     if (err != 0) {
         std::fprintf(stderr, "sendData failed(%d).. ending transmission\n", err);
         stopTransmitting();

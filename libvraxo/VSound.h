@@ -86,6 +86,7 @@ private:
     bool _listed = false;              //!< on the server's list; written under the server's lock
     int _holds = 0;                    //!< callers changing the source now; under the server's lock
     std::vector<unsigned char> _wire;  //!< big-endian copy of the block being sent
+    bool _sendStalled = false;         //!< the last record was dropped: the peer does not read
 };
 
 #endif

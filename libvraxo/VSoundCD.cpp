@@ -146,8 +146,7 @@ int VSoundCD::getSamples(float nSeconds, int serverRate, int serverChannels, Sam
     readMoreSamples();
     // Frames the drive did not deliver play as silence, not as an old block.
     for (int i = nSamplesRead; i < nSamplesNeeded; ++i) sampleBuffer[i] = 0;
-    curTime = 0.0;
-    return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
+    return reSampleLive(nSeconds, serverRate, serverChannels, serverBuffer, nSamplesNeeded / nChannels);
 }
 
 int VSoundCD::readMoreSamples()

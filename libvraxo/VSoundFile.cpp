@@ -130,31 +130,46 @@ int VSoundFile::getSamples(float nSeconds, int serverRate, int serverChannels, S
         return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
 
     // Frame by frame, so that a file of another channel count is converted
-    // (sourceChannel) sample for sample.
+    // (sourceChannel) sample for sample; one buffer frame per output frame.
+    setStep(1.0);
     int nSamples = static_cast<int>(nSeconds * static_cast<float>(serverRate) * static_cast<float>(serverChannels));
+    int nFrames = nSamples / serverChannels;
     long long totalFrames = totalSamples / nChannels;
+    bool looping = isLooping;
     bool finished = false;
-    int i = 0;
+    int j = 0;
     if (totalFrames <= 0) {
-        finished = !isLooping;
+        finished = !looping;
     } else {
-        long long frame = static_cast<long long>(curTime * sampleRate) % totalFrames;
-        for (; i < nSamples; ++i) {
-            int c = i % serverChannels;
-            if (c == 0 && i > 0) ++frame;
-            if (c == 0 && frame >= totalFrames) {
-                frame = 0;
-                if (!isLooping) {
+        double position = getFramePosition();
+        long long frame = position > 0.0 ? static_cast<long long>(position) : 0;
+        // A reload may have left the position beyond a shorter sound.
+        if (looping && frame >= totalFrames) {
+            frame %= totalFrames;
+            rewind();
+            advance(frame);
+        }
+        for (; j < nFrames; ++j) {
+            if (frame >= totalFrames) {
+                if (!looping) {
                     finished = true;
                     break;
                 }
+                frame = 0;
+                rewind();
             }
-            serverBuffer[i] = sampleBuffer[frame * nChannels + sourceChannel(c)];
+            for (int c = 0; c < serverChannels; ++c)
+                serverBuffer[j * serverChannels + c] = sampleBuffer[frame * nChannels + sourceChannel(c)];
+            ++frame;
+            advance(1);
         }
+        // A loop that ends with the block starts the next one at its beginning.
+        if (looping && frame >= totalFrames) rewind();
     }
-    for (; i < nSamples; ++i) serverBuffer[i] = 0;
-    curTime += nSeconds;
+    for (int i = j * serverChannels; i < nSamples; ++i) serverBuffer[i] = 0;
     if (finished) {
+        // Started again, the sound plays from its beginning.
+        rewind();
         std::fprintf(stderr, "Finished\n");
         return 1;
     }

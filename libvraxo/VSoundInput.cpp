@@ -84,7 +84,6 @@ int VSoundInput::getSamples(float nSeconds, int serverRate, int serverChannels, 
         std::fprintf(stderr, "VSoundInput::getSamples - input port not open\n");
         return VRAXO_ERROR;
     }
-    curTime = 0.0;
     int rate = VraxoServer::getInputRate();
     if (rate <= 0) {
         std::fprintf(stderr, "VSoundInput::getSamples - No usable input rate\n");
@@ -108,7 +107,7 @@ int VSoundInput::getSamples(float nSeconds, int serverRate, int serverChannels, 
     if (!waitFilled(nSamples)) return VRAXO_ERROR;
     std::fprintf(stderr, "%d\n", nSamples);
     if (alReadFrames(port, sampleBuffer, nSamples / nChannels) < 0) return VRAXO_ERROR;
-    return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
+    return reSampleLive(nSeconds, serverRate, serverChannels, serverBuffer, nSamples / nChannels);
 }
 
 int VSoundInput::setPitchShift(float val) { return refusePitchShift(val, "input"); }

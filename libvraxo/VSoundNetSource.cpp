@@ -105,11 +105,10 @@ int VSoundNetSource::getSamples(float nSeconds, int serverRate, int serverChanne
         for (int i = size / 2; i < blockSamples; ++i) serverBuffer[i] = 0;
         return 0;
     }
-    curTime = 0.0;
     if (!sampleBuffer || size > static_cast<int>(bufferSize)) return connectionLost(0);
     if (int e = trelRecData->getData(sampleBuffer, static_cast<int>(bufferSize))) return readFailed(e, false);
     fromWire(sampleBuffer, size / 2);
-    return reSample(nSeconds, serverRate, serverChannels, serverBuffer);
+    return reSampleLive(nSeconds, serverRate, serverChannels, serverBuffer, size / 2 / nChannels);
 }
 
 int VSoundNetSource::setPitchShift(float val) { return refusePitchShift(val, "input"); }

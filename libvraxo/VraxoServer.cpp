@@ -61,11 +61,12 @@ VraxoServer::VraxoServer()
 
 VraxoServer::~VraxoServer()
 {
-    if (serverPID > 0) {
+    // Each server stops its own thread: a second server of the process
+    // leaves the first one's alone.
+    if (_pid > 0) {
         std::fprintf(stderr, "VraxoServer destroyed, killing serverPID\n");
-        requestStop();
-        if (_thread.joinable()) _thread.join();
-        serverPID = 0;
+        stopThread();
+        if (serverPID == _pid) serverPID = 0;
     }
     // Sources outlive the server: they leave its list so that a later
     // server can take them again.
@@ -93,8 +94,29 @@ void VraxoServer::setStartMode(StartMode mode)
 void VraxoServer::shutdownServer()
 {
     VraxoServer* s = VSound::server;
+    if (!s) return;
+    // From a callback (exit() called in one runs this at exit) the thread
+    // cannot wait for itself: its cycles are only asked to end.
+    if (s->onServerThread()) {
+        s->requestStop();
+        return;
+    }
+    // The pointer changes only once no cycle can read it.
+    s->stopThread();
     VSound::server = nullptr;
     delete s;
+}
+
+void VraxoServer::stopThread()
+{
+    requestStop();
+    if (_thread.joinable()) _thread.join();
+}
+
+bool VraxoServer::onServerThread()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _serverThread == std::this_thread::get_id();
 }
 
 void VraxoServer::requestStop()
@@ -121,6 +143,10 @@ int VraxoServer::initializeServer()
             std::promise<int> started;
             std::future<int> id = started.get_future();
             _thread = std::thread([this, &started] {
+                {
+                    std::lock_guard<std::mutex> lock(_mutex);
+                    _serverThread = std::this_thread::get_id();
+                }
                 started.set_value(static_cast<int>(::syscall(SYS_gettid)));
                 startServer(this);
             });
@@ -129,7 +155,9 @@ int VraxoServer::initializeServer()
             pid = -1;
         }
     }
-    serverPID = pid;
+    _pid = pid;
+    // serverPID names the process's server, not a second one made beside it.
+    if (VSound::server == this) serverPID = pid;
     std::fprintf(stderr, "Server PID = %d\n", pid);
     return pid;
 }
@@ -181,6 +209,14 @@ void VraxoServer::removeSoundLocked(VSound* sound)
         return;
     }
     std::fprintf(stderr, "VraxoServer::removeSound- Unable to find target\n");
+}
+
+void VraxoServer::takeOffLocked(std::unique_lock<std::mutex>& lock, VSound* sound)
+{
+    removeSoundLocked(sound);
+    // A cycle blocked inside the source (a quiet peer) would otherwise keep
+    // every other source silent until data came.
+    waitUntilLeftLocked(lock, sound);
 }
 
 void VraxoServer::unlinkLocked(VSound* sound)
@@ -264,7 +300,7 @@ void VraxoServer::mixScratch(float nSeconds, float scale)
     if (std::isnan(scale)) return;
     int n = _divisor > 0 ? _divisor : numSound;
     if (n <= 0) n = 1;
-    long count = 2L * static_cast<long>(nSeconds * static_cast<float>(sampleRate));
+    long count = static_cast<long>(channels) * static_cast<long>(nSeconds * static_cast<float>(sampleRate));
     long room = bufferSize / 2;
     if (count > room) count = room;
     VraxoMix::mixSaturating(outBuf, scratchBuf, count, scale, static_cast<float>(n));
@@ -308,7 +344,7 @@ int VraxoServer::initializePort()
     std::fprintf(stderr, "Sample rate = %ld\n", static_cast<long>(sampleRate));
     long queue = static_cast<long>(static_cast<float>(sampleRate) * 0.2f * 4.0f);
     alSetQueueSize(config, queue);
-    alSetChannels(config, 2);
+    alSetChannels(config, channels);
     if (allocateBuffers() < 0) return VRAXO_ERROR;
     outPort = alOpenPort("Vraxo Playback Server", "w", config);
     if (!outPort) {
@@ -373,7 +409,7 @@ int VraxoServer::runCycle()
             if (!s || !s->_listed || s->_holds > 0) continue;
             _current = s;
         }
-        int err = s->getSamples(0.2f, sampleRate, 2, scratchBuf);
+        int err = s->getSamples(0.2f, sampleRate, channels, scratchBuf);
         bool gone;
         {
             std::lock_guard<std::mutex> lock(_mutex);

@@ -53,6 +53,9 @@ public:
         VSound* _sound;
     };
 
+    //! Channels of the output port and of every block.
+    static const int channels = 2;
+
     VraxoServer();
     //! Stops and joins the thread, closes the port.
     ~VraxoServer();
@@ -104,19 +107,26 @@ public:
     //! How servers created from now on start.
     static void setStartMode(StartMode mode);
     //! Stops and deletes VSound::server; sources stay, unlisted (tests, exit).
+    //! From the server's own thread (a callback) it only asks the cycles to end.
     static void shutdownServer();
 
-    //! Id of the server thread (the process id without a thread).
+    //! Id of the thread of VSound::server (the process id without a thread).
     static int serverPID;
 
 private:
     friend class VSound;  // start and stop change the flags and the list in one step
 
     void requestStop();
+    //! requestStop, then joins the thread (never from the thread itself).
+    void stopThread();
+    //! True on the thread this server started.
+    bool onServerThread();
     void setFillPoint();
     void addSoundLocked(VSound* sound);
     void unlinkLocked(VSound* sound);
     void removeSoundLocked(VSound* sound);
+    //! removeSoundLocked, then makes a cycle of another thread leave the source.
+    void takeOffLocked(std::unique_lock<std::mutex>& lock, VSound* sound);
     void holdSound(VSound* sound);
     void releaseSound(VSound* sound);
     //! Makes a cycle of another thread leave the source and waits until it has.
@@ -140,6 +150,8 @@ private:
     VSound* _current = nullptr;        //!< source the cycle is using now
     bool _leaveAsked = false;          //!< a caller waits for the cycle to leave _current
     std::thread::id _cycleThread;      //!< thread running cycles
+    std::thread::id _serverThread;     //!< the thread initializeServer started, if any
+    int _pid = 0;                      //!< this server's thread id, from initializeServer
     int _divisor = 0;                  //!< listed sources at the start of the cycle
     bool _started = false;             //!< the first port opening was done
     std::atomic<bool> _stop{false};

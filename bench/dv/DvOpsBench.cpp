@@ -184,7 +184,7 @@ void unorderedMapGroupBy(const Data& d)
     benchmark::DoNotOptimize(groups.size());
 }
 
-// Target: "sort_pass_ratio" at most 1.3.
+// Targets: "sort_pass_ratio" at most 1.3, "unordered_map_ratio" at most 1.0.
 void BM_GroupByMinMax(benchmark::State& state)
 {
     const Data& d = data();
@@ -202,12 +202,13 @@ void BM_GroupByMinMax(benchmark::State& state)
             benchmark::DoNotOptimize(r->column(1)->datap(0));
             r->unref();
         });
-        pair.baseline("sort_pass", [&] { sortThenOnePass(d, rows, mins, maxs); });
         pair.baseline("unordered_map", [&] { unorderedMapGroupBy(d); });
+        pair.baseline("sort_pass", [&] { sortThenOnePass(d, rows, mins, maxs); });
     }
     pair.report();
     op->unref();
 }
-DV_BENCH_PAIR(BM_GroupByMinMax, 1);
+// Nine rounds: the ratio to the one-pass map moves with the machine's load.
+DV_BENCH_ROUNDS(BM_GroupByMinMax, 1, 9);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // One mixing cycle of the server (0.2 s at 48 kHz stereo) with 1, 8 and 64
 // looping file sources at the server's rate and pitch 1, written to the
 // ALSA null device; and the mixing step alone against a scalar version of
-// the original formula (wrapping, not vectorised) and a plain saturating add.
+// the original formula (wrapping, not vectorised) and a plain saturating add,
+// with the ratio of the mixing step to that add.
 //
 // rt_fraction: CPU time of one cycle divided by the 0.2 s it plays.
 #include "libvraxo/Vraxo.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <cstdio>
@@ -155,23 +157,71 @@ void BM_ScalarFormula(benchmark::State& state)
 }
 BENCHMARK(BM_ScalarFormula)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// For information: a plain saturating add of unweighted samples.
+// A plain saturating add of the unweighted samples of n blocks.
+void saturatingAdd(Blocks& b, long n)
+{
+    for (long s = 0; s < n; ++s) {
+        const Sample* in = b.in.data() + s * blockSamples;
+        for (long i = 0; i < blockSamples; ++i) {
+            int v = b.out[i] + in[i];
+            b.out[i] = static_cast<Sample>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
+        }
+    }
+}
+
+// For information.
 void BM_SaturatingAdd(benchmark::State& state)
 {
     long n = state.range(0);
     Blocks b(n);
     for (auto _ : state) {
-        for (long s = 0; s < n; ++s) {
-            const Sample* in = b.in.data() + s * blockSamples;
-            for (long i = 0; i < blockSamples; ++i) {
-                int v = b.out[i] + in[i];
-                b.out[i] = static_cast<Sample>(v < -32768 ? -32768 : (v > 32767 ? 32767 : v));
-            }
-        }
+        saturatingAdd(b, n);
         benchmark::DoNotOptimize(b.out.data());
         std::fill(b.out.begin(), b.out.end(), 0);
     }
 }
 BENCHMARK(BM_SaturatingAdd)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMicrosecond);
+
+double nowSeconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The mixing step of n sources against the plain saturating add of the same
+// samples: rounds of 50 blocks alternate between the two, and the ratio's
+// median and range over the rounds are reported.
+void BM_MixVsSaturatingAdd(benchmark::State& state)
+{
+    long n = state.range(0);
+    Blocks b(n);
+    const int rounds = 15, blocks = 50;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            double start = nowSeconds();
+            for (int k = 0; k < blocks; ++k) {
+                for (long s = 0; s < n; ++s)
+                    VraxoMix::mixSaturating(b.out.data(), b.in.data() + s * blockSamples, blockSamples, 1.0f,
+                                            static_cast<float>(n));
+                benchmark::DoNotOptimize(b.out.data());
+                std::fill(b.out.begin(), b.out.end(), 0);
+            }
+            double middle = nowSeconds();
+            for (int k = 0; k < blocks; ++k) {
+                saturatingAdd(b, n);
+                benchmark::DoNotOptimize(b.out.data());
+                std::fill(b.out.begin(), b.out.end(), 0);
+            }
+            ratios.push_back((middle - start) / (nowSeconds() - middle));
+        }
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+}
+BENCHMARK(BM_MixVsSaturatingAdd)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

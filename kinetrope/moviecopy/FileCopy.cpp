@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "kinetrope/moviecopy/BusyScope.h"
+#include "kinetrope/moviecopy/MovieReplacement.h"
 #include "platform/base/FileReplacement.h"
 
 namespace {
@@ -55,44 +57,59 @@ bool copyBytes(int in, FileReplacement& out, long long size)
     }
 }
 
+// Every byte of the file `source` into `out`.
+bool copyWhole(const char* source, FileReplacement& out)
+{
+    int in = open(source, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    struct stat from {};
+    bool ok = fstat(in, &from) == 0 && copyBytes(in, out, from.st_size);
+    int error = errno;
+    close(in);
+    errno = error;
+    return ok;
+}
+
+// 1 when `destination` is the file `source` (through any name: opening it
+// for writing would truncate the only copy), 0 when it may take a copy, -1
+// with errno set when there is no source.
+int sameFile(const char* source, const char* destination)
+{
+    struct stat from {}, to {};
+    if (stat(source, &from) != 0) return -1;
+    return stat(destination, &to) == 0 && to.st_dev == from.st_dev && to.st_ino == from.st_ino;
+}
+
 }  // namespace
 
 int copyFile(const char* source, const char* destination)
 {
     if (!source || !destination) return -1;
-    int in = open(source, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return -1;
-    struct stat from {};
-    if (fstat(in, &from) != 0) {
-        close(in);
-        return -1;
-    }
-    // Save As onto the open movie itself: opening it for writing would
-    // truncate the only copy.
-    struct stat to {};
-    bool exists = stat(destination, &to) == 0;
-    if (exists && to.st_dev == from.st_dev && to.st_ino == from.st_ino) {
-        close(in);
-        return 0;
-    }
-    if (exists && S_ISDIR(to.st_mode)) {
-        close(in);
-        errno = EISDIR;
-        return -1;
-    }
+    if (int same = sameFile(source, destination)) return same > 0 ? 0 : -1;
     FileReplacement out(destination);
-    if (out.fd() < 0) {
-        close(in);
-        return -1;
+    return out.fd() >= 0 && copyWhole(source, out) ? out.commit() : -1;
+}
+
+int copyMovieFiles(const char* source, const char* destination, std::string* keptCopy)
+{
+    if (!source || !destination) return -1;
+    if (int same = sameFile(source, destination)) return same > 0 ? 0 : -1;
+    MovieReplacement out(destination);
+    if (out.movie().fd() < 0 || !copyWhole(source, out.movie())) return -1;
+    for (int i = 0; i < MovieReplacement::kSideFiles; ++i) {
+        MovieReplacement::SideFile which = MovieReplacement::SideFile(i);
+        std::string from = MovieReplacement::sideFilePath(source, which);
+        struct stat st {};
+        if (stat(from.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENAMETOOLONG) continue;
+            return -1;
+        }
+        FileReplacement* to = out.sideFile(which);
+        if (!to || !copyWhole(from.c_str(), *to)) return -1;
     }
-    bool ok = copyBytes(in, out, from.st_size);
-    int error = errno;
-    close(in);
-    if (!ok) {
-        errno = error;
-        return -1;
-    }
-    return out.commit();
+    if (out.commit() == 0) return 0;
+    if (keptCopy) *keptCopy = out.keptCopy();
+    return -1;
 }
 
 int isDirectoryEmpty(const char* path)

@@ -1,7 +1,10 @@
 #include "kinetrope/moviecopy/MovieCopy.h"
 
+#include <cerrno>
+#include <cstdio>
+
 #include "kinetrope/moviecopy/BusyScope.h"
-#include "platform/base/FileReplacement.h"
+#include "kinetrope/moviecopy/MovieReplacement.h"
 #include "movie/api/MVedits.h"
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
@@ -91,15 +94,21 @@ int makeMovieFile(const char* name, int format, const std::function<int(MVid)>& 
 {
     if (!name) return -1;
     // Written beside the file it replaces: a failed one leaves that whole.
-    FileReplacement file(name);
-    if (file.fd() < 0) return -1;
-    MVid movie = createEmptyMovieFile(file.path().c_str(), format);
+    MovieReplacement file(name);
+    if (file.movie().fd() < 0) return -1;
+    MVid movie = createEmptyMovieFile(file.movie().path().c_str(), format);
     if (!movie) return -1;
     if (fill(movie) != 0 || mvWrite(movie) != DM_SUCCESS || mvClose(movie) != DM_SUCCESS) {
         mvDestroyMovie(movie);  // a failed close leaves the movie open
         return -1;
     }
-    return file.commit();
+    if (file.commit() == 0) return 0;
+    int error = errno;
+    if (!file.keptCopy().empty())
+        std::fprintf(stderr, "The complete new movie \"%s\" is kept in \"%s\".\n", name,
+                     file.keptCopy().c_str());
+    errno = error;
+    return -1;
 }
 
 int copyTracksToFile(const char* name, int format, MVid source, TrackCopySpec** specs,

@@ -31,9 +31,9 @@ int insertTrackCopy(MVid source, int64_t start, int64_t duration, int32_t scale,
 int copyTracksToMovie(MVid destination, MVid source, TrackCopySpec** specs, int shareData);
 
 //! A new movie file of `format` (the library's defaults), filled by `fill`
-//! (0 or -1), written and closed. It replaces `name` only when complete:
-//! on failure an existing file stays as it was and no temporary file is
-//! left. 0 or -1.
+//! (0 or -1), written and closed. It replaces `name` and takes over its
+//! side files (MovieReplacement) only when complete: on failure an existing
+//! file stays as it was and no temporary file is left. 0 or -1.
 int makeMovieFile(const char* name, int format, const std::function<int(MVid)>& fill);
 
 //! copyTracksToMovie into a new file made by makeMovieFile. 0 or -1.

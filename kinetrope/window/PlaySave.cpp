@@ -1,6 +1,5 @@
 // Save As: a copy of the stored movie file and its resource side files.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -33,24 +32,6 @@ void postSaveError(const char* name, const std::string& why)
     const char* details[] = {name, why.c_str()};
     postErrorWithExtraText(getTheErrorDialog(), "cant_save_fileMsg",
                            "Unable to save the movie as \"%s\".\n\n%s", 2, details);
-}
-
-// The side file `from` of the saved movie goes to `to`; without one, a side
-// file left at `to` by an older movie of the target's name goes, so the copy
-// does not open with that movie's structure.
-void copySideFile(const std::string& from, const std::string& to)
-{
-    if (exists(from))
-        copyFile(from.c_str(), to.c_str());
-    else
-        ::unlink(to.c_str());
-}
-
-void split(const std::string& path, std::string* dir, std::string* base)
-{
-    size_t slash = path.rfind('/');
-    *dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    *base = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -87,20 +68,12 @@ int Play::saveas(const char* name)
 
 int Play::actualSave(const char* name)
 {
-    std::string source = _composition->getFilename();
+    std::string kept;
     errno = 0;
-    if (copyFile(source.c_str(), name) != 0) {
-        // Told, so the user does not believe the movie saved.
-        postSaveError(name, errno ? std::strerror(errno) : "The copy was interrupted.");
-        return -1;
-    }
-    std::string sourceDir, sourceBase, targetDir, targetBase;
-    split(source, &sourceDir, &sourceBase);
-    split(name, &targetDir, &targetBase);
-    std::string fork = sourceDir + "/.HSResource/" + sourceBase;
-    std::string forkDir = targetDir + "/.HSResource";
-    if (exists(fork) && !exists(forkDir)) ::mkdir(forkDir.c_str(), 0777);
-    copySideFile(fork, forkDir + "/" + targetBase);
-    copySideFile(sourceDir + "/%" + sourceBase, targetDir + "/%" + targetBase);
-    return 0;
+    if (copyMovieFiles(_composition->getFilename(), name, &kept) == 0) return 0;
+    // Told, so the user does not believe the movie saved.
+    std::string why = errno ? std::strerror(errno) : "The copy was interrupted.";
+    if (!kept.empty()) why += "\n\nA complete copy of the new file is in \"" + kept + "\".";
+    postSaveError(name, why);
+    return -1;
 }

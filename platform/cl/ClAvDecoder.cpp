@@ -8,9 +8,11 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/cl/ClRgbConverter.h"
 #include "platform/cl/ClScheme.h"
 
 namespace {
@@ -18,6 +20,46 @@ namespace {
 bool fullChroma(int format)
 {
     return format == AV_PIX_FMT_YUVJ444P || format == AV_PIX_FMT_YUV444P;
+}
+
+// The deprecated full-range formats as libswscale takes them: their plain
+// forms with the range set. Handed over as they are, each picture would
+// make a new scaler (the one kept names the plain form) and a warning.
+AVPixelFormat plainForm(int format, bool* fullRange)
+{
+    static const struct {
+        AVPixelFormat full, plain;
+    } forms[] = {{AV_PIX_FMT_YUVJ420P, AV_PIX_FMT_YUV420P}, {AV_PIX_FMT_YUVJ422P, AV_PIX_FMT_YUV422P},
+                 {AV_PIX_FMT_YUVJ444P, AV_PIX_FMT_YUV444P}, {AV_PIX_FMT_YUVJ440P, AV_PIX_FMT_YUV440P},
+                 {AV_PIX_FMT_YUVJ411P, AV_PIX_FMT_YUV411P}};
+    for (const auto& f : forms)
+        if (f.full == format) {
+            *fullRange = true;
+            return f.plain;
+        }
+    *fullRange = false;
+    return AVPixelFormat(format);
+}
+
+SwsContext* newScaler(int width, int height, int from, int to)
+{
+    bool fullRange = false;
+    AVPixelFormat plain = plainForm(from, &fullRange);
+    SwsContext* scaler = sws_alloc_context();
+    if (!scaler) return nullptr;
+    bool set = av_opt_set_int(scaler, "srcw", width, 0) >= 0 &&
+               av_opt_set_int(scaler, "srch", height, 0) >= 0 &&
+               av_opt_set_int(scaler, "dstw", width, 0) >= 0 &&
+               av_opt_set_int(scaler, "dsth", height, 0) >= 0 &&
+               av_opt_set_int(scaler, "src_format", plain, 0) >= 0 &&
+               av_opt_set_int(scaler, "dst_format", to, 0) >= 0 &&
+               av_opt_set_int(scaler, "sws_flags", SWS_BICUBIC, 0) >= 0 &&
+               av_opt_set_int(scaler, "src_range", fullRange, 0) >= 0;
+    if (!set || sws_init_context(scaler, nullptr, nullptr) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
 }
 
 // One row of X, B, G, R pixels from planar rows; X is opaque, as libswscale
@@ -56,6 +98,7 @@ void ClAvDecoder::closeDecoder()
     av_frame_free(&_frame);
     sws_freeContext(_scaler);
     _scaler = nullptr;
+    _scalerFrom = -1;
 }
 
 int ClAvDecoder::setParam(int param, int value)
@@ -144,35 +187,71 @@ int ClAvDecoder::decodeImage(const unsigned char* source, int size, const ClGeom
     return 0;
 }
 
+bool ClAvDecoder::prepareScaler(const ClGeometry& g, int from, int to)
+{
+    if (_scaler && _scalerFrom == from && _scalerTo == to && _scalerWidth == g.width &&
+        _scalerHeight == g.height)
+        return true;
+    sws_freeContext(_scaler);
+    _scaler = newScaler(g.width, g.height, from, to);
+    if (!_scaler) return false;
+    _scalerFrom = from;
+    _scalerTo = to;
+    _scalerWidth = g.width;
+    _scalerHeight = g.height;
+    bool fullRange = false;
+    int plain = plainForm(from, &fullRange);
+    bool colour = to != AV_PIX_FMT_GRAY8;
+    _yuv.prepare(colour ? _scaler : nullptr, plain, g.width, g.height);
+    _yuv444.prepare(colour ? _scaler : nullptr, plain, g.width, g.height);
+    return true;
+}
+
 bool ClAvDecoder::convertPicture(const ClGeometry& g, unsigned char* destination)
 {
-    AVPixelFormat from = AVPixelFormat(_frame->format);
+    int from = _frame->format;
+    bool grey = g.format == CL_FORMAT_GREY;
     unsigned char* top = g.topRow(destination);
-    std::ptrdiff_t stride = g.stride();
+    if (!grey && clRgbCovers(from))
+        return clConvertRgb(from, _frame->data[0], _frame->linesize[0], g.width, g.height, top,
+                            g.stride());
+    int to = grey ? AV_PIX_FMT_GRAY8 : fullChroma(from) ? AV_PIX_FMT_GBRP : AV_PIX_FMT_ABGR;
+    if (!prepareScaler(g, from, to)) return false;
+    const uint8_t* planes[3] = {_frame->data[0], _frame->data[1], _frame->data[2]};
+    const int steps[3] = {_frame->linesize[0], _frame->linesize[1], _frame->linesize[2]};
+    if (_yuv.ready())
+        _yuv.convert(planes, steps, top, g.stride());
+    else if (_yuv444.ready())
+        _yuv444.convert(planes, steps, top, g.stride());
+    else if (to == AV_PIX_FMT_GBRP)
+        scaleThroughPlanes(g, destination);
+    else
+        scaleThroughRows(g, destination);
+    return true;
+}
+
+void ClAvDecoder::scaleThroughRows(const ClGeometry& g, unsigned char* destination)
+{
+    unsigned char* top = g.topRow(destination);
     std::size_t rowBytes = std::size_t(g.rowBytes());
-    if (g.format == CL_FORMAT_GREY || !fullChroma(from)) {
-        AVPixelFormat to = g.format == CL_FORMAT_GREY ? AV_PIX_FMT_GRAY8 : AV_PIX_FMT_ABGR;
-        _scaler = sws_getCachedContext(_scaler, g.width, g.height, from, g.width, g.height, to,
-                                       SWS_BICUBIC, nullptr, nullptr, nullptr);
-        if (!_scaler) return false;
-        // libswscale's packed converters (from 24-bit and 15-bit RGB) write a
-        // byte past a row's end: they write into rows of our own with room
-        // after each, which are then copied into the caller's frame.
-        int rowStride = int((rowBytes + 64 + 63) & ~std::size_t(63));
-        _scratch.resize(std::size_t(rowStride) * std::size_t(g.height));
-        uint8_t* rows[4] = {_scratch.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {rowStride, 0, 0, 0};
-        sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, rows, strides);
-        for (int y = 0; y < g.height; ++y)
-            std::memcpy(top + std::ptrdiff_t(y) * stride, _scratch.data() + std::size_t(y) * rowStride,
-                        rowBytes);
-        return true;
-    }
+    // libswscale's packed converters (from 24-bit and 15-bit RGB) write a
+    // byte past a row's end: they write into rows of our own with room
+    // after each, which are then copied into the caller's frame.
+    int rowStride = int((rowBytes + 64 + 63) & ~std::size_t(63));
+    _scratch.resize(std::size_t(rowStride) * std::size_t(g.height));
+    uint8_t* rows[4] = {_scratch.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {rowStride, 0, 0, 0};
+    sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, rows, strides);
+    for (int y = 0; y < g.height; ++y)
+        std::memcpy(top + std::ptrdiff_t(y) * g.stride(),
+                    _scratch.data() + std::size_t(y) * rowStride, rowBytes);
+}
+
+void ClAvDecoder::scaleThroughPlanes(const ClGeometry& g, unsigned char* destination)
+{
     // libswscale has no fast path from 4:4:4 to a packed layout; its planar
     // one gives the same bytes in about half the time, and packing is cheap.
-    _scaler = sws_getCachedContext(_scaler, g.width, g.height, from, g.width, g.height,
-                                   AV_PIX_FMT_GBRP, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!_scaler) return false;
+    unsigned char* top = g.topRow(destination);
     int planeStride = (g.width + 63) & ~63;
     size_t planeBytes = size_t(planeStride) * size_t(g.height);
     _scratch.resize(3 * planeBytes);
@@ -182,8 +261,7 @@ bool ClAvDecoder::convertPicture(const ClGeometry& g, unsigned char* destination
     sws_scale(_scaler, _frame->data, _frame->linesize, 0, g.height, planes, planeStrides);
     for (int y = 0; y < g.height; ++y) {
         size_t at = size_t(y) * size_t(planeStride);
-        packRow(planes[0] + at, planes[1] + at, planes[2] + at, top + std::ptrdiff_t(y) * stride,
+        packRow(planes[0] + at, planes[1] + at, planes[2] + at, top + std::ptrdiff_t(y) * g.stride(),
                 g.width);
     }
-    return true;
 }

@@ -1,4 +1,6 @@
-// libswscale's unscaled 4:2:0 to packed RGB conversion reads three tables:
+// libswscale's unscaled 4:2:0 and 4:2:2 to packed RGB conversion (which
+// takes a 4:2:2 picture's chroma from the first row of each pair) reads
+// three tables:
 // a luma ramp clip((base + i * ramp + 0x8000) >> 16) and, per chroma value
 // and channel, an offset into it ((c * step) >> 16) - (step >> 9). Here the
 // same values are made directly, checked over every index the ramp can be
@@ -6,29 +8,22 @@
 #include "platform/cl/ClYuvConverter.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <initializer_list>
-#include <mutex>
-#include <vector>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
-#include <libswscale/swscale.h>
 }
+
+#include "platform/cl/ClScalerCheck.h"
 
 namespace {
 
-// Where luma 0 of a limited-range source lies on libswscale's luma ramp,
-// counted from the ramp's 384 steps below black.
+// Where luma 0 lies on libswscale's luma ramp, counted from the ramp's 384
+// steps below black.
 constexpr int kLimitedLumaIndex = 326;
+constexpr int kFullLumaIndex = 384;
 // Offsets kept well inside libswscale's tables and 16-bit lanes.
 constexpr int kMostOffset = 320;
-
-bool useAvx2()
-{
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
 
 ClYuvTerm termOf(int64_t step)
 {
@@ -43,51 +38,20 @@ int offsetOf(int c, int64_t step)
     return int(((c * step) >> 16) - (step >> 9));
 }
 
-// The colour details a converter was checked for, and the outcome.
-struct Checked {
-    int inverse[4], sourceRange, brightness, contrast, saturation;
-    bool same;
-};
-
-// A picture with every (U, V) pair, a ragged width and mixed luma,
-// converted both ways bottom row first; whether they agree to the byte.
-bool agreesWithScaler(const ClYuvConverter& converter, const int inverse[4], int sourceRange,
-                      const int* table, int destinationRange, int brightness, int contrast,
-                      int saturation)
+// Chroma rows a row pair reads ahead: one for 4:2:0, two for 4:2:2 (whose
+// odd rows libswscale passes over); 0 for formats not covered.
+int chromaRowsOf(int format)
 {
-    constexpr int w = 526, h = 512, cw = (w + 1) / 2, ch = h / 2;
-    SwsContext* probe = sws_getContext(w, h, AV_PIX_FMT_YUV420P, w, h, AV_PIX_FMT_ABGR,
-                                       SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!probe) return false;
-    bool same = sws_setColorspaceDetails(probe, inverse, sourceRange, table, destinationRange,
-                                         brightness, contrast, saturation) >= 0;
-    std::vector<uint8_t> luma(std::size_t(w) * h), u(std::size_t(cw) * ch), v(u.size());
-    uint32_t seed = 12345;
-    for (auto& y : luma) {
-        seed = seed * 1103515245u + 12345u;
-        y = uint8_t(seed >> 23);
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+    case AV_PIX_FMT_YUVJ420P:
+        return 1;
+    case AV_PIX_FMT_YUV422P:
+    case AV_PIX_FMT_YUVJ422P:
+        return 2;
+    default:
+        return 0;
     }
-    for (int r = 0; r < ch; ++r)
-        for (int c = 0; c < cw; ++c) {
-            u[std::size_t(r) * cw + c] = uint8_t(r);
-            v[std::size_t(r) * cw + c] = uint8_t(c < 256 ? c : c * 37 + r);
-        }
-    const uint8_t* planes[3] = {luma.data() + std::size_t(w) * (h - 1),
-                                u.data() + std::size_t(cw) * (ch - 1),
-                                v.data() + std::size_t(cw) * (ch - 1)};
-    int steps[3] = {-w, -cw, -cw};
-    std::vector<uint8_t> theirs(std::size_t(w) * h * 4), ours(theirs.size());
-    if (same) {
-        uint8_t* out[4] = {theirs.data()};
-        int strides[4] = {w * 4};
-        const uint8_t* in[4] = {planes[0], planes[1], planes[2]};
-        int inSteps[4] = {steps[0], steps[1], steps[2]};
-        sws_scale(probe, in, inSteps, 0, h, out, strides);
-        converter.convert(planes, steps, ours.data(), w * 4);
-        same = ours == theirs;
-    }
-    sws_freeContext(probe);
-    return same;
 }
 
 }  // namespace
@@ -95,18 +59,23 @@ bool agreesWithScaler(const ClYuvConverter& converter, const int inverse[4], int
 bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness, int contrast,
                            int saturation)
 {
-    if (sourceRange != 0) return false;
-    int64_t ramp = (int64_t(1) << 16) * 255 / 219;
-    int64_t lumaBase = int64_t(16) << 16;
+    // A full-range source keeps luma as it is and narrows the chroma steps.
+    const bool full = sourceRange != 0;
+    int64_t ramp = full ? int64_t(1) << 16 : (int64_t(1) << 16) * 255 / 219;
+    int64_t lumaBase = full ? 0 : int64_t(16) << 16;
     ramp = (ramp * contrast) >> 16;
     int64_t scale = int64_t(contrast) * saturation;
-    int64_t steps[4] = {(inverse[0] * scale) >> 32, (inverse[1] * scale) >> 32,
-                        (-inverse[2] * scale) >> 32, (-inverse[3] * scale) >> 32};
+    int64_t steps[4] = {inverse[0], inverse[1], -int64_t(inverse[2]), -int64_t(inverse[3])};
+    for (auto& s : steps) {
+        if (full) s = s * 224 / 255;
+        s = (s * scale) >> 32;
+    }
     lumaBase -= int64_t(256) * brightness;
     if (ramp < 65536 || ramp >= 2 * 65536) return false;
     for (auto& s : steps) s = (s * 65536 + 0x8000) / ramp;
     _ramp = ramp;
-    _rampBase = -(int64_t(384) << 16) - lumaBase + kLimitedLumaIndex * ramp + 0x8000;
+    _rampBase = -(int64_t(384) << 16) - lumaBase +
+                (full ? kFullLumaIndex : kLimitedLumaIndex) * ramp + 0x8000;
     _red = steps[0];
     _blue = steps[1];
     _greenU = steps[2];
@@ -160,37 +129,16 @@ bool ClYuvConverter::setUp(const int inverse[4], int sourceRange, int brightness
 
 bool ClYuvConverter::prepare(SwsContext* scaler, int format, int width, int height)
 {
-    _ready = false;
     // libswscale takes odd heights another way, and leaves the last column
     // of odd widths as it was.
-    if (!scaler || format != AV_PIX_FMT_YUV420P || width < 2 || height < 2 || width % 2 != 0 ||
-        height % 2 != 0)
-        return false;
-    int *inverse = nullptr, *table = nullptr;
-    int sourceRange = 0, destinationRange = 0, brightness = 0, contrast = 0, saturation = 0;
-    if (sws_getColorspaceDetails(scaler, &inverse, &sourceRange, &table, &destinationRange,
-                                 &brightness, &contrast, &saturation) < 0)
-        return false;
-    if (!setUp(inverse, sourceRange, brightness, contrast, saturation)) return false;
-    _width = width;
-    _height = height;
-
-    static std::mutex lock;
-    static std::vector<Checked> checked;
-    std::lock_guard<std::mutex> hold(lock);
-    for (const Checked& c : checked)
-        if (std::equal(c.inverse, c.inverse + 4, inverse) && c.sourceRange == sourceRange &&
-            c.brightness == brightness && c.contrast == contrast && c.saturation == saturation)
-            return _ready = c.same;
-    Checked c{{inverse[0], inverse[1], inverse[2], inverse[3]}, sourceRange, brightness,
-              contrast, saturation, false};
-    ClYuvConverter probe = *this;
-    probe._width = 526;
-    probe._height = 512;
-    c.same = agreesWithScaler(probe, inverse, sourceRange, table, destinationRange, brightness,
-                              contrast, saturation);
-    checked.push_back(c);
-    return _ready = c.same;
+    ClColourDetails details;
+    _chromaRows = chromaRowsOf(format);
+    if (_chromaRows == 0 || width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0 ||
+        !details.read(scaler) ||
+        !setUp(details.inverse, details.sourceRange, details.brightness, details.contrast,
+               details.saturation))
+        return refuse();
+    return check(format, details, width, height);
 }
 
 void ClYuvConverter::tail(const ClYuvRows& k, int from) const
@@ -217,25 +165,9 @@ void ClYuvConverter::convert(const uint8_t* const planes[3], const int steps[3],
                              std::ptrdiff_t outStep) const
 {
     ClYuvRows k = _rows;
-    k.luma = planes[0];
-    k.u = planes[1];
-    k.v = planes[2];
-    k.lumaStep = steps[0];
-    k.uStep = steps[1];
-    k.vStep = steps[2];
-    k.out = out;
-    k.outStep = outStep;
-    k.width = _width;
+    aim(k, planes, steps, out, outStep);
+    k.uStep *= _chromaRows;
+    k.vStep *= _chromaRows;
     k.pairs = _height / 2;
-    int done = _kernel == Kernel::Best && useAvx2() ? clYuvRowsAvx2(k) : 0;
-    if (_kernel != Kernel::Plain && _width - done >= 16) {
-        ClYuvRows rest = k;
-        rest.luma += done;
-        rest.u += done / 2;
-        rest.v += done / 2;
-        rest.out += 4 * done;
-        rest.width -= done;
-        done += clYuvRowsSse2(rest);
-    }
-    tail(k, done);
+    tail(k, runKernels(k, clYuvRowsAvx2, clYuvRowsSse2, 1));
 }

@@ -1,36 +1,23 @@
-// 4:2:0 pictures to X, B, G, R bytes, giving what libswscale's unscaled
-// conversion gives for the same colour details (its only route to this
-// byte order is plain C, and most of a picture's decoding time): the same
-// integer arithmetic in SSE2 or, where the CPU has it, AVX2.
+// 4:2:0 and 4:2:2 pictures, limited or full range, to X, B, G, R bytes,
+// giving what libswscale's unscaled conversion gives for the same colour
+// details (its only route to this byte order is plain C, and most of a
+// picture's decoding time): the same integer arithmetic in SSE2 or, where
+// the CPU has it, AVX2.
 #ifndef PLATFORM_CL_CLYUVCONVERTER_H
 #define PLATFORM_CL_CLYUVCONVERTER_H
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cl/ClPlanarConverter.h"
 #include "platform/cl/ClYuvRows.h"
 
-struct SwsContext;
-
-class ClYuvConverter {
+class ClYuvConverter : public ClPlanarConverter {
 public:
-    //! Which code converts: the fastest the CPU has, or a slower one (tests).
-    enum class Kernel { Best, Sse2, Plain };
-
-    //! Takes the colour details of `scaler`, made for `format` at width x
-    //! height to ABGR of the same size; false where this converter would
-    //! not give its pixels (another format, odd sizes, colour details it
-    //! does not cover, or a libswscale that disagrees on a probe picture).
-    bool prepare(SwsContext* scaler, int format, int width, int height);
-    //! Whether the last prepare succeeded.
-    bool ready() const { return _ready; }
-    //! Converts with `kernel` from now on.
-    void useKernel(Kernel kernel) { _kernel = kernel; }
-    //! The picture from its three planes (rows `steps` bytes apart, which
-    //! may be negative to go upwards) into rows `outStep` bytes apart, four
-    //! bytes a pixel and nothing beyond.
+    //! `format`: yuv420p, yuv422p or their full-range yuvj forms; even sizes.
+    bool prepare(SwsContext* scaler, int format, int width, int height) override;
     void convert(const uint8_t* const planes[3], const int steps[3], uint8_t* out,
-                 std::ptrdiff_t outStep) const;
+                 std::ptrdiff_t outStep) const override;
 
 private:
     //! The coefficients from libswscale's colour details; false if not covered.
@@ -38,9 +25,7 @@ private:
     //! The tail columns from `from` on, pixel by pixel.
     void tail(const ClYuvRows& rows, int from) const;
 
-    bool _ready = false;
-    Kernel _kernel = Kernel::Best;
-    int _width = 0, _height = 0;
+    int _chromaRows = 1;  //!< chroma rows from one row pair to the next
     int64_t _ramp = 0, _rampBase = 0;               //!< luma ramp step and base, 16.16
     int64_t _red = 0, _greenU = 0, _greenV = 0, _blue = 0;  //!< chroma steps, 16.16
     ClYuvRows _rows;  //!< the same coefficients split for the kernels

@@ -1,11 +1,12 @@
-// The vector kernels of ClYuvConverter: a run of row pairs of a 4:2:0
-// picture to X, B, G, R in 16-bit lanes. Plain data only: the kernels
+// The vector kernels of ClYuvConverter: a run of row pairs of a 4:2:0 (or
+// 4:2:2) picture to X, B, G, R in 16-bit lanes. Plain data only: the kernels
 // are built for different instruction sets.
 #ifndef PLATFORM_CL_CLYUVROWS_H
 #define PLATFORM_CL_CLYUVROWS_H
 
-#include <cstddef>
 #include <cstdint>
+
+#include "platform/cl/ClPlaneRows.h"
 
 //! A channel's term from one chroma sample c: c * scale + (c * fraction
 //! >> 16), fraction taken unsigned.
@@ -19,15 +20,8 @@ struct ClYuvTerm {
 //! with p = luma + the channel's terms - its bias, all unsigned 16-bit
 //! and wrapping: the converter picks the biases so that p never wraps and
 //! this is libswscale's value.
-struct ClYuvRows {
-    const uint8_t* luma = nullptr;  //!< first row of the first pair
-    const uint8_t* u = nullptr;
-    const uint8_t* v = nullptr;
-    std::ptrdiff_t lumaStep = 0, uStep = 0, vStep = 0;  //!< bytes, may be negative
-    uint8_t* out = nullptr;
-    std::ptrdiff_t outStep = 0;  //!< bytes
-    int width = 0;               //!< pixels of each row
-    int pairs = 0;               //!< row pairs
+struct ClYuvRows : ClPlaneRows {
+    int pairs = 0;  //!< row pairs; luma and out are the first pair's first row
 
     uint16_t rampFraction = 0;
     uint16_t rampConstant = 0;

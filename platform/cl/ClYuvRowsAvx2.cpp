@@ -3,6 +3,7 @@
 // only where the CPU has it, so this file uses nothing but intrinsics.
 #include <immintrin.h>
 
+#include "platform/cl/ClXbgrStores.h"
 #include "platform/cl/ClYuvRows.h"
 
 namespace {
@@ -62,14 +63,7 @@ inline void row(const uint8_t* luma, uint8_t* out, const __m256i (&offsets)[3][2
     for (int ch = 0; ch < 3; ++ch)
         rgb[ch] = _mm256_packus_epi16(channel(y[0], offsets[ch][0], l),
                                       channel(y[1], offsets[ch][1], l));
-    __m256i x = _mm256_set1_epi8(-1);
-    __m256i xb[2] = {_mm256_unpacklo_epi8(x, rgb[2]), _mm256_unpackhi_epi8(x, rgb[2])};
-    __m256i gr[2] = {_mm256_unpacklo_epi8(rgb[1], rgb[0]), _mm256_unpackhi_epi8(rgb[1], rgb[0])};
-    auto* o = reinterpret_cast<__m256i*>(out);
-    for (int h = 0; h < 2; ++h) {
-        _mm256_storeu_si256(o + 2 * h, _mm256_unpacklo_epi16(xb[h], gr[h]));
-        _mm256_storeu_si256(o + 2 * h + 1, _mm256_unpackhi_epi16(xb[h], gr[h]));
-    }
+    clStoreXbgrAvx2(out, rgb[0], rgb[1], rgb[2]);
 }
 
 }  // namespace

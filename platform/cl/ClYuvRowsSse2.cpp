@@ -2,6 +2,7 @@
 // 16-bit lanes (see ClYuvRows for the sums).
 #include <emmintrin.h>
 
+#include "platform/cl/ClXbgrStores.h"
 #include "platform/cl/ClYuvRows.h"
 
 namespace {
@@ -51,14 +52,7 @@ inline void row(const uint8_t* luma, uint8_t* out, const __m128i (&offsets)[3][2
     __m128i rgb[3];
     for (int ch = 0; ch < 3; ++ch)
         rgb[ch] = _mm_packus_epi16(channel(y[0], offsets[ch][0], l), channel(y[1], offsets[ch][1], l));
-    __m128i x = _mm_set1_epi8(-1);
-    __m128i xb[2] = {_mm_unpacklo_epi8(x, rgb[2]), _mm_unpackhi_epi8(x, rgb[2])};
-    __m128i gr[2] = {_mm_unpacklo_epi8(rgb[1], rgb[0]), _mm_unpackhi_epi8(rgb[1], rgb[0])};
-    auto* o = reinterpret_cast<__m128i*>(out);
-    for (int h = 0; h < 2; ++h) {
-        _mm_storeu_si128(o + 2 * h, _mm_unpacklo_epi16(xb[h], gr[h]));
-        _mm_storeu_si128(o + 2 * h + 1, _mm_unpackhi_epi16(xb[h], gr[h]));
-    }
+    clStoreXbgrSse2(out, rgb[0], rgb[1], rgb[2]);
 }
 
 }  // namespace

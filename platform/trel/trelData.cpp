@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 trelData::trelData(int fd) : _fd(fd) {}
@@ -27,6 +28,21 @@ void trelData::setAbortFD(int fd)
     _abortFd = fd;
 }
 
+void trelData::setSendTimeout(int ms)
+{
+    _sendTimeoutMs = ms;
+}
+
+namespace {
+
+long long nowMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
 int trelData::fail(int code, const char* what)
 {
     if (code != TREL_ERR_BADARG) _broken = true;
@@ -34,16 +50,30 @@ int trelData::fail(int code, const char* what)
     return code;
 }
 
-int trelData::waitReady(short events, const char* abortText)
+int trelData::gaveUp(int code, const char* what)
+{
+    if (_partway) return fail(code, what);
+    if (code == TREL_ERR_TIMEOUT) return TREL_ERR_BUSY;  // the caller tells of dropped records
+    if (_print) std::fprintf(stderr, "trel: %s (error %d)\n", what, code);
+    return code;
+}
+
+int trelData::waitReady(short events, long long deadlineMs)
 {
     for (;;) {
+        int timeout = -1;
+        if (deadlineMs >= 0) {
+            long long left = deadlineMs - nowMs();
+            timeout = left > 0 ? static_cast<int>(left) : 0;
+        }
         pollfd fds[2] = {{_fd, events, 0}, {_abortFd, POLLIN, 0}};
-        int r = ::poll(fds, _abortFd >= 0 ? 2 : 1, -1);
+        int r = ::poll(fds, _abortFd >= 0 ? 2 : 1, timeout);
         if (r < 0) {
             if (errno == EINTR) continue;
             return fail(TREL_ERR_IO, "poll failed");
         }
-        if (_abortFd >= 0 && (fds[1].revents & POLLIN)) return fail(TREL_ERR_ABORTED, abortText);
+        if (_abortFd >= 0 && (fds[1].revents & POLLIN)) return TREL_ERR_ABORTED;
+        if (r == 0) return TREL_ERR_TIMEOUT;
         return TREL_OK;
     }
 }
@@ -53,7 +83,9 @@ int trelData::readFully(void* dest, int bytes)
     char* p = static_cast<char*>(dest);
     int done = 0;
     while (done < bytes) {
-        if (int err = waitReady(POLLIN, "read aborted")) return err;
+        int err = waitReady(POLLIN, -1);
+        if (err == TREL_ERR_ABORTED) return gaveUp(err, "read aborted");
+        if (err) return err;
         ssize_t n = ::recv(_fd, p + done, static_cast<size_t>(bytes - done), MSG_DONTWAIT);
         if (n == 0) return fail(TREL_ERR_CLOSED, "connection closed by peer");
         if (n < 0) {
@@ -61,16 +93,20 @@ int trelData::readFully(void* dest, int bytes)
             return fail(TREL_ERR_IO, "receive failed");
         }
         done += static_cast<int>(n);
+        _partway = true;
     }
     return TREL_OK;
 }
 
-int trelData::writeFully(const void* src, int bytes)
+int trelData::writeFully(const void* src, int bytes, long long deadlineMs)
 {
     const char* p = static_cast<const char*>(src);
     int done = 0;
     while (done < bytes) {
-        if (int err = waitReady(POLLOUT, "send aborted")) return err;
+        int err = waitReady(POLLOUT, deadlineMs);
+        if (err == TREL_ERR_ABORTED) return gaveUp(err, "send aborted");
+        if (err == TREL_ERR_TIMEOUT) return gaveUp(err, "send timed out");
+        if (err) return err;
         // Never blocks: a record larger than the free send space goes out in
         // pieces, and the abort descriptor is watched between them.
         ssize_t n = ::send(_fd, p + done, static_cast<size_t>(bytes - done), MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -80,6 +116,7 @@ int trelData::writeFully(const void* src, int bytes)
                         "send failed");
         }
         done += static_cast<int>(n);
+        _partway = true;
     }
     return TREL_OK;
 }
@@ -91,10 +128,14 @@ int trelData::sendData(const void* header, const void* data, int nbytes)
         return fail(TREL_ERR_BADARG, "bad record to send");
     unsigned char size[4];
     byteorder::writeBE32(size, static_cast<uint32_t>(nbytes));
+    long long deadline = _sendTimeoutMs >= 0 ? nowMs() + _sendTimeoutMs : -1;
+    _partway = false;
     int err;
-    if ((err = writeFully(header, _headerSize)) != TREL_OK) return err;
-    if ((err = writeFully(size, 4)) != TREL_OK) return err;
-    return writeFully(data, nbytes);
+    if ((err = writeFully(header, _headerSize, deadline)) != TREL_OK) return err;
+    if ((err = writeFully(size, 4, deadline)) != TREL_OK) return err;
+    err = writeFully(data, nbytes, deadline);
+    _partway = false;
+    return err;
 }
 
 int trelData::getHeader(void* dest)
@@ -102,6 +143,7 @@ int trelData::getHeader(void* dest)
     if (_broken) return fail(TREL_ERR_CLOSED, "connection is broken");
     if (_state != 0) return fail(TREL_ERR_SEQUENCE, "header asked in the middle of a record");
     if (!dest && _headerSize > 0) return fail(TREL_ERR_BADARG, "no header destination");
+    _partway = false;
     int err;
     if ((err = readFully(dest, _headerSize)) != TREL_OK) return err;
     unsigned char size[4];

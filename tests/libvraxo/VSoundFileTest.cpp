@@ -137,10 +137,8 @@ TEST_F(VSoundFileTest, DoublePitchSkipsFramesAndEndsAtHalfTime)
         ASSERT_EQ(out[2 * j], in[2 * (2 * j)]) << j;
         ASSERT_EQ(out[2 * j + 1], in[2 * (2 * j) + 1]) << j;
     }
-    // The single-precision end time lets one more frame through; it lies
-    // past the buffer and gets the last frame instead.
-    EXPECT_EQ(out[2 * 4410], in[2 * 8819]);
-    for (int i = 2 * 4411; i < 2 * 8820; ++i) ASSERT_EQ(out[i], 0) << i;
+    // The end comes after exactly 4410 output frames.
+    for (int i = 2 * 4410; i < 2 * 8820; ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
 TEST_F(VSoundFileTest, LastFrameIsNeverInterpolatedPastTheBuffer)

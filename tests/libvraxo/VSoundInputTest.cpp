@@ -88,9 +88,12 @@ TEST_F(VSoundInputTest, InputAtHalfTheRateIsResampled)
     CaptureStderr();
     ASSERT_EQ(in.getSamples(0.2f, 44100, 2, out.data()), 0);
     EXPECT_EQ(GetCapturedStderr(), "8820\n");
-    for (int j = 0; j < 8818; j += 2) {
-        EXPECT_EQ(out[2 * j], fed[j]) << j;
-        EXPECT_EQ(out[2 * j + 1], fed[j + 1]) << j;
+    // The first output frame lies on the join with the previous record (none
+    // yet: the first frame held), so input frame k plays at output 2k + 1.
+    EXPECT_EQ(out[0], fed[0]);
+    for (int j = 1; j < 8820; j += 2) {
+        EXPECT_EQ(out[2 * j], fed[j - 1]) << j;
+        EXPECT_EQ(out[2 * j + 1], fed[j]) << j;
     }
 }
 

@@ -20,19 +20,6 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
-// A listening socket, a client connected to it and the accepted end.
-struct Link {
-    trelTCPSocketServer* server = new trelTCPSocketServer(0, "127.0.0.1");
-    trelTCPSocketClient* client = nullptr;
-    Link()
-    {
-        EXPECT_TRUE(server->isListening());
-        client = new trelTCPSocketClient("127.0.0.1", server->getPort());
-        EXPECT_TRUE(client->isConnected());
-        EXPECT_EQ(server->acceptConnection(5000), 0);
-    }
-};
-
 class VSoundNetSourceTest : public VraxoTest {
 protected:
     // A receiving source on the server end of a link and a sender on the client end.
@@ -72,6 +59,49 @@ TEST_F(VSoundNetSourceTest, WireCarriesBigEndianRateAndSamples)
     close(sv[1]);
 }
 
+TEST_F(VSoundNetSourceTest, RecordsCarryTheServersBlockWhateverTheFilesChannels)
+{
+    // A file's frame k holds 100 * k + channel on each of its channels.
+    for (int channels : {1, 2, 6}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        std::vector<Sample> samples;
+        for (int k = 0; k < 8820; ++k)
+            for (int c = 0; c < channels; ++c) samples.push_back(static_cast<Sample>(100 * (k % 300) + c));
+        std::string f = path("c" + std::to_string(channels) + ".wav");
+        writeWav(f, 44100, channels, samples);
+        int sv[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, sv), 0);
+        {
+            VSoundFile file;
+            ASSERT_EQ(file.loadFile(f.c_str()), 8820);
+            file.setTrelSendData(new trelData(sv[0]));
+            file.startTransmitting();
+            CaptureStderr();
+            runCycles(1);
+            GetCapturedStderr();
+            file.stopTransmitting();
+        }
+        trelData in(sv[1]);
+        in.setHeaderSize(4);
+        unsigned char header[4];
+        int size = 0;
+        ASSERT_EQ(in.getHeader(header), 0);
+        ASSERT_EQ(in.getSize(&size), 0);
+        ASSERT_EQ(size, 2 * 2 * 8820) << "a record is the server's stereo block";
+        std::vector<unsigned char> data(static_cast<size_t>(size));
+        ASSERT_EQ(in.getData(data.data(), size), 0);
+        for (int k = 0; k < 8820; ++k)
+            for (int c = 0; c < 2; ++c) {
+                int from = c < channels ? c : channels - 1;
+                ASSERT_EQ(static_cast<Sample>(byteorder::readBE16(&data[static_cast<size_t>(4 * k + 2 * c)])),
+                          100 * (k % 300) + from)
+                    << "frame " << k << " channel " << c;
+            }
+        close(sv[0]);
+        close(sv[1]);
+    }
+}
+
 TEST_F(VSoundNetSourceTest, StereoSenderArrivesUnchangedThroughTheServer)
 {
     VSoundNetSource receiver;
@@ -99,10 +129,14 @@ TEST_F(VSoundNetSourceTest, BlocksArriveSampleForSampleAndShortOnesEndInSilence)
     stereo.sendSamples(0.2f, 44100, block.data());
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     EXPECT_EQ(got, block);
-    // A mono sender sends half as many samples: the rest must not be stale.
-    ScriptedSound mono(constant(0), 1);
-    mono.setTrelSendData(new trelData(stereo.trelClientSocket->getFD()));
-    mono.sendSamples(0.2f, 44100, block.data());
+    // A record of half a block: the rest must not be stale.
+    trelData raw(stereo.trelClientSocket->getFD());
+    raw.setHeaderSize(4);
+    unsigned char header[4];
+    byteorder::writeBE32(header, 44100);
+    std::vector<unsigned char> half(2 * 8820);
+    for (int i = 0; i < 8820; ++i) byteorder::writeBE16(&half[2 * i], static_cast<uint16_t>(block[i]));
+    ASSERT_EQ(raw.sendData(header, half.data(), static_cast<int>(half.size())), 0);
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     for (int i = 0; i < 8820; ++i) ASSERT_EQ(got[i], block[i]) << i;
     for (int i = 8820; i < 2 * 8820; ++i) ASSERT_EQ(got[i], 0) << i;
@@ -119,11 +153,16 @@ TEST_F(VSoundNetSourceTest, SlowerSenderIsResampled)
     std::vector<Sample> got(2 * 8820);
     ASSERT_EQ(receiver.getSamples(0.2f, 44100, 2, got.data()), 0);
     EXPECT_EQ(receiver.getSampleRate(), 22050);
-    for (int j = 0; j < 8818; ++j) {
-        int k = j / 2;
+    // Output frame 0 lies on the join with the previous record (none yet: the
+    // first frame held); from output frame 1 on, every record frame plays
+    // once as it is and once halfway to the next.
+    EXPECT_EQ(got[0], block[0]);
+    EXPECT_EQ(got[1], block[1]);
+    for (int j = 1; j < 8820; ++j) {
+        int k = (j - 1) / 2;
         for (int c = 0; c < 2; ++c) {
-            float a = block[2 * k + c], b = block[2 * (k + 1) + c];
-            Sample e = j % 2 ? static_cast<Sample>(static_cast<int>(a + (b - a) * 0.5f)) : static_cast<Sample>(a);
+            float a = block[2 * k + c], b = k + 1 < 4410 ? block[2 * (k + 1) + c] : a;
+            Sample e = (j - 1) % 2 ? static_cast<Sample>(static_cast<int>(a + (b - a) * 0.5f)) : static_cast<Sample>(a);
             ASSERT_EQ(got[2 * j + c], e) << j;
         }
     }

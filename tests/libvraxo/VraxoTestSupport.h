@@ -8,6 +8,8 @@
 #include "platform/audio/AudioSettings.h"
 #include "platform/audio/MemoryAudio.h"
 #include "platform/base/ByteOrder.h"
+#include "platform/trel/trelTCPSocketClient.h"
+#include "platform/trel/trelTCPSocketServer.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +177,20 @@ inline void shrinkSocketBuffer(int fd, int option)
     int bytes = 4096;
     ASSERT_EQ(setsockopt(fd, SOL_SOCKET, option, &bytes, sizeof bytes), 0);
 }
+
+//! A listening socket, a client connected to it and the accepted end
+//! (owned by whoever takes them).
+struct Link {
+    trelTCPSocketServer* server = new trelTCPSocketServer(0, "127.0.0.1");
+    trelTCPSocketClient* client = nullptr;
+    Link()
+    {
+        EXPECT_TRUE(server->isListening());
+        client = new trelTCPSocketClient("127.0.0.1", server->getPort());
+        EXPECT_TRUE(client->isConnected());
+        EXPECT_EQ(server->acceptConnection(5000), 0);
+    }
+};
 
 //! A source of class T that notes when the server first calls it.
 template <class T>

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -13,8 +14,9 @@
 extern char** environ;
 
 //! Runs `args` (the tool first, found on the path) with its standard output
-//! and error going to /dev/null; true when it exits with 0.
-inline bool runTool(const std::vector<std::string>& args)
+//! and error going to /dev/null; true when it exits with 0. `cpuSeconds`,
+//! where given, gets the CPU time (user and system, all threads) it took.
+inline bool runTool(const std::vector<std::string>& args, double* cpuSeconds = nullptr)
 {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -28,7 +30,11 @@ inline bool runTool(const std::vector<std::string>& args)
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    if (cpuSeconds)
+        *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

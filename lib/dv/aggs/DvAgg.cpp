@@ -60,6 +60,8 @@ void DvAgg::valuesByIndex(const void* cells, unsigned n, const unsigned* indices
     for (unsigned i = 0; i < n; i++) value(base + size_t(i) * size, indices[i]);
 }
 
+bool DvAgg::valuesByIndexWith(DvAgg*, const void*, unsigned, const unsigned*) { return false; }
+
 void DvAgg::nAggs(unsigned nAggs)
 {
     FATAL_ASSERT(nAggs > 0);

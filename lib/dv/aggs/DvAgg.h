@@ -25,6 +25,9 @@ public:
     //! Feeds cells 0..n-1 of an array of source-type cells, cell i to index
     //! indices[i]: value() on each in turn, in one call.
     virtual void valuesByIndex(const void* cells, unsigned n, const unsigned* indices);
+    //! valuesByIndex of the same cells on this aggregate and on other, in
+    //! one pass; false, with nothing fed, when the two cannot share it.
+    virtual bool valuesByIndexWith(DvAgg* other, const void* cells, unsigned n, const unsigned* indices);
     //! Copies the result of index into destination.
     virtual void result(void* destination, unsigned index) = 0;
     //! Sets the number of aggregate indices (at least one).

@@ -14,6 +14,8 @@ public:
     void values(const void* cells, const unsigned* rows, unsigned n, unsigned index) override;
     //! Integer, float and double cells in a typed loop.
     void valuesByIndex(const void* cells, unsigned n, const unsigned* indices) override;
+    //! One pass with another minimum or maximum of the same kind of cells.
+    bool valuesByIndexWith(DvAgg* other, const void* cells, unsigned n, const unsigned* indices) override;
     void result(void* destination, unsigned index) override;
 
 protected:

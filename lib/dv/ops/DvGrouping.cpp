@@ -31,6 +31,7 @@ DvIndexList* DvGrouping::byKeySlots()
     if (slots > uint64_t(_n) + 1 || slots > MOST_SLOTS) return nullptr;
 
     std::vector<unsigned> first(size_t(slots), NO_ROW);  // each slot's first row
+    uint64_t seen = 0;                                   // slots with a first row
     std::vector<unsigned> saved;
     for (const AggColumn& a : _aggs) {
         saved.push_back(a.agg->nAggs());
@@ -43,16 +44,17 @@ DvIndexList* DvGrouping::byKeySlots()
     unsigned run[RUN];
     for (unsigned start = 0; start < _n; start += RUN) {
         unsigned length = _n - start < RUN ? _n - start : RUN;
-        for (unsigned i = 0; i < length; i++) {
-            unsigned slot = unsigned(dvradix::denseKey(range, key.cells + size_t(start + i) * 4));
-            run[i] = slot;
+        dvradix::denseInts(range, key.cells, start, length, run);
+        // Once every slot has its first row, no row can be a first.
+        for (unsigned i = 0; i < length && seen < slots; i++) {
+            unsigned slot = run[i];
             if (first[slot] == NO_ROW) {
                 first[slot] = start + i;
+                seen++;
                 for (const AggColumn& a : _aggs) a.agg->reset(slot);
             }
         }
-        for (const AggColumn& a : _aggs)
-            a.agg->valuesByIndex(a.cells + size_t(start) * a.agg->getSourceType()->size(), length, run);
+        feedRun(start, length, run);
     }
 
     unsigned groups = 0;
@@ -67,6 +69,19 @@ DvIndexList* DvGrouping::byKeySlots()
         for (const AggColumn& a : _aggs) a.agg->result(a.results->append(), slot);
     }
     return representatives;
+}
+
+void DvGrouping::feedRun(unsigned start, unsigned length, const unsigned* slots)
+{
+    for (size_t i = 0; i < _aggs.size(); i++) {
+        const AggColumn& a = _aggs[i];
+        const char* cells = a.cells + size_t(start) * a.agg->getSourceType()->size();
+        // Aggregates of one column, one after the other, may share a pass.
+        bool paired = i + 1 < _aggs.size() && _aggs[i + 1].cells == a.cells &&
+                      a.agg->valuesByIndexWith(_aggs[i + 1].agg, cells, length, slots);
+        if (paired) i++;
+        else a.agg->valuesByIndex(cells, length, slots);
+    }
 }
 
 DvIndexList* DvGrouping::bySortedRows(const unsigned* rows, unsigned n)

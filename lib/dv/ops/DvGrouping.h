@@ -39,6 +39,9 @@ public:
     DvIndexList* bySortedRows(const unsigned* rows, unsigned n);
 
 private:
+    //! Feeds rows start..start+length-1 to every aggregate, row i to index slots[i - start].
+    void feedRun(unsigned start, unsigned length, const unsigned* slots);
+
     const std::vector<DvRowSort::Key>& _keys;
     const std::vector<AggColumn>& _aggs;
     unsigned _n;

@@ -54,9 +54,44 @@ inline int classify(KeyKind kind, const char* cell, uint64_t& bits)
     return 1;
 }
 
+//! The range of integer cells 0..n-1, as scan gives it, in a loop the
+//! compiler vectorises.
+inline Range scanInts(const char* cells, unsigned n)
+{
+    // v - 1 wraps the null (the smallest integer) to the largest, so it
+    // never lowers the lowest; as the smallest it never raises the highest.
+    int32_t lowestLess1 = INT32_MAX, highest = INT32_MIN;
+    for (size_t i = 0; i < n; i++) {
+        int32_t v;
+        std::memcpy(&v, cells + i * 4, 4);
+        int32_t less1 = int32_t(uint32_t(v) - 1u);
+        lowestLess1 = less1 < lowestLess1 ? less1 : lowestLess1;
+        highest = v > highest ? v : highest;
+    }
+    if (highest == INT32_MIN) return Range{INT32, 0, 1, 0};  // nulls only
+    uint64_t low = (uint32_t(lowestLess1) + 1u) ^ 0x80000000u;
+    uint64_t span = (uint32_t(highest) ^ 0x80000000u) - low + 1;
+    return Range{INT32, low, span + 1, span};
+}
+
+//! The dense keys of integer cells start..start+n-1 (as denseKey gives
+//! them, below 2^32) into keys.
+inline void denseInts(const Range& r, const char* cells, unsigned start, unsigned n, unsigned* keys)
+{
+    // The ordered bits less the low bits is the value less the lowest value.
+    const uint32_t lowest = uint32_t(r.low) ^ 0x80000000u;
+    const char* run = cells + size_t(start) * 4;
+    for (size_t i = 0; i < n; i++) {
+        int32_t v;
+        std::memcpy(&v, run + i * 4, 4);
+        keys[i] = v == INT32_MIN ? 0 : uint32_t(v) - lowest + 1;
+    }
+}
+
 //! The range of the cells of rows[0..n) (all cells 0..n-1 when rows is null).
 inline Range scan(KeyKind kind, const char* cells, const unsigned* rows, unsigned n)
 {
+    if (kind == INT32 && rows == nullptr) return scanInts(cells, n);
     const size_t size = kind == DOUBLE ? 8 : 4;
     uint64_t low = UINT64_MAX, high = 0;
     bool numbers = false, nan = false;

@@ -31,6 +31,7 @@
 #include "platform/mediaparams/ImageParams.h"
 #include "tests/movie/storage/TempDir.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/FolderContents.h"
 
 namespace {
 
@@ -356,20 +357,6 @@ TEST(MovieCopyHelpersTest, DirectoryEmptiness)
     } cases[] = {{temp.file("empty"), 1}, {temp.file("full"), 0}, {temp.file("dotted"), 0},
                  {temp.file("missing"), 1}, {temp.file("full/one"), 1}};
     for (const auto& c : cases) EXPECT_EQ(isDirectoryEmpty(c.path.c_str()), c.expected) << c.path;
-}
-
-std::string contents(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 TEST(FileCopyTest, CopiesBytesAndRefusesWhatItCannotDo)

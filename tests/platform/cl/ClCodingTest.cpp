@@ -20,15 +20,6 @@ std::vector<unsigned char> greyPicture(int width, int height)
     return grey;
 }
 
-std::vector<unsigned char> flipped(const std::vector<unsigned char>& frame, std::size_t rowBytes)
-{
-    std::vector<unsigned char> out(frame.size());
-    std::size_t rows = frame.size() / rowBytes;
-    for (std::size_t r = 0; r < rows; ++r)
-        std::memcpy(&out[r * rowBytes], &frame[(rows - 1 - r) * rowBytes], rowBytes);
-    return out;
-}
-
 // X, B, G, R through 15-bit colour and back, as the 16-bit decoders widen.
 std::vector<unsigned char> through555(const std::vector<unsigned char>& frame)
 {

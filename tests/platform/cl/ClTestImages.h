@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 //! A smooth X, B, G, R picture with a moving square (X 0), as a camera
@@ -49,6 +50,17 @@ inline bool sameColours(const unsigned char* a, const unsigned char* b, std::siz
     for (std::size_t i = 0; i < bytes; ++i)
         if (i % 4 != 0 && a[i] != b[i]) return false;
     return true;
+}
+
+//! The frame with its rows of `rowBytes` in the other order.
+inline std::vector<unsigned char> flipped(const std::vector<unsigned char>& frame,
+                                          std::size_t rowBytes)
+{
+    std::vector<unsigned char> out(frame.size());
+    std::size_t rows = frame.size() / rowBytes;
+    for (std::size_t r = 0; r < rows; ++r)
+        std::memcpy(&out[r * rowBytes], &frame[(rows - 1 - r) * rowBytes], rowBytes);
+    return out;
 }
 
 #endif

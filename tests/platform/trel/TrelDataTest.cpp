@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -145,6 +147,102 @@ TEST(TrelDataTest, SocketsReportWhatFailed)
     EXPECT_EQ(idle.acceptConnection(10), -1);  // nobody connects
     trelTCPSocketClient refused("127.0.0.1", 1);
     EXPECT_FALSE(refused.isConnected());
+}
+
+}  // namespace
+
+namespace {
+
+// A local socket pair whose sending end has as small a buffer as the
+// system allows, and whose peer reads only when the test says so.
+struct SmallPipe {
+    int fd[2] = {-1, -1};
+    SmallPipe()
+    {
+        EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fd), 0);
+        int bytes = 4096;
+        EXPECT_EQ(setsockopt(fd[0], SOL_SOCKET, SO_SNDBUF, &bytes, sizeof bytes), 0);
+    }
+    ~SmallPipe()
+    {
+        close(fd[0]);
+        close(fd[1]);
+    }
+};
+
+// Runs send, which must give up by itself; past a generous deadline the
+// peer's end is shut so that a hanging send returns.
+int sendWithDeadline(SmallPipe& pipe, const std::function<int()>& send)
+{
+    auto result = std::async(std::launch::async, send);
+    bool returned = result.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "the send waits for a peer that does not read";
+    if (!returned) shutdown(pipe.fd[1], SHUT_RDWR);
+    return result.get();
+}
+
+TEST(TrelDataTest, SendThatCannotStartInTimeDropsTheRecordAndKeepsTheStream)
+{
+    // Records of no header and no data are one 4-byte write each: one goes
+    // out whole or not at all.
+    SmallPipe pipe;
+    trelData out(pipe.fd[0]), in(pipe.fd[1]);
+    out.setSendTimeout(20);
+    int sent = 0;
+    int err = sendWithDeadline(pipe, [&] {
+        int e = TREL_OK;
+        while (sent < 100000 && (e = out.sendData(nullptr, nullptr, 0)) == TREL_OK) ++sent;
+        return e;
+    });
+    ASSERT_EQ(err, TREL_ERR_BUSY);
+    ASSERT_GT(sent, 0);
+    for (int r = 0; r < sent; ++r) {
+        int size = -1;
+        ASSERT_EQ(in.getHeader(nullptr), TREL_OK) << r;
+        ASSERT_EQ(in.getSize(&size), TREL_OK) << r;
+        ASSERT_EQ(size, 0);
+        ASSERT_EQ(in.getData(nullptr, 0), TREL_OK) << r;
+    }
+    // Read, the peer takes records again on the same stream.
+    unsigned char data[3] = {1, 2, 3}, got[3] = {};
+    ASSERT_EQ(out.sendData(nullptr, data, 3), TREL_OK);
+    int size = 0;
+    ASSERT_EQ(in.getHeader(nullptr), TREL_OK);
+    ASSERT_EQ(in.getSize(&size), TREL_OK);
+    ASSERT_EQ(in.getData(got, 3), TREL_OK);
+    EXPECT_EQ(std::vector<unsigned char>(got, got + 3), std::vector<unsigned char>(data, data + 3));
+}
+
+TEST(TrelDataTest, SendCutOffPartWayBreaksTheStream)
+{
+    SmallPipe pipe;
+    trelData out(pipe.fd[0]);
+    out.setSendTimeout(20);
+    std::vector<unsigned char> big(1 << 20, 7);
+    EXPECT_EQ(sendWithDeadline(pipe, [&] { return out.sendData(nullptr, big.data(), static_cast<int>(big.size())); }),
+              TREL_ERR_TIMEOUT);
+    EXPECT_EQ(out.sendData(nullptr, big.data(), 1), TREL_ERR_CLOSED);
+}
+
+TEST(TrelDataTest, ReadAbortedBeforeARecordKeepsTheStream)
+{
+    SmallPipe pipe;
+    trelData out(pipe.fd[1]), in(pipe.fd[0]);
+    int abortFd = eventfd(0, EFD_CLOEXEC);
+    uint64_t one = 1;
+    ASSERT_EQ(write(abortFd, &one, 8), 8);
+    in.setAbortFD(abortFd);
+    EXPECT_EQ(in.getHeader(nullptr), TREL_ERR_ABORTED);
+    in.setAbortFD(-1);
+    close(abortFd);
+    unsigned char data[2] = {9, 8}, got[2] = {};
+    ASSERT_EQ(out.sendData(nullptr, data, 2), TREL_OK);
+    int size = 0;
+    ASSERT_EQ(in.getHeader(nullptr), TREL_OK);
+    ASSERT_EQ(in.getSize(&size), TREL_OK);
+    ASSERT_EQ(in.getData(got, 2), TREL_OK);
+    EXPECT_EQ(got[0], 9);
+    EXPECT_EQ(got[1], 8);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "lib/dv/aggs/DvMinAgg.h"
 #include "lib/dv/columns/DvIndexColumnStorage.h"
+#include "lib/dv/types/DvFloatType.h"
 #include "lib/dv/types/DvStringType.h"
 #include "lib/dv/ops/DvProjectOp.h"
 #include "lib/dv/ops/DvSortedUniqueOp.h"
@@ -233,8 +234,13 @@ TEST(DvSortedUniqueOp, SlotAndSortedGroupingGiveTheFoldedExtremesAndFirstRows)
         DvColumn* s = rawColumn(t, "s", textType, ROWS, [&](unsigned, void* cell) {
             textType->setFromString(cell, texts[std::rand() % 5], 0);
         });
+        const uint32_t floatBits[] = {UINT32_MAX, 0x80000000u, 0, 0x7FC00001u, 0xFFC00000u, 0x3F800000u,
+                                      0xBF800000u, 0x7F800000u};
+        DvColumn* f = rawColumn(t, "f", new DvFloatType, ROWS, [&](unsigned, void* cell) {
+            std::memcpy(cell, &floatBits[std::rand() % 8], 4);
+        });
         t.addInt("i", {});
-        DvColumn* i = t->column(3);
+        DvColumn* i = t->column(4);
         for (unsigned r = 0; r < ROWS; r++) {
             int v = std::rand() % 11 == 0 ? NI : std::rand() % 1000;
             std::memcpy(i->getColumnStorage()->datap(r), &v, 4);
@@ -244,9 +250,13 @@ TEST(DvSortedUniqueOp, SlotAndSortedGroupingGiveTheFoldedExtremesAndFirstRows)
         for (dvSortOrder order : {DV_ASCENDING, DV_DESCENDING}) {
             SCOPED_TRACE(std::string(spread == 1 ? "slots" : "sorted") + (order ? " descending" : ""));
             DvSortedUniqueOp* op = new DvSortedUniqueOp(0, DV_COMPARE_ORDER, order);
-            DvColumn* sources[] = {d, d, s, s, i, i};
-            for (unsigned a = 0; a < 6; a++) {
-                DvAgg* agg = a % 2 ? static_cast<DvAgg*>(new DvMaxAgg) : new DvMinAgg;
+            // Aggregates of one column side by side share a pass: minimum
+            // then maximum, maximum then minimum, two alike, one alone.
+            DvColumn* sources[] = {d, d, s, s, i, i, f, f, f, f, i, i, d};
+            const int signs[] = {-1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1};
+            constexpr unsigned AGGS = sizeof signs / sizeof signs[0];
+            for (unsigned a = 0; a < AGGS; a++) {
+                DvAgg* agg = signs[a] > 0 ? static_cast<DvAgg*>(new DvMaxAgg) : new DvMinAgg;
                 op->addAggColumn(agg, t->findColumnIndex(sources[a]), DvName());
             }
             HeldTable r(group(op, t.get()));
@@ -256,8 +266,8 @@ TEST(DvSortedUniqueOp, SlotAndSortedGroupingGiveTheFoldedExtremesAndFirstRows)
                 const std::vector<unsigned>& rows = group.second;
                 // The key cell is the first row's own cell.
                 EXPECT_EQ(r->column(0)->datap(g), k->datap(rows[0]));
-                for (unsigned a = 0; a < 6; a++) {
-                    const void* want = foldExtreme(sources[a], rows, a % 2 ? 1 : -1);
+                for (unsigned a = 0; a < AGGS; a++) {
+                    const void* want = foldExtreme(sources[a], rows, signs[a]);
                     const void* got = r->column(1 + a)->datap(g);
                     if (sources[a] == s)
                         EXPECT_STREQ(DvStringType::text(want), DvStringType::text(got)) << "group " << g;

@@ -1,8 +1,11 @@
 // Copying a large QuickTime movie with its data (copyTracksToFile) against
-// `ffmpeg -i X -c copy out.mov`, timed by wall clock in alternated rounds;
-// prints each round's ratio, the median and the range. The movie (MJPEG
-// video and 16-bit sound, about 410 MB) is made with ffmpeg first.
-//   movie_copy_bench [rounds]      the timed comparison
+// `ffmpeg -i X -c copy out.mov`: each a whole process (this program with
+// --copy, and ffmpeg), timed by wall clock in rounds that alternate which
+// goes first; prints each round's ratio, then the median and the range of
+// the rounds where ours went first, of those where ffmpeg went first, and
+// of all. The movie (MJPEG video and 16-bit sound, about 410 MB) is made
+// with ffmpeg first.
+//   movie_copy_bench [rounds]      the timed comparison (10 rounds at least)
 //   movie_copy_bench --copy IN OUT one copy, to compare files across builds
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,12 +52,20 @@ long long fileSize(const std::string& path)
     return stat(path.c_str(), &s) == 0 ? (long long)s.st_size : -1;
 }
 
+// Median and range of some ratios.
+void report(const char* what, std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("copyTracksToFile / ffmpeg -c copy, %s: median %.2f (range %.2f-%.2f) over %zu rounds\n",
+                what, ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--copy") == 0) return copyWhole(argv[2], argv[3]) == 0 ? 0 : 1;
-    int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10;
     char pattern[] = "/var/tmp/mvcopybenchXXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("mkdtemp");
@@ -78,7 +89,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("movie: %.0f MB\n", double(fileSize(movie)) / 1e6);
-    auto ourCopy = [&] { return copyWhole(movie.c_str(), ours.c_str()) == 0; };
+    auto ourCopy = [&] { return runTool({"/proc/self/exe", "--copy", movie, ours}); };
     auto theirCopy = [&] { return runFfmpeg({"-i", movie, "-c", "copy", theirs}); };
     auto timed = [&](const auto& copy, double* time) {
         // The other copy's written pages go to disk first, not during this one.
@@ -92,17 +103,19 @@ int main(int argc, char** argv)
     // then the two alternate which goes first.
     double ourTime = 0, theirTime = 0;
     bool failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
-    std::vector<double> ratios;
+    std::vector<double> ratios, oursFirst, theirsFirst;
     for (int r = 0; r < rounds && !failed; ++r) {
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
-        if (r % 2 == 0)
+        bool ourTurn = r % 2 == 0;
+        if (ourTurn)
             failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
         else
             failed = !timed(theirCopy, &theirTime) || !timed(ourCopy, &ourTime);
         ratios.push_back(ourTime / theirTime);
-        std::printf("round %d: copyTracksToFile %.3f s, ffmpeg -c copy %.3f s, ratio %.2f\n", r + 1,
-                    ourTime, theirTime, ratios.back());
+        (ourTurn ? oursFirst : theirsFirst).push_back(ratios.back());
+        std::printf("round %d (%s first): copyTracksToFile %.3f s, ffmpeg -c copy %.3f s, ratio %.2f\n",
+                    r + 1, ourTurn ? "ours" : "ffmpeg", ourTime, theirTime, ratios.back());
     }
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
@@ -112,8 +125,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a copy failed\n");
         return 1;
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("copyTracksToFile / ffmpeg -c copy: median %.2f (range %.2f-%.2f) over %d rounds\n",
-                ratios[ratios.size() / 2], ratios.front(), ratios.back(), rounds);
+    report("ours first", oursFirst);
+    report("ffmpeg first", theirsFirst);
+    report("all", ratios);
     return 0;
 }

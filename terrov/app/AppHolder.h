@@ -93,7 +93,10 @@ public:
     void runWork(const std::function<void()>& work);
 
     WindowApp* child() const { return _child; }          //!< the viewer, or null
-    Parser* parser() const { return _parser.get(); }     //!< the parser, or null
+    //! The viewer a load in progress made, not yet shown, or null.
+    WindowApp* madeChild() const { return _madeChild; }
+    //! The parser of the file shown (not of a load in progress), or null.
+    Parser* parser() const { return _parser.get(); }
     AppHolderForm* form() const { return _form; }        //!< the logo form
     //! The last file opened here, or null.
     const char* lastFileParsed() const { return _lastFileParsed ? _lastFileParsed->c_str() : nullptr; }

@@ -8,12 +8,15 @@
 #include <Xm/Protocols.h>
 
 #include <string>
+#include <vector>
 
+#include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/exps/DvExp.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/filter/OvkFilterPanel.h"
 #include "lib/ovk/filter/OvkSearchCollection.h"
 #include "lib/ovk/filter/OvkVarSearch.h"
+#include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/viewer/FilterWindow.h"
 #include "tests/terrov/viewer/PickTestFixture.h"
 
@@ -190,4 +193,81 @@ TEST_F(FilterTest, WindowDeletedFirstIsNotDeletedAgain)
     delete _holder;
     _holder = nullptr;
     ovktest::runFor(20);
+}
+
+// At the world's continents: a filter, button 3 on Europe, button 2 on the
+// sea, then the cleared panel. The whole level comes back with its own
+// figures (it used to keep Europe alone, with its countries' densities
+// summed).
+TEST_F(FilterTest, ClearingTheFilterAfterMovesShowsTheWholeLevel)
+{
+    ASSERT_TRUE(openWorld());
+    _user.reset(new MapUser(_viewer));
+    ASSERT_TRUE(_user->pickMode());
+    const unsigned countries = _viewer->currentLevel();
+    auto upFromTheSea = [&] {
+        _user->pointTo(2, 2);
+        _user->click(2);
+        return ovktest::runUntil([&] { return _viewer->currentLevel() == countries + 1; });
+    };
+    ASSERT_TRUE(upFromTheSea());
+    const unsigned naming = _viewer->settings().getGeoHierarchy()->getDataGfxColumnIndex();
+    auto text = [](DvColumn* column, unsigned row) {
+        const char* t = column->type()->stringValue(column->datap(row), DV_STRING_PRECISE, nullptr);
+        return std::string(t ? t : "");
+    };
+    // The shown regions' names and densities, one a line.
+    auto figures = [&] {
+        DvTable* table = _viewer->activeDataTable();
+        DvColumn* density = table->column(table->findColumnIndex(DvName("density"), true));
+        std::string lines;
+        for (unsigned row = 0; row < table->nRows(); row++)
+            lines += text(table->column(naming), row) + " " + text(density, row) + "\n";
+        return lines;
+    };
+    // Which regions show at their middles (a region whose middle is sea
+    // never does).
+    auto drawnRegions = [&] {
+        std::vector<bool> shown;
+        for (unsigned i = 0; i < _viewer->unfilteredDataTable()->nRows(); i++) shown.push_back(drawn(int(i)));
+        return shown;
+    };
+    const std::string continents = figures();
+    const size_t at = continents.find("Europe ");
+    ASSERT_NE(at, std::string::npos) << continents;
+    const std::string europe = continents.substr(at, continents.find('\n', at) - at + 1);
+    const std::vector<bool> whole = drawnRegions();
+
+    openFilterWindow();
+    OvkVarSearch* continent = rowOf(_viewer->filterWindow(), "continent");
+    ASSERT_TRUE(continent);
+    ovktest::chooseOption(continent->operatorMenu(), continent->menuItem("ovkVarSearchContains"));
+    ASSERT_TRUE(clickToFocus(continent->valueField()));
+    ovktest::typeText("Europe");
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(continent->valueField()) == "Europe"; }));
+    apply();
+    ASSERT_EQ(figures(), europe);
+
+    // Button 3 on Europe, then button 2 on the sea.
+    DvTable* level = _viewer->unfilteredDataTable();
+    int row = -1;
+    for (unsigned r = 0; r < level->nRows(); r++)
+        if (text(level->column(naming), r) == "Europe") row = int(r);
+    ASSERT_TRUE(_user->pointAt(row));
+    _user->click(3);
+    ASSERT_TRUE(ovktest::runUntil([&] { return _viewer->currentLevel() == countries; }));
+    ASSERT_TRUE(upFromTheSea());
+    EXPECT_EQ(figures(), europe);
+    std::vector<bool> europeOnly(whole.size(), false);
+    europeOnly[row] = true;
+    EXPECT_EQ(drawnRegions(), europeOnly);
+
+    openFilterWindow();
+    ASSERT_TRUE(clickToFocus(continent->valueField()));
+    for (int i = 0; i < 6; i++) ovktest::typeKey(XK_BackSpace);
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(continent->valueField()).empty(); }));
+    apply();
+    EXPECT_FALSE(_viewer->filterExp());
+    EXPECT_EQ(figures(), continents);
+    EXPECT_EQ(drawnRegions(), whole);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <Vk/VkWarningDialog.h>
+
 #include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/exps/DvExp.h"
 #include "lib/dv/tables/DvTable.h"
@@ -270,4 +272,38 @@ TEST_F(FilterTest, ClearingTheFilterAfterMovesShowsTheWholeLevel)
     EXPECT_FALSE(_viewer->filterExp());
     EXPECT_EQ(figures(), continents);
     EXPECT_EQ(drawnRegions(), whole);
+}
+
+// A pattern that cannot work is not applied in silence: the warning names
+// the row and the reason, and the map stays unfiltered.
+TEST_F(FilterTest, PatternThatDoesNotCompileIsReportedAndNotApplied)
+{
+    GridMap map;
+    map.nFine = 3;
+    map.columns = 3;
+    ASSERT_TRUE(openInPickMode(map, kView));
+    openFilterWindow();
+    OvkVarSearch* name = rowOf(_viewer->filterWindow(), "name");
+    ASSERT_TRUE(name);
+    ovktest::chooseOption(name->operatorMenu(), name->menuItem("ovkVarSearchMatches"));
+    ASSERT_TRUE(clickToFocus(name->valueField()));
+    ovktest::typeText("[(a");
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(name->valueField()) == "[(a"; }));
+    getTheWarningDialog()->unpost();
+    ovktest::clickWidget(_viewer->filterWindow()->filterPanel()->applyButton());
+    ASSERT_TRUE(ovktest::runUntil([] { return getTheWarningDialog()->isPosted(); }));
+    const std::string shown = getTheWarningDialog()->lastMessage();
+    getTheWarningDialog()->unpost();
+    EXPECT_EQ(shown.rfind("The name row's pattern \"[(a\" cannot be used (Unmatched [", 0), 0u) << shown;
+    EXPECT_NE(shown.find("): nothing of that row is applied."), std::string::npos) << shown;
+    EXPECT_FALSE(_viewer->filterExp());
+    EXPECT_EQ(_viewer->activeDataTable()->nRows(), 3u);
+    // The window covers the map: closed, every region shows.
+    FilterWindow* window = _viewer->filterWindow();
+    ovktest::clickWidget(window->filterPanel()->closeButton());
+    ASSERT_TRUE(ovktest::runUntil([&] { return !window->visible(); }));
+    const unsigned long frames = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    EXPECT_TRUE(drawn(0) && drawn(1) && drawn(2));
 }

@@ -147,14 +147,6 @@ TEST_F(AppHolderTest, FailedOpenLeavesTheWindowAsItWas)
          input("regions.data") + "view map {\n    map objects \"" + dir + "/absent.hierarchy\";\n" +
              kView + "\n}\n"},
     };
-    // A window without a map keeps its logo and the version line.
-    EXPECT_FALSE(_holder->parseFile(_map->write("bad.terrov", cases[2].text).c_str()));
-    EXPECT_STREQ(_holder->getTitle(), getVersionString());
-    EXPECT_FALSE(_holder->child());
-    EXPECT_TRUE(XtIsManaged(XtNameToWidget(_holder->form()->baseWidget(), "copyrightForm")));
-    EXPECT_FALSE(_holder->lastFileParsed());
-    getTheErrorDialog()->unpost();
-
     const std::string good = _map->config("good.terrov", kView);
     ASSERT_TRUE(_holder->parseFile(good.c_str()));
     TerrovViewer* shown = viewerOf(_holder);
@@ -182,6 +174,16 @@ TEST_F(AppHolderTest, FailedOpenLeavesTheWindowAsItWas)
     EXPECT_EQ(_holder->child(), shown);
     EXPECT_FALSE(getTheErrorDialog()->isPosted());
     EXPECT_EQ(_holder->getTitle(), title);
+
+    // A window without a map keeps its logo and the version line.
+    AppHolder* empty = newHolder();
+    EXPECT_FALSE(empty->parseFile(_map->write("bad.terrov", cases[2].text).c_str()));
+    EXPECT_STREQ(empty->getTitle(), getVersionString());
+    EXPECT_FALSE(empty->child());
+    EXPECT_FALSE(empty->madeChild());
+    EXPECT_TRUE(XtIsManaged(XtNameToWidget(empty->form()->baseWidget(), "copyrightForm")));
+    EXPECT_FALSE(empty->lastFileParsed());
+    getTheErrorDialog()->unpost();
 }
 
 TEST_F(AppHolderTest, OpenReplacesTheMapInPlace)

@@ -79,6 +79,20 @@ protected:
         }));
     }
 
+    // Opens the window and types value into column's row under the
+    // operator item; the row, or null after a failure.
+    OvkVarSearch* typeCondition(const char* column, const char* operatorItem, const std::string& value)
+    {
+        openFilterWindow();
+        if (!_viewer->filterWindow()) return nullptr;
+        OvkVarSearch* row = rowOf(_viewer->filterWindow(), column);
+        if (!row) return nullptr;
+        ovktest::chooseOption(row->operatorMenu(), row->menuItem(operatorItem));
+        if (!clickToFocus(row->valueField())) return nullptr;
+        ovktest::typeText(value.c_str());
+        return ovktest::runUntil([&] { return ovktest::fieldText(row->valueField()) == value; }) ? row : nullptr;
+    }
+
     // Region i's pixel is not background.
     bool drawn(int i)
     {
@@ -137,13 +151,8 @@ TEST_F(FilterTest, AppliedConditionHidesRegionsAndAClearedPanelShowsThemAgain)
     ASSERT_TRUE(ovktest::runUntil([&] { return _user->selectedName() == "Region 0"; }));
     const void* selected = _viewer->selectedObject();
 
-    openFilterWindow();
-    OvkVarSearch* h = rowOf(_viewer->filterWindow(), "h");
+    OvkVarSearch* h = typeCondition("h", "ovkVarSearchGt", "1");
     ASSERT_TRUE(h);
-    ovktest::chooseOption(h->operatorMenu(), h->menuItem("ovkVarSearchGt"));
-    ASSERT_TRUE(clickToFocus(h->valueField()));
-    ovktest::typeText("1");
-    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(h->valueField()) == "1"; }));
     apply();
     ASSERT_TRUE(_viewer->filterExp());
     EXPECT_EQ(_viewer->activeDataTable()->nRows(), 2u);
@@ -240,13 +249,8 @@ TEST_F(FilterTest, ClearingTheFilterAfterMovesShowsTheWholeLevel)
     const std::string europe = continents.substr(at, continents.find('\n', at) - at + 1);
     const std::vector<bool> whole = drawnRegions();
 
-    openFilterWindow();
-    OvkVarSearch* continent = rowOf(_viewer->filterWindow(), "continent");
+    OvkVarSearch* continent = typeCondition("continent", "ovkVarSearchContains", "Europe");
     ASSERT_TRUE(continent);
-    ovktest::chooseOption(continent->operatorMenu(), continent->menuItem("ovkVarSearchContains"));
-    ASSERT_TRUE(clickToFocus(continent->valueField()));
-    ovktest::typeText("Europe");
-    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(continent->valueField()) == "Europe"; }));
     apply();
     ASSERT_EQ(figures(), europe);
 
@@ -282,13 +286,7 @@ TEST_F(FilterTest, PatternThatDoesNotCompileIsReportedAndNotApplied)
     map.nFine = 3;
     map.columns = 3;
     ASSERT_TRUE(openInPickMode(map, kView));
-    openFilterWindow();
-    OvkVarSearch* name = rowOf(_viewer->filterWindow(), "name");
-    ASSERT_TRUE(name);
-    ovktest::chooseOption(name->operatorMenu(), name->menuItem("ovkVarSearchMatches"));
-    ASSERT_TRUE(clickToFocus(name->valueField()));
-    ovktest::typeText("[(a");
-    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(name->valueField()) == "[(a"; }));
+    ASSERT_TRUE(typeCondition("name", "ovkVarSearchMatches", "[(a"));
     getTheWarningDialog()->unpost();
     ovktest::clickWidget(_viewer->filterWindow()->filterPanel()->applyButton());
     ASSERT_TRUE(ovktest::runUntil([] { return getTheWarningDialog()->isPosted(); }));

@@ -134,11 +134,12 @@ void MapDir::writeData(const std::vector<double>& h, const std::vector<double>& 
 }
 
 std::string MapDir::config(const std::string& name, const std::string& viewMap,
-                           const std::string& input) const
+                           const std::string& input, const std::string& expressions) const
 {
     return write(name, "input {\n    file \"" + _dir +
                            "/regions.data\";\n    string name;\n    double h;\n    double c;\n" +
-                           input + "\n}\n"
+                           input + "\n}\n" +
+                           (expressions.empty() ? "" : "expressions {\n" + expressions + "\n}\n") +
                            "view map {\n    map objects \"" + _dir + "/map.hierarchy\";\n" +
                            viewMap + "\n}\n");
 }

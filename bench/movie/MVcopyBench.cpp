@@ -3,8 +3,10 @@
 // --copy, and ffmpeg), timed by wall clock in rounds that alternate which
 // goes first; prints each round's ratio, then the median and the range of
 // the rounds where ours went first, of those where ffmpeg went first, and
-// of all. The movie (MJPEG video and 16-bit sound, about 410 MB) is made
-// with ffmpeg first.
+// of all. A save flushes the new file to disk before it takes the name, and
+// ffmpeg does not: the ratios are also given against ffmpeg followed by a
+// flush of its output (`sync FILE`), which is like for like. The movie
+// (MJPEG video and 16-bit sound, about 410 MB) is made with ffmpeg first.
 //   movie_copy_bench [rounds]      the timed comparison (10 rounds at least)
 //   movie_copy_bench --copy IN OUT one copy, to compare files across builds
 #include <fcntl.h>
@@ -53,11 +55,11 @@ long long fileSize(const std::string& path)
 }
 
 // Median and range of some ratios.
-void report(const char* what, std::vector<double> ratios)
+void report(const char* peer, const char* what, std::vector<double> ratios)
 {
     std::sort(ratios.begin(), ratios.end());
-    std::printf("copyTracksToFile / ffmpeg -c copy, %s: median %.2f (range %.2f-%.2f) over %zu rounds\n",
-                what, ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
+    std::printf("copyTracksToFile / %s, %s: median %.2f (range %.2f-%.2f) over %zu rounds\n", peer, what,
+                ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
 }
 
 }  // namespace
@@ -90,7 +92,14 @@ int main(int argc, char** argv)
     }
     std::printf("movie: %.0f MB\n", double(fileSize(movie)) / 1e6);
     auto ourCopy = [&] { return runTool({"/proc/self/exe", "--copy", movie, ours}); };
-    auto theirCopy = [&] { return runFfmpeg({"-i", movie, "-c", "copy", theirs}); };
+    double theirFlush = 0;
+    auto theirCopy = [&] {
+        if (!runFfmpeg({"-i", movie, "-c", "copy", theirs})) return false;
+        auto start = std::chrono::steady_clock::now();
+        bool ok = runTool({"sync", theirs});
+        theirFlush = seconds(start);
+        return ok;
+    };
     auto timed = [&](const auto& copy, double* time) {
         // The other copy's written pages go to disk first, not during this one.
         ::sync();
@@ -103,7 +112,7 @@ int main(int argc, char** argv)
     // then the two alternate which goes first.
     double ourTime = 0, theirTime = 0;
     bool failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
-    std::vector<double> ratios, oursFirst, theirsFirst;
+    std::vector<double> ratios, oursFirst, theirsFirst, flushed, flushedOursFirst, flushedTheirsFirst;
     for (int r = 0; r < rounds && !failed; ++r) {
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
@@ -112,10 +121,15 @@ int main(int argc, char** argv)
             failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
         else
             failed = !timed(theirCopy, &theirTime) || !timed(ourCopy, &ourTime);
-        ratios.push_back(ourTime / theirTime);
+        // theirTime holds ffmpeg and the flush of its output.
+        ratios.push_back(ourTime / (theirTime - theirFlush));
         (ourTurn ? oursFirst : theirsFirst).push_back(ratios.back());
-        std::printf("round %d (%s first): copyTracksToFile %.3f s, ffmpeg -c copy %.3f s, ratio %.2f\n",
-                    r + 1, ourTurn ? "ours" : "ffmpeg", ourTime, theirTime, ratios.back());
+        flushed.push_back(ourTime / theirTime);
+        (ourTurn ? flushedOursFirst : flushedTheirsFirst).push_back(flushed.back());
+        std::printf("round %d (%s first): copyTracksToFile %.3f s, ffmpeg -c copy %.3f s + flush %.3f s,"
+                    " ratio %.2f, flushed %.2f\n",
+                    r + 1, ourTurn ? "ours" : "ffmpeg", ourTime, theirTime - theirFlush, theirFlush,
+                    ratios.back(), flushed.back());
     }
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
@@ -125,8 +139,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a copy failed\n");
         return 1;
     }
-    report("ours first", oursFirst);
-    report("ffmpeg first", theirsFirst);
-    report("all", ratios);
+    report("ffmpeg -c copy", "ours first", oursFirst);
+    report("ffmpeg -c copy", "ffmpeg first", theirsFirst);
+    report("ffmpeg -c copy", "all", ratios);
+    report("ffmpeg -c copy + flush", "ours first", flushedOursFirst);
+    report("ffmpeg -c copy + flush", "ffmpeg first", flushedTheirsFirst);
+    report("ffmpeg -c copy + flush", "all", flushed);
     return 0;
 }

@@ -132,6 +132,9 @@ bool MVkernelCopy::writeGathered(int64_t at, const std::vector<Span>& spans)
         ssize_t n = -1;
         do n = ::pwritev(out, vectors.data(), int(vectors.size()), at);
         while (n < 0 && errno == EINTR);
+        // The save flushes the file before it takes its name: the disk
+        // starts on what is written now instead of all of it at the end.
+        if (n > 0) ::sync_file_range(out, at, n, SYNC_FILE_RANGE_WRITE);
         // A short write (a full disk, a source cut meanwhile) is left to
         // the copy through memory to report.
         vectors.clear();

@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -109,17 +112,31 @@ unsigned openModeFor(const char* audioBandwidth)
     return 0x50000;
 }
 
+namespace {
+
+// One whole int of `text` up to `stop`; false for anything else, a number
+// beyond an int included.
+bool parseInt(const char* text, char stop, int* value, const char** rest)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != stop || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    *rest = end;
+    return true;
+}
+
+}  // namespace
+
 bool parseScreenLocation(const char* text, int* x, int* y)
 {
     if (!text) return false;
-    char* end = nullptr;
-    long a = std::strtol(text, &end, 10);
-    if (end == text || *end != ',') return false;
-    const char* second = end + 1;
-    long b = std::strtol(second, &end, 10);
-    if (end == second || *end != '\0') return false;
-    *x = static_cast<int>(a);
-    *y = static_cast<int>(b);
+    int a = 0, b = 0;
+    const char* rest = nullptr;
+    if (!parseInt(text, ',', &a, &rest) || !parseInt(rest + 1, '\0', &b, &rest)) return false;
+    *x = a;
+    *y = b;
     return true;
 }
 
@@ -127,7 +144,8 @@ std::string windowGeometry(const char* screenLocation, int imageHeight, bool men
 {
     int x = 0, y = 0;
     if (!parseScreenLocation(screenLocation, &x, &y)) return "";
-    y += imageHeight;
-    if (!menuShown) y -= 32;
-    return "=+" + std::to_string(x) + "-" + std::to_string(y);
+    // Summed wide and held to an int, which is what a geometry's numbers are.
+    long long bottom = static_cast<long long>(y) + imageHeight - (menuShown ? 0 : 32);
+    bottom = std::clamp<long long>(bottom, INT_MIN, INT_MAX);
+    return "=+" + std::to_string(x) + "-" + std::to_string(bottom);
 }

@@ -135,9 +135,11 @@ int prime(MVcodec* c)
 
 void __mvCD_ErrorHandler(CLhandle, int, const char* format, ...)
 {
+    // The library's own words are the detail of the failure its caller
+    // reports.
     va_list args;
     va_start(args, format);
-    std::vsnprintf(__mvErrorDetail(), MV_ERROR_TEXT_SIZE, format, args);
+    __mvSetErrorV(MV_COMPRESSION_ERROR, format, args);
     va_end(args);
 }
 

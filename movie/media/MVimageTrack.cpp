@@ -180,8 +180,9 @@ int __mvIT_InitCodec(MVtrack* track, DMparams* p)
     d->_codec = nullptr;
     d->_lastDataIndex = -1;
     const char* scheme = dmParamsGetString(p, DM_IMAGE_COMPRESSION);
-    if (!scheme || std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) == 0)
-        return __mvIT_GrowBuffer(uint32_t(__mvIT_RGBXFrameSize(p)), &d->_work);
+    // Uncompressed frames are read straight into the caller's buffer; what
+    // converts or repacks one grows the work buffer then.
+    if (!scheme || std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) == 0) return 0;
     int orientation = __mvIT_IsQuickTimeCodec(scheme) ? int(DM_BOTTOM_TO_TOP)
                                                       : dmParamsGetEnum(p, DM_IMAGE_ORIENTATION);
     if (__mvCD_Create(track->_movie, scheme, dmParamsGetInt(p, DM_IMAGE_WIDTH),

@@ -113,6 +113,11 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, 
     bool mix = ordinal >= 2;
     uint32_t frameSize = uint32_t(dmAudioFrameSize(from));
     if (frameSize == 0) return fail(MV_UNSUPPORTED);
+    // An empty span may come without a buffer: nothing to copy or scale.
+    if (sourceBytes == 0) {
+        *outBytes = 0;
+        return 0;
+    }
     int frames = int(sourceBytes / frameSize);
     if (gain != 1.0f) {
         if (__mvAT_EnsureBuffer(capacityA, sourceBytes, scratchA) != 0) return -1;

@@ -109,7 +109,15 @@ TEST(PlayArguments, OpenModeAndScreenLocation)
     EXPECT_EQ(windowGeometry("100,200", 240, true), "=+100-440");
     EXPECT_EQ(windowGeometry("100,200", 240, false), "=+100-408");
     EXPECT_EQ(windowGeometry("100", 240, true), "");
-    for (const char* bad : {"100", "a,b", "100,", ",5", "1,2,3", "undefined", ""}) {
+    // Near the ends of an int the bottom edge is summed without overflow and
+    // held to an int.
+    EXPECT_EQ(windowGeometry("0,2147483640", 240, true), "=+0-2147483647");
+    EXPECT_EQ(windowGeometry("-2147483648,-2147483648", 0, false), "=+-2147483648--2147483648");
+    EXPECT_EQ(windowGeometry("5,2147483600", 40, false), "=+5-2147483608");
+    // Numbers beyond an int are no location, not a truncated one.
+    for (const char* bad : {"100", "a,b", "100,", ",5", "1,2,3", "undefined", "", "4294967396,100",
+                            "100,4294967396", "2147483648,0", "0,-2147483649",
+                            "99999999999999999999,1"}) {
         x = y = 7;
         EXPECT_FALSE(parseScreenLocation(bad, &x, &y)) << bad;
         EXPECT_EQ(x, 7);

@@ -147,7 +147,7 @@ int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int c
                   float rate, float spatialQuality, float temporalQuality, int bitrate,
                   int keyDistance, int packing, int interlacing, int orientation, MVcodec** codec)
 {
-    if (width < 0 || height < 0 || int64_t(width) * height * 4 > INT32_MAX) {
+    if (width < 0 || height < 0 || int64_t(width) * height > INT32_MAX / 4) {
         __mvSetError(MV_COMPRESSION_ERROR, "No frame of %dx%d pixels", width, height);
         return -1;
     }

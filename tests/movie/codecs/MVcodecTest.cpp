@@ -88,6 +88,26 @@ TEST_F(Codec, SchemesWithoutACodecGive2022)
     }
 }
 
+// Sides whose frame would not fit 32 bits are refused, the largest
+// included, without the size's own arithmetic overflowing.
+TEST_F(Codec, FramesTooLargeForTheirSizeAreRefused)
+{
+    MVmovie* movie = newMovie();
+    const struct {
+        int width, height;
+    } cases[] = {{0x7fffffff, 0x7fffffff}, {32768, 16384}, {-1, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        MVcodec* codec = nullptr;
+        mvClearErrno();
+        EXPECT_EQ(__mvCD_Create(movie, "JPEG", c.width, c.height, 24, 15.0f, 0.5f, 0.5f, 0, 5,
+                                DM_PACKING_RGBX, 0, DM_BOTTOM_TO_TOP, &codec),
+                  -1);
+        EXPECT_EQ(mvGetErrno(), MV_COMPRESSION_ERROR);
+        EXPECT_EQ(codec, nullptr);
+    }
+}
+
 // Key, then key-distance difference frames, for the schemes that count
 // them; and each frame marked key decodes on a decoder that saw nothing
 // before it.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +14,15 @@ namespace {
 
 // Flags that take the next text (the rest of the argument, else the next one).
 bool takesArgument(char c) { return std::strchr("lWzSbF", c) != nullptr; }
+
+// A number as atof reads it, held to a float's range: a double beyond it
+// has no float.
+float floatOf(const char* text)
+{
+    double v = std::atof(text);
+    if (std::isnan(v)) return static_cast<float>(v);
+    return static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+}
 
 void applyFlag(char c, const char* arg, PlayFlags& f)
 {
@@ -23,7 +34,7 @@ void applyFlag(char c, const char* arg, PlayFlags& f)
     case 'v': f.viewOnly = true; break;
     case 'l': f.loopCount = std::atoi(arg); break;
     case 'W': f.swingCount = std::atoi(arg); break;
-    case 'z': f.zoomFactor = static_cast<float>(std::atof(arg)); break;
+    case 'z': f.zoomFactor = floatOf(arg); break;
     case 'S': f.screenLocation = arg; break;
     case 'b': f.audioBandwidth = arg; break;
     default: f.unknownFlag = true; break;
@@ -66,7 +77,7 @@ std::vector<float> parseEntries(const char* text)
     if (!text || !*text) return values;
     const char* p = text;
     for (;;) {
-        values.push_back(static_cast<float>(std::atof(p)));
+        values.push_back(floatOf(p));
         p = std::strchr(p, ',');
         if (!p) break;
         ++p;

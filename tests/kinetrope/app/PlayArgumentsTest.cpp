@@ -2,6 +2,7 @@
 // open mode and screen location.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ TEST(PlayArguments, EntryLists)
     EXPECT_EQ(parseEntries("0.333"), (std::vector<float>{0.333f}));
     EXPECT_TRUE(parseEntries("").empty());
     EXPECT_EQ(parseEntries("1,,x"), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+    // Beyond a float's range a number is held to it.
+    EXPECT_EQ(parseEntries("1e300,-1e300,1e-300"), (std::vector<float>{FLT_MAX, -FLT_MAX, 0.0f}));
+    EXPECT_EQ(scan({"-z", "1e39"}).zoomFactor, FLT_MAX);
 }
 
 TEST(PlayArguments, LoopState)

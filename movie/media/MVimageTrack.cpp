@@ -180,8 +180,6 @@ int __mvIT_InitCodec(MVtrack* track, DMparams* p)
     d->_codec = nullptr;
     d->_lastDataIndex = -1;
     const char* scheme = dmParamsGetString(p, DM_IMAGE_COMPRESSION);
-    // Uncompressed frames are read straight into the caller's buffer; what
-    // converts or repacks one grows the work buffer then.
     if (!scheme || std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) == 0) return 0;
     int orientation = __mvIT_IsQuickTimeCodec(scheme) ? int(DM_BOTTOM_TO_TOP)
                                                       : dmParamsGetEnum(p, DM_IMAGE_ORIENTATION);
@@ -193,9 +191,7 @@ int __mvIT_InitCodec(MVtrack* track, DMparams* p)
                       intOr(p, DM_IMAGE_BITRATE, 0), intOr(p, DM_IMAGE_KEYFRAME_DISTANCE, 5),
                       d->_packing, d->_interlacing, orientation, &d->_codec) != 0)
         return -1;
-    int size = 0;
-    if (__mvCD_BufferSize(d->_codec, &size) != 0) return -1;
-    return __mvIT_GrowBuffer(uint32_t(size), &d->_work);
+    return 0;
 }
 
 int __mvIT_SelectCodecEntry(MVtrack* track, int entry)

@@ -108,6 +108,33 @@ TEST_F(Codec, FramesTooLargeForTheirSizeAreRefused)
     }
 }
 
+// A codec made from a file's header takes no frame's room: its blank
+// priming frame waits until a frame is first coded.
+TEST_F(Codec, PrimingWaitsForTheFirstFrame)
+{
+    MVmovie* movie = newMovie();
+    MVcodec* large = make(movie, "RLE24", 8000, 6000);
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(large->_primePending);
+    for (bool compressFirst : {true, false}) {
+        MVcodec* codec = make(movie, "RLE24", 32, 16);
+        ASSERT_NE(codec, nullptr);
+        EXPECT_TRUE(codec->_primePending);
+        Bytes frame(32 * 16 * 4, 0x40);
+        for (size_t i = 0; i < frame.size(); i += 4) frame[i] = 0;  // X is not kept
+        if (compressFirst) {
+            std::pair<Bytes, int> coded = compress(codec, frame);
+            EXPECT_FALSE(codec->_primePending);
+            EXPECT_EQ(decompress(codec, coded.first), frame);
+        } else {
+            MVcodec* writer = make(movie, "RLE24", 32, 16);
+            Bytes coded = compress(writer, frame).first;
+            EXPECT_EQ(decompress(codec, coded), frame);
+            EXPECT_FALSE(codec->_primePending);
+        }
+    }
+}
+
 // Key, then key-distance difference frames, for the schemes that count
 // them; and each frame marked key decodes on a decoder that saw nothing
 // before it.

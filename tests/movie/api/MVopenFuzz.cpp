@@ -86,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         renderSound(movie, time, 0);
     }
     renderSound(movie, duration, 1);
-    mvClose(movie);
+    // A movie that cannot be saved stays open after its close.
+    if (mvClose(movie) != DM_SUCCESS) mvDestroyMovie(movie);
     return 0;
 }

@@ -158,7 +158,8 @@ int __mvQT_CheckImageCompression(const MVqtImageDesc& d)
     const char* name = d._vendor == kMakerVendor ? nameOf(makerCodecs, d._format)
                                                  : nameOf(otherCodecs, d._format);
     if (name) return 0;
-    __mvSetError(MV_BAD_IMAGE_SETTINGS, "Unsupported compression format '%s' for Quicktime file format",
+    __mvSetError(MV_BAD_IMAGE_SETTINGS,
+                 "Unsupported compression format '%s' for Quicktime file format",
                  __mvQT_CodeText(d._format).text);
     return -1;
 }

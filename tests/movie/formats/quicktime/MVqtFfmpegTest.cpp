@@ -242,7 +242,8 @@ TEST_F(QtFfmpeg, NonSquarePixelsOpen)
     ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30", "-t", "0.2", "-vf",
                            "setsar=2", "-c:v", "qtrle", "-f", "mov", path}));
     MVid movie = 0;
-    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
     MVid image = 0;
     ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
     EXPECT_EQ(mvGetTrackLength(image), 6);

@@ -53,7 +53,7 @@ int getLength(MVtrack* track)
 {
     int32_t s = __mvT_GetTimeScale(track);
     if (s <= 0) return 0;
-    return int(getRate(track) * double(__mvT_GetDuration(track, s)) / double(s));
+    return __mvT_WholeFrames(getRate(track) * double(__mvT_GetDuration(track, s)) / double(s));
 }
 
 int32_t preferredTimeScale(MVtrack* track)

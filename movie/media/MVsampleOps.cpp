@@ -134,9 +134,11 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, 
         return 0;
     }
     double ratio = dmParamsGetFloat(from, DM_AUDIO_RATE) / dmParamsGetFloat(to, DM_AUDIO_RATE);
-    int outFrames = int(double(frames) / ratio);
-    uint32_t bytes = uint32_t(outFrames) * uint32_t(dmAudioFrameSize(to));
-    if (uint64_t(outputUsed) + bytes > outputSize) return fail(MV_BUFFER_TOO_SMALL);
+    // Rates from a file may make more frames than an int or the output holds.
+    int outFrames = __mvT_WholeFrames(double(frames) / ratio);
+    uint64_t wide = uint64_t(outFrames) * uint64_t(dmAudioFrameSize(to));
+    if (outFrames < 0 || uint64_t(outputUsed) + wide > outputSize) return fail(MV_BUFFER_TOO_SMALL);
+    uint32_t bytes = uint32_t(wide);
     void* target = output;
     if (reverse || mix) {
         if (__mvAT_EnsureBuffer(capacityB, bytes, scratchB) != 0) return -1;

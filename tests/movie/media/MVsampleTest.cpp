@@ -224,6 +224,10 @@ TEST(Samples, RunsThatDoNotFitOrCannotConvertWriteNothing)
     Format floats{403, 32, 1, 8000};
     EXPECT_EQ(convert(Bytes(4), floats, s8, room), -1);
     EXPECT_EQ(mvGetErrno(), MV_UNSUPPORTED);
+    // Rates whose ratio makes more frames than an int holds.
+    mvClearErrno();
+    EXPECT_EQ(convert(samples(16, {1, 2, 3, 4}), s16, with(s16, 1, 8e12), room), -1);
+    EXPECT_EQ(mvGetErrno(), MV_BUFFER_TOO_SMALL);
 }
 
 TEST(Samples, SilenceByFormat)

@@ -2,6 +2,11 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +14,15 @@ namespace {
 
 // Flags that take the next text (the rest of the argument, else the next one).
 bool takesArgument(char c) { return std::strchr("lWzSbF", c) != nullptr; }
+
+// A number as atof reads it, held to a float's range: a double beyond it
+// has no float.
+float floatOf(const char* text)
+{
+    double v = std::atof(text);
+    if (std::isnan(v)) return static_cast<float>(v);
+    return static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+}
 
 void applyFlag(char c, const char* arg, PlayFlags& f)
 {
@@ -20,7 +34,7 @@ void applyFlag(char c, const char* arg, PlayFlags& f)
     case 'v': f.viewOnly = true; break;
     case 'l': f.loopCount = std::atoi(arg); break;
     case 'W': f.swingCount = std::atoi(arg); break;
-    case 'z': f.zoomFactor = static_cast<float>(std::atof(arg)); break;
+    case 'z': f.zoomFactor = floatOf(arg); break;
     case 'S': f.screenLocation = arg; break;
     case 'b': f.audioBandwidth = arg; break;
     default: f.unknownFlag = true; break;
@@ -63,7 +77,7 @@ std::vector<float> parseEntries(const char* text)
     if (!text || !*text) return values;
     const char* p = text;
     for (;;) {
-        values.push_back(static_cast<float>(std::atof(p)));
+        values.push_back(floatOf(p));
         p = std::strchr(p, ',');
         if (!p) break;
         ++p;
@@ -109,17 +123,31 @@ unsigned openModeFor(const char* audioBandwidth)
     return 0x50000;
 }
 
+namespace {
+
+// One whole int of `text` up to `stop`; false for anything else, a number
+// beyond an int included.
+bool parseInt(const char* text, char stop, int* value, const char** rest)
+{
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != stop || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    *rest = end;
+    return true;
+}
+
+}  // namespace
+
 bool parseScreenLocation(const char* text, int* x, int* y)
 {
     if (!text) return false;
-    char* end = nullptr;
-    long a = std::strtol(text, &end, 10);
-    if (end == text || *end != ',') return false;
-    const char* second = end + 1;
-    long b = std::strtol(second, &end, 10);
-    if (end == second || *end != '\0') return false;
-    *x = static_cast<int>(a);
-    *y = static_cast<int>(b);
+    int a = 0, b = 0;
+    const char* rest = nullptr;
+    if (!parseInt(text, ',', &a, &rest) || !parseInt(rest + 1, '\0', &b, &rest)) return false;
+    *x = a;
+    *y = b;
     return true;
 }
 
@@ -127,7 +155,8 @@ std::string windowGeometry(const char* screenLocation, int imageHeight, bool men
 {
     int x = 0, y = 0;
     if (!parseScreenLocation(screenLocation, &x, &y)) return "";
-    y += imageHeight;
-    if (!menuShown) y -= 32;
-    return "=+" + std::to_string(x) + "-" + std::to_string(y);
+    // Summed wide and held to an int, which is what a geometry's numbers are.
+    long long bottom = static_cast<long long>(y) + imageHeight - (menuShown ? 0 : 32);
+    bottom = std::clamp<long long>(bottom, INT_MIN, INT_MAX);
+    return "=+" + std::to_string(x) + "-" + std::to_string(bottom);
 }

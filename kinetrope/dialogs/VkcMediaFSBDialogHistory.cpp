@@ -3,11 +3,13 @@
 #include <Xm/Xm.h>
 
 #include <cstdio>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Vr/VrEnhancedFileSelection.h"
 #include "Vr/VrFileTypes.h"
 #include "Vr/VrHistoryList.h"
+#include "kinetrope/dialogs/MediaHistoryFile.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 
 Widget VkcMediaFSBDialog::finder() const
@@ -58,12 +60,7 @@ int VkcMediaFSBDialog::loadHistory(const char* path)
     clearHistory();
     FILE* f = path ? std::fopen(path, "r") : nullptr;
     if (!f) return 0;
-    char line[1024];
-    while (std::fgets(line, sizeof line, f)) {
-        size_t n = std::strlen(line);
-        if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-        addHistoryItem(line);
-    }
+    for (const std::string& place : readHistoryPlaces(f)) addHistoryItem(place.c_str());
     std::fclose(f);
     return 1;
 }
@@ -73,13 +70,12 @@ int VkcMediaFSBDialog::saveHistory(const char* path)
     char** items = nullptr;
     int count = 0;
     if (!getHistoryList(&items, &count)) return 0;
-    FILE* f = path ? std::fopen(path, "w") : nullptr;
-    bool ok = f != nullptr;
-    // Last first: adding the lines in file order rebuilds the same list.
-    for (int i = count - 1; ok && i >= 0; --i) ok = std::fprintf(f, "%s\n", items[i]) >= 0;
-    if (f && std::fclose(f) != 0) ok = false;
+    std::vector<std::string> places(items, items + count);
     for (int i = 0; i < count; ++i) XtFree(items[i]);
     XtFree(reinterpret_cast<char*>(items));
+    FILE* f = path ? std::fopen(path, "w") : nullptr;
+    bool ok = f && writeHistoryPlaces(f, places);
+    if (f && std::fclose(f) != 0) ok = false;
     return ok ? 1 : 0;
 }
 

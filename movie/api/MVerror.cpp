@@ -12,6 +12,9 @@ namespace {
 
 thread_local int tErrno = 0;
 thread_local char tDetail[MV_ERROR_TEXT_SIZE];
+// The error number the detail was written for: a detail never outlives
+// its failure into the message of another.
+thread_local int tDetailErrno = 0;
 thread_local char tMessage[MV_ERROR_TEXT_SIZE];
 thread_local char tSystemText[256];
 
@@ -113,6 +116,11 @@ void formatMessage(char* out, const char* text, const char* detail)
 
 void __mvSetErrno(int errcode)
 {
+    // Putting back the number a failure set keeps its detail.
+    if (errcode != tDetailErrno) {
+        tDetail[0] = '\0';
+        tDetailErrno = errcode;
+    }
     tErrno = errcode;
 }
 
@@ -132,15 +140,22 @@ void __mvSetErrorDetail(const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(tDetail, sizeof tDetail, format, ap);
     va_end(ap);
+    tDetailErrno = tErrno;
+}
+
+void __mvSetErrorV(int errcode, const char* format, va_list ap)
+{
+    std::vsnprintf(tDetail, sizeof tDetail, format, ap);
+    tDetailErrno = errcode;
+    tErrno = errcode;
 }
 
 void __mvSetError(int errcode, const char* format, ...)
 {
     va_list ap;
     va_start(ap, format);
-    std::vsnprintf(tDetail, sizeof tDetail, format, ap);
+    __mvSetErrorV(errcode, format, ap);
     va_end(ap);
-    tErrno = errcode;
 }
 
 int mvGetErrno(void)
@@ -150,12 +165,12 @@ int mvGetErrno(void)
 
 void mvClearErrno(void)
 {
-    tErrno = 0;
+    __mvSetErrno(0);
 }
 
 const char* mvGetErrorStr(int errcode)
 {
     if (errcode < 2000) return strerror_r(errcode, tSystemText, sizeof tSystemText);
-    formatMessage(tMessage, messageText(errcode), tDetail);
+    formatMessage(tMessage, messageText(errcode), errcode == tDetailErrno ? tDetail : "");
     return tMessage;
 }

@@ -110,6 +110,7 @@ int openObjects(MVcodec* c)
 // set-up; neither answer matters.
 int prime(MVcodec* c)
 {
+    int countdown = c->_keyCountdown;
     int size = 0;
     int errorBefore = __mvGetErrno();
     if (__mvCD_BufferSize(c, &size) != 0 || size <= 0) {
@@ -127,17 +128,28 @@ int prime(MVcodec* c)
         __mvSetErrno(MV_NOMEM);
         return -1;
     }
+    // The real frames count key frames from the first of them.
+    c->_keyCountdown = countdown;
     __mvSetErrno(errorBefore);
     return 0;
 }
 
 }  // namespace
 
+int __mvCD_PrimeOnce(MVcodec* codec)
+{
+    if (!codec->_primePending) return 0;
+    codec->_primePending = false;
+    return prime(codec);
+}
+
 void __mvCD_ErrorHandler(CLhandle, int, const char* format, ...)
 {
+    // The library's own words are the detail of the failure its caller
+    // reports.
     va_list args;
     va_start(args, format);
-    std::vsnprintf(__mvErrorDetail(), MV_ERROR_TEXT_SIZE, format, args);
+    __mvSetErrorV(MV_COMPRESSION_ERROR, format, args);
     va_end(args);
 }
 
@@ -145,7 +157,7 @@ int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int c
                   float rate, float spatialQuality, float temporalQuality, int bitrate,
                   int keyDistance, int packing, int interlacing, int orientation, MVcodec** codec)
 {
-    if (width < 0 || height < 0 || int64_t(width) * height * 4 > INT32_MAX) {
+    if (width < 0 || height < 0 || int64_t(width) * height > INT32_MAX / 4) {
         __mvSetError(MV_COMPRESSION_ERROR, "No frame of %dx%d pixels", width, height);
         return -1;
     }
@@ -188,7 +200,8 @@ int __mvCD_Create(MVmovie* movie, const char* name, int width, int height, int c
                       c->_scheme != apple.video && c->_scheme != apple.animation &&
                       c->_scheme != apple.indeo;
         // A stream decoder is never primed: its input is the stream itself.
-        if (openObjects(c) != 0 || (!c->_readOnly && !c->_mpeg && primed && prime(c) != 0)) {
+        c->_primePending = !c->_readOnly && !c->_mpeg && primed;
+        if (openObjects(c) != 0) {
             int error = __mvGetErrno();
             __mvCD_Destroy(c);
             __mvSetErrno(error);

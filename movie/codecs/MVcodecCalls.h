@@ -18,6 +18,10 @@ int __mvCD_Checked(Call call)
     return answer;
 }
 
+//! Puts the blank frame of a codec that still needs one through both
+//! objects. 0, or -1 with 2004.
+int __mvCD_PrimeOnce(MVcodec* codec);
+
 //! The call's answer, handler installed, nothing checked.
 template <typename Call>
 int __mvCD_Unchecked(Call call)

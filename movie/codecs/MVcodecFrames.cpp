@@ -64,6 +64,7 @@ int __mvCD_Compress(MVcodec* codec, int* size, int* keyFrame, const void* source
         *keyFrame = 1;
         return 0;
     }
+    if (__mvCD_PrimeOnce(codec) != 0) return -1;
     CLhandle c = codec->_compressor;
     if (__mvCD_Checked([&] { return clSetParam(c, CL_PARAM_BUFFER_SIZE, capacity); }) < 0)
         return -1;
@@ -100,6 +101,7 @@ int __mvCD_Decompress(MVcodec* codec, int size, const void* source, void* destin
         for (std::size_t i = 0; i < pixels; ++i) std::memcpy(out + 4 * i, &table[in[i]], 4);
         return 0;
     }
+    if (__mvCD_PrimeOnce(codec) != 0) return -1;
     int frames = codec->_interlacing != 0 ? 2 : 1;
     CLhandle d = codec->_decompressor;
     return __mvCD_Checked([&] { return clDecompress(d, frames, size, source, destination); }) < 0

@@ -39,6 +39,9 @@ struct MVcodec {
     void* _ringMemory;
     CLhandle _compressor;  //!< null while not open
     CLhandle _decompressor;
+    //! A blank frame is still to go through both objects: done before the
+    //! first frame either codes, not when the codec is made from a header.
+    bool _primePending = false;
 };
 
 //! The compression library's error handler of the codec layer: the text

@@ -15,6 +15,10 @@ struct MVtrack;
 int __mvIT_Create(DMparams* params, DMparams* returnList, MVtrack* track);
 //! Range check of image settings for a file format. 0, or -1 with 2019.
 int __mvIT_CheckParams(DMparams* params, int fileFormat);
+//! A track that stores a frame of its own (a chunk not empty) must be able
+//! to hold one in its data file of `fileBytes`: an uncompressed frame has a
+//! byte at least for each pixel. 0, or -1 with 2019 naming the size.
+int __mvIT_CheckFramesInFile(MVtrack* track, int64_t fileBytes);
 //! The preferred time scale of a frame rate (15 -> 150, 29.97 -> 2997).
 int32_t __mvIT_PreferredTimeScale(double rate);
 

@@ -84,6 +84,9 @@ int32_t __mvT_GetMovieTimeScale(const MVtrack* track);
 int32_t __mvT_GetPreferredTimeScale(MVtrack* track);
 //! The edit list's duration in `scale`; 0 while the list has no scale.
 int64_t __mvT_GetDuration(const MVtrack* track, int32_t scale);
+//! A count of frames truncated toward zero and held to an int (NaN is 0): a
+//! rate or time from a file may count more frames than an int holds.
+int __mvT_WholeFrames(double count);
 //! One edit of `duration` showing the directory from 0; -1 (no error) when
 //! the list has edits already.
 int __mvT_SetDuration(MVtrack* track, int64_t duration, int32_t scale);

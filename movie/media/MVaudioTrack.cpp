@@ -144,7 +144,8 @@ int __mvAT_GetLength(MVtrack* track)
 {
     int32_t ts = __mvT_GetTimeScale(track);
     if (ts <= 0) return 0;
-    return int(double(__mvT_GetDuration(track, ts)) * __mvAT_GetRate(track) / double(ts));
+    return __mvT_WholeFrames(double(__mvT_GetDuration(track, ts)) * __mvAT_GetRate(track) /
+                             double(ts));
 }
 
 int __mvAT_Create(DMparams* p, DMparams* accepted, MVtrack* track)

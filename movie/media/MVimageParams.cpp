@@ -4,10 +4,12 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageTrack.h"
 #include "movie/internal/MVmaker3.h"
 #include "movie/internal/MVquickTime.h"
+#include "movie/internal/MVtrack.h"
 #include "movie/media/MVimageTrackData.h"
 #include "movie/api/MVtypes.h"
 #include "platform/mediaparams/ImageParams.h"
@@ -111,6 +113,44 @@ int __mvIT_CheckParams(DMparams* p, int fileFormat)
         default:
             return 0;
     }
+}
+
+namespace {
+
+int checkFrameInFile(const DMparams* p, int64_t fileBytes)
+{
+    const char* scheme = dmParamsGetString(p, DM_IMAGE_COMPRESSION);
+    if (scheme && std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) != 0) return 0;
+    int64_t width = dmParamsGetInt(p, DM_IMAGE_WIDTH);
+    int64_t height = dmParamsGetInt(p, DM_IMAGE_HEIGHT);
+    if (width * height <= fileBytes) return 0;
+    __mvSetError(MV_BAD_IMAGE_SETTINGS,
+                 "an uncompressed frame of %lld x %lld pixels is larger than the file's %lld bytes",
+                 static_cast<long long>(width), static_cast<long long>(height),
+                 static_cast<long long>(fileBytes));
+    return -1;
+}
+
+bool storesAFrame(const MVdirList* list)
+{
+    for (int i = __mvDL_GetNumDataIndex(list) - 1; i >= 0; --i) {
+        uint32_t size = 0;
+        int entry = 0, key = 0;
+        int32_t frames = 0;
+        if (__mvDL_GetDataInfo(list, i, &size, &entry, &key, &frames) == 0 && size > 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int __mvIT_CheckFramesInFile(MVtrack* track, int64_t fileBytes)
+{
+    const MVdirList* list = track->_dirList;
+    if (!storesAFrame(list)) return 0;
+    for (int i = 0; i < __mvDL_GetNumDataParams(list); ++i)
+        if (checkFrameInFile(__mvDL_GetDataParamsByIndex(list, i), fileBytes) != 0) return -1;
+    return 0;
 }
 
 int __mvIT_CopyImageParams(const DMparams* from, DMparams* to)

@@ -32,10 +32,15 @@ DMparams* dataEntry(MVtrack* track, int entry)
     return __mvDL_GetDataParamsByIndex(track->_dirList, entry);
 }
 
-// Compresses into the work buffer; what it held is no longer a stored chunk.
+// Compresses into the work buffer, grown to the codec's largest output;
+// what it held is no longer a stored chunk.
 int compress(MVimageTrackData* d, const void* frame, int* size, int* key)
 {
     d->_lastDataIndex = -1;
+    int room = 0;
+    if (__mvCD_BufferSize(d->_codec, &room) != 0 ||
+        __mvIT_GrowBuffer(uint32_t(room), &d->_work) != 0)
+        return -1;
     return __mvCD_Compress(d->_codec, size, key, frame, int(d->_work._capacity), d->_work._data);
 }
 

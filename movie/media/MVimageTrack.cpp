@@ -53,7 +53,7 @@ int getLength(MVtrack* track)
 {
     int32_t s = __mvT_GetTimeScale(track);
     if (s <= 0) return 0;
-    return int(getRate(track) * double(__mvT_GetDuration(track, s)) / double(s));
+    return __mvT_WholeFrames(getRate(track) * double(__mvT_GetDuration(track, s)) / double(s));
 }
 
 int32_t preferredTimeScale(MVtrack* track)
@@ -180,8 +180,7 @@ int __mvIT_InitCodec(MVtrack* track, DMparams* p)
     d->_codec = nullptr;
     d->_lastDataIndex = -1;
     const char* scheme = dmParamsGetString(p, DM_IMAGE_COMPRESSION);
-    if (!scheme || std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) == 0)
-        return __mvIT_GrowBuffer(uint32_t(__mvIT_RGBXFrameSize(p)), &d->_work);
+    if (!scheme || std::strcmp(scheme, DM_IMAGE_UNCOMPRESSED) == 0) return 0;
     int orientation = __mvIT_IsQuickTimeCodec(scheme) ? int(DM_BOTTOM_TO_TOP)
                                                       : dmParamsGetEnum(p, DM_IMAGE_ORIENTATION);
     if (__mvCD_Create(track->_movie, scheme, dmParamsGetInt(p, DM_IMAGE_WIDTH),
@@ -192,9 +191,7 @@ int __mvIT_InitCodec(MVtrack* track, DMparams* p)
                       intOr(p, DM_IMAGE_BITRATE, 0), intOr(p, DM_IMAGE_KEYFRAME_DISTANCE, 5),
                       d->_packing, d->_interlacing, orientation, &d->_codec) != 0)
         return -1;
-    int size = 0;
-    if (__mvCD_BufferSize(d->_codec, &size) != 0) return -1;
-    return __mvIT_GrowBuffer(uint32_t(size), &d->_work);
+    return 0;
 }
 
 int __mvIT_SelectCodecEntry(MVtrack* track, int entry)

@@ -46,8 +46,9 @@ int __mvIT_CheckRequiredParams(DMparams* params);
 int __mvIT_CopyImageParams(const DMparams* from, DMparams* to);
 //! Width x height x 4 of a list.
 int32_t __mvIT_RGBXFrameSize(DMparams* params);
-//! Makes the codec object for `params` (none for "Uncompressed Video") and
-//! grows the work buffer for it; the work buffer's bytes are forgotten.
+//! Makes the codec object for `params` (none for "Uncompressed Video"); the
+//! work buffer's bytes are forgotten. The work buffer grows only when a
+//! frame is decoded, converted or compressed, to what that one needs.
 int __mvIT_InitCodec(MVtrack* track, DMparams* params);
 //! Remakes the codec when entry `entry` differs from the codec's in width,
 //! height or compression; the codec entry becomes `entry`.

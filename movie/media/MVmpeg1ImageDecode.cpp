@@ -58,7 +58,7 @@ int feed(MVtrack* track, void* destination, MVmpeg1Decoded* out)
 int frameAt(MVtrack* track, int64_t time, int32_t scale)
 {
     double rate = dmParamsGetFloat(track->_params, DM_IMAGE_RATE);
-    return int(rate * double(time) / double(scale));
+    return __mvT_WholeFrames(rate * double(time) / double(scale));
 }
 
 int draw(MVtrack* track)

@@ -113,6 +113,11 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, 
     bool mix = ordinal >= 2;
     uint32_t frameSize = uint32_t(dmAudioFrameSize(from));
     if (frameSize == 0) return fail(MV_UNSUPPORTED);
+    // An empty span may come without a buffer: nothing to copy or scale.
+    if (sourceBytes == 0) {
+        *outBytes = 0;
+        return 0;
+    }
     int frames = int(sourceBytes / frameSize);
     if (gain != 1.0f) {
         if (__mvAT_EnsureBuffer(capacityA, sourceBytes, scratchA) != 0) return -1;
@@ -129,9 +134,11 @@ int __mvAT_ConvertFrames(const void* source, void* output, uint32_t outputSize, 
         return 0;
     }
     double ratio = dmParamsGetFloat(from, DM_AUDIO_RATE) / dmParamsGetFloat(to, DM_AUDIO_RATE);
-    int outFrames = int(double(frames) / ratio);
-    uint32_t bytes = uint32_t(outFrames) * uint32_t(dmAudioFrameSize(to));
-    if (uint64_t(outputUsed) + bytes > outputSize) return fail(MV_BUFFER_TOO_SMALL);
+    // Rates from a file may make more frames than an int or the output holds.
+    int outFrames = __mvT_WholeFrames(double(frames) / ratio);
+    uint64_t wide = uint64_t(outFrames) * uint64_t(dmAudioFrameSize(to));
+    if (outFrames < 0 || uint64_t(outputUsed) + wide > outputSize) return fail(MV_BUFFER_TOO_SMALL);
+    uint32_t bytes = uint32_t(wide);
     void* target = output;
     if (reverse || mix) {
         if (__mvAT_EnsureBuffer(capacityB, bytes, scratchB) != 0) return -1;

@@ -1,4 +1,6 @@
 // Track layer: time scales, durations, offsets and the track time of frames.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "movie/api/MVtime.h"
@@ -47,6 +49,12 @@ int64_t __mvT_GetDuration(const MVtrack* track, int32_t scale)
     int32_t own = __mvEL_GetTimeScale(track->_editList);
     if (own == 0) return 0;
     return mvConvertTime(__mvEL_GetDuration(track->_editList), own, scale);
+}
+
+int __mvT_WholeFrames(double count)
+{
+    if (std::isnan(count)) return 0;
+    return int(std::clamp(count, double(INT_MIN), double(INT_MAX)));
 }
 
 int __mvT_SetDuration(MVtrack* track, int64_t duration, int32_t scale)

@@ -15,10 +15,11 @@ int __mvAM_Fail(int code, const char* format, ...)
     if (format) {
         va_list ap;
         va_start(ap, format);
-        std::vsnprintf(__mvErrorDetail(), MV_ERROR_TEXT_SIZE, format, ap);
+        __mvSetErrorV(code, format, ap);
         va_end(ap);
+    } else {
+        __mvSetErrno(code);
     }
-    __mvSetErrno(code);
     errno = code;
     return -1;
 }

@@ -25,7 +25,9 @@ int dmImageFrameSize(const DMparams* list)
         return 0;
     long long pixels = static_cast<long long>(dmParamsGetInt(list, DM_IMAGE_WIDTH)) *
                        dmParamsGetInt(list, DM_IMAGE_HEIGHT);
-    if (pixels <= 0) return 0;
+    // Bounded before the bytes per pixel multiply it: two 31-bit sides
+    // times four would not fit 64 bits.
+    if (pixels <= 0 || pixels > 0x7fffffffLL) return 0;
     int bytes;
     switch (dmParamsGetEnum(list, DM_IMAGE_PACKING)) {
     case DM_PACKING_RGB555: bytes = 2; break;

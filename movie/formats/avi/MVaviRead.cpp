@@ -9,9 +9,11 @@
 #include "movie/internal/MVavi.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVimageTrack.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
+#include "platform/mediaparams/ImageParams.h"
 
 namespace {
 
@@ -91,6 +93,17 @@ void addAudioEntry(Walk& w, int64_t offset, uint32_t size)
     check(__mvT_InitDirEntry(w.audio, offset, size));
 }
 
+// An index entry whose chunk does not lie in the file: its claimed size is
+// never taken as a buffer's.
+[[noreturn]] void entryPastEnd(uint32_t id, int64_t offset, uint32_t length)
+{
+    char detail[128];
+    std::snprintf(detail, sizeof detail,
+                  "the index's '%s' chunk of %u bytes at offset %lld runs past the end of the file",
+                  __mvQT_CodeText(id).text, length, static_cast<long long>(offset));
+    __mvQT_Fail(MV_BAD_FILE_FORMAT, detail);
+}
+
 void readIndex(Walk& w, uint32_t size)
 {
     // A cut-short index gives the entries it holds.
@@ -100,6 +113,8 @@ void readIndex(Walk& w, uint32_t size)
         uint32_t flags = __mvAVI_ReadLE32(w.in);
         int64_t offset = w.dataBase + __mvAVI_ReadLE32(w.in);
         uint32_t length = __mvAVI_ReadLE32(w.in);
+        if ((isAudioId(id) || isVideoId(id)) && offset + length > w.end)
+            entryPastEnd(id, offset, length);
         if (isAudioId(id))
             addAudioEntry(w, offset, length);
         else if (isVideoId(id))
@@ -151,8 +166,13 @@ bool step(Walk& w)
     return true;
 }
 
-void finish(MVmovie* movie)
+void finish(MVmovie* movie, int64_t fileBytes)
 {
+    for (int i = 0; i < __mvMV_GetNumTracks(movie); ++i) {
+        MVtrack* track = nullptr;
+        check(__mvMV_FindTrackByIndex(movie, i, &track));
+        if (__mvT_GetMedium(track) == DM_IMAGE) check(__mvIT_CheckFramesInFile(track, fileBytes));
+    }
     check(__mvMV_SetMatrix2dIdentity(movie));
     int32_t rect[4];
     check(__mvMV_GetBoundingRect(movie, rect));
@@ -187,7 +207,7 @@ int __mvReadAvi(MVstorage* storage, MVmovie** result)
         while (!in.atEndOfFile() && step(w)) {
         }
         if (!w.movie) __mvQT_Fail(MV_BAD_FILE_FORMAT);
-        finish(w.movie);
+        finish(w.movie, w.end);
     } catch (const MVqtFailure&) {
         if (w.movie) discard(w.movie, storage);
         return -1;

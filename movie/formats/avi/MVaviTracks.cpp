@@ -18,6 +18,8 @@ namespace {
 constexpr uint32_t kBitmapHeaderSize = 40;
 constexpr uint32_t kAudioFormatSize = 16;
 constexpr uint16_t kPcmTag = 1;
+// The widest and tallest frame taken; every frame's byte count is 32-bit.
+constexpr uint32_t kLargestSide = 32768;
 
 struct ParamsDeleter {
     void operator()(DMparams* p) const { dmParamsDestroy(p); }
@@ -41,17 +43,11 @@ void check(int result)
     if (result != 0) __mvQT_FailWithErrno();
 }
 
-// A detail naming a four-character code; a byte that does not print shows
-// as '?'.
+// A detail naming a four-character code.
 [[noreturn]] void unsupported(const char* what, uint32_t code)
 {
-    char c[4];
-    for (int i = 0; i < 4; ++i) {
-        unsigned char b = uint8_t(code >> (24 - 8 * i));
-        c[i] = b >= 0x20 && b < 0x7f ? char(b) : '?';
-    }
     char detail[64];
-    std::snprintf(detail, sizeof detail, "Unsupported %s: %c%c%c%c", what, c[0], c[1], c[2], c[3]);
+    std::snprintf(detail, sizeof detail, "Unsupported %s: %s", what, __mvQT_CodeText(code).text);
     __mvQT_Fail(MV_AVI_UNSUPPORTED, detail);
 }
 
@@ -76,13 +72,24 @@ const char* compressionName(uint32_t code)
     unsupported("compression type", code);
 }
 
+// A side of the main header's frame size, bounded before anything
+// multiplies it.
+void checkSide(const char* field, uint32_t value)
+{
+    if (value >= 1 && value <= kLargestSide) return;
+    char detail[96];
+    std::snprintf(detail, sizeof detail, "the main header's %s %u is not between 1 and %u", field,
+                  value, kLargestSide);
+    __mvQT_Fail(MV_BAD_IMAGE_SETTINGS, detail);
+}
+
 void setImageParams(const MVaviInfo& info, DMparams* p)
 {
     const MVaviStreamHeader& h = info._video;
     // A stream without a rate has no frame times.
     if (h._scale == 0 || h._rate == 0) __mvQT_Fail(MV_BAD_FILE_FORMAT);
-    if (info._main._width > 0x7fffffff || info._main._height > 0x7fffffff)
-        __mvQT_Fail(MV_BAD_FILE_FORMAT);
+    checkSide("width", info._main._width);
+    checkSide("height", info._main._height);
     set(dmSetImageDefaults(p, int(info._main._width), int(info._main._height),
                              DM_PACKING_RGBX));
     set(dmParamsSetEnum(p, DM_IMAGE_INTERLACING, DM_IMAGE_NONINTERLACED));

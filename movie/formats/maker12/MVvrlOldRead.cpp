@@ -10,6 +10,7 @@
 #include "movie/api/MVtracks.h"
 #include "movie/formats/maker3/MVvrl3Keys.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVimageTrack.h"
 #include "movie/internal/MVmakerOld.h"
 #include "movie/internal/MVmodel.h"
 #include "movie/internal/MVstorage.h"
@@ -87,10 +88,9 @@ int checkAudio(const OldHeader& h)
 }
 
 // Every record must lie inside the file before any room is taken for them.
-int readRecords(MVstorage* storage, int32_t frames, std::vector<unsigned char>& records)
+int readRecords(MVstorage* storage, int64_t end, int32_t frames,
+                std::vector<unsigned char>& records)
 {
-    int64_t end = 0;
-    if (__mvS_Seek(storage, 0, SEEK_END, &end) != 0) return -1;
     int64_t count = frames > 1 ? frames : 1;
     if (frames < 0 || headerBytes + count * recordBytes > end)
         return fail(MV_READ_FAILED, "frame count " + std::to_string(frames) +
@@ -101,10 +101,8 @@ int readRecords(MVstorage* storage, int32_t frames, std::vector<unsigned char>& 
 }
 
 // Every frame's sound and image chunks must lie inside the file.
-int checkChunks(MVstorage* storage, const OldHeader& h, const std::vector<unsigned char>& records)
+int checkChunks(int64_t end, const OldHeader& h, const std::vector<unsigned char>& records)
 {
-    int64_t end = 0;
-    if (__mvS_Seek(storage, 0, SEEK_END, &end) != 0) return -1;
     for (int32_t i = 0; i < h.frames; ++i) {
         const unsigned char* r = records.data() + size_t(i) * recordBytes;
         int64_t sound = readBE32(r);
@@ -129,7 +127,7 @@ int addTrack(MVmovie* movie, int medium, DMparams* params, MVtrack** track)
 }
 
 int addImageTrack(MVmovie* movie, const OldHeader& h, const std::string& compression,
-                  const std::vector<unsigned char>& records, MVtrack** track)
+                  const std::vector<unsigned char>& records, int64_t end, MVtrack** track)
 {
     DMparams* p = nullptr;
     if (dmParamsCreate(&p) != DM_SUCCESS) return fail(MV_NOMEM, "image track parameters");
@@ -145,6 +143,7 @@ int addImageTrack(MVmovie* movie, const OldHeader& h, const std::string& compres
         int64_t image = int64_t(readBE32(r)) + readBE32(r + 4);
         if (__mvT_InitDirEntry(*track, image, readBE32(r + 8)) != 0) return -1;
     }
+    if (__mvIT_CheckFramesInFile(*track, end) != 0) return -1;
     if (__mvT_SetDisplayWidth(*track, h.width) != 0) return -1;
     return __mvT_SetDisplayHeight(*track, h.height);
 }
@@ -182,11 +181,11 @@ int createMovie(MVstorage* storage, const OldHeader& h, MVmovie** movie)
 }
 
 int fillMovie(MVmovie* m, const OldHeader& h, int version1, const std::string& compression,
-              const std::vector<unsigned char>& records)
+              const std::vector<unsigned char>& records, int64_t end)
 {
     MVtrack* image = nullptr;
     MVtrack* audio = nullptr;
-    if (addImageTrack(m, h, compression, records, &image) != 0) return -1;
+    if (addImageTrack(m, h, compression, records, end, &image) != 0) return -1;
     if (h.audio && addAudioTrack(m, h, version1, records, &audio) != 0) return -1;
     int32_t rect[4];
     MVtrack* timing = audio ? audio : image;
@@ -208,13 +207,14 @@ int __mvReadVrlOld(MVstorage* storage, int version1, MVmovie** movie)
     OldHeader h = parseHeader(bytes);
     std::string compression;
     std::vector<unsigned char> records;
+    int64_t end = 0;
     if (compressionName(h.compression, compression) != 0 || checkRate(h) != 0 ||
-        checkAudio(h) != 0 || readRecords(storage, h.frames, records) != 0 ||
-        checkChunks(storage, h, records) != 0)
+        checkAudio(h) != 0 || __mvS_Seek(storage, 0, SEEK_END, &end) != 0 ||
+        readRecords(storage, end, h.frames, records) != 0 || checkChunks(end, h, records) != 0)
         return -1;
     MVmovie* m = nullptr;
     if (createMovie(storage, h, &m) != 0) return -1;
-    if (fillMovie(m, h, version1, compression, records) != 0) {
+    if (fillMovie(m, h, version1, compression, records, end) != 0) {
         // The storage stays the caller's, and its file as it was.
         int error = __mvGetErrno();
         __mvS_IncrStorageRefCnt(storage);

@@ -179,12 +179,16 @@ void addAudioTrack(MVmovie* movie, MVstorage* storage)
     check(__mvMV_AddTrack(movie, DM_AUDIO, p.get(), nullptr, &track));
 }
 
+// What was set while the movie was made is no change of it: a movie on a
+// writable storage (memory) would otherwise count as modified and never
+// close, having no writer.
 void finish(MVmovie* movie)
 {
     check(__mvMV_SetMatrix2dIdentity(movie));
     int32_t rect[4];
     check(__mvMV_GetBoundingRect(movie, rect));
     check(__mvMV_SetRect(movie, rect[0], rect[1], rect[2], rect[3]));
+    check(__mvMV_InitDone(movie));
 }
 
 }  // namespace

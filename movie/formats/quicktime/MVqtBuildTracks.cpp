@@ -73,6 +73,13 @@ void finishTrack(const MVqtMovieInfo& m, const MVqtTrackInfo& t, MVtrack* track)
     check(__mvT_SetEnable(track, t._versionFlags & 1));
 }
 
+// Tables of a kind not read matter only to a track the library can play: a
+// compression it cannot decode is refused as such first.
+void checkTables(const MVqtTrackInfo& t)
+{
+    if (t._unknownTableAtom) __mvQT_Fail(MV_QT_UNSUPPORTED, "Unexpected atom type in sample table");
+}
+
 }  // namespace
 
 void __mvQT_ConvertMatrix(const MVqtMatrix& qt, float matrix[3][3])
@@ -94,6 +101,8 @@ float __mvQT_Volume(int16_t stored)
 void __mvQT_AddVideoTrack(const MVqtMovieInfo& m, MVmovie* movie, const MVqtTrackInfo& t)
 {
     if (t._imageDescs.empty()) return;
+    for (const MVqtImageDesc& d : t._imageDescs) check(__mvQT_CheckImageCompression(d));
+    checkTables(t);
     ParamList p;
     if (__mvQT_SetImageParams(p, t._imageDescs.front()) != 0) __mvQT_FailWithErrno();
     if (dmParamsSetFloat(p, DM_IMAGE_RATE, imageRate(t)) != DM_SUCCESS) __mvQT_Fail(MV_NOMEM);
@@ -109,6 +118,9 @@ void __mvQT_AddVideoTrack(const MVqtMovieInfo& m, MVmovie* movie, const MVqtTrac
 void __mvQT_AddSoundTrack(const MVqtMovieInfo& m, MVmovie* movie, const MVqtTrackInfo& t)
 {
     if (t._soundDescs.empty()) return;
+    for (const MVqtSoundDesc& d : t._soundDescs)
+        if (__mvQT_AudioFormat(d._format) < 0) __mvQT_FailWithErrno();
+    checkTables(t);
     ParamList p;
     if (__mvQT_SetAudioParams(p, t._soundDescs.front()) != 0) __mvQT_FailWithErrno();
     MVtrack* track = addTrack(movie, DM_AUDIO, p, t);

@@ -12,6 +12,7 @@
 #include "movie/formats/quicktime/MVqtSampleTables.h"
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
+#include "movie/internal/MVimageTrack.h"
 #include "movie/internal/MVmovie.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
@@ -135,6 +136,7 @@ void __mvQT_BuildVideoDirectory(const MVqtTrackInfo& t, MVtrack* track)
             }
         }
     }
+    if (__mvIT_CheckFramesInFile(track, length) != 0) __mvQT_FailWithErrno();
     setDirectoryScale(t, track);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "movie/api/MVtypes.h"
+#include "movie/formats/quicktime/MVqtReadContext.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVquickTime.h"
 #include "movie/internal/MVstorage.h"
@@ -152,11 +153,22 @@ int __mvQT_SetImageParams(DMparams* p, const MVqtImageDesc& d)
     return 0;
 }
 
+int __mvQT_CheckImageCompression(const MVqtImageDesc& d)
+{
+    const char* name = d._vendor == kMakerVendor ? nameOf(makerCodecs, d._format)
+                                                 : nameOf(otherCodecs, d._format);
+    if (name) return 0;
+    __mvSetError(MV_BAD_IMAGE_SETTINGS,
+                 "Unsupported compression format '%s' for Quicktime file format",
+                 __mvQT_CodeText(d._format).text);
+    return -1;
+}
+
 int __mvQT_AudioFormat(uint32_t format)
 {
     if (format == 0 || format == kRaw) return DM_AUDIO_UNSIGNED;
     if (format == MV_FOURCC('t', 'w', 'o', 's')) return DM_AUDIO_TWOS_COMPLEMENT;
-    __mvSetError(MV_QT_UNSUPPORTED, "Sound format");
+    __mvSetError(MV_QT_UNSUPPORTED, "Sound format '%s'", __mvQT_CodeText(format).text);
     return -1;
 }
 
@@ -164,6 +176,11 @@ int __mvQT_SetAudioParams(DMparams* p, const MVqtSoundDesc& d)
 {
     int format = __mvQT_AudioFormat(d._format);
     if (format < 0) return -1;
+    // Version 2 keeps only placeholders in the fields read.
+    if (d._version >= 2) {
+        __mvSetErrno(MV_BAD_FILE_FORMAT);
+        return -1;
+    }
     if (dmSetAudioDefaults(p, d._bitsPerSample, d._sampleRate, d._channels) != DM_SUCCESS ||
         dmParamsSetEnum(p, DM_MEDIUM, DM_AUDIO) != DM_SUCCESS ||
         dmParamsSetEnum(p, DM_AUDIO_FORMAT, format) != DM_SUCCESS) {

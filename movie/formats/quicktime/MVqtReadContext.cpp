@@ -13,6 +13,16 @@ void __mvQT_Fail(int code, const char* detail)
     throw MVqtFailure{};
 }
 
+MVcodeText __mvQT_CodeText(uint32_t code)
+{
+    MVcodeText t{};
+    for (int i = 0; i < 4; ++i) {
+        unsigned char b = uint8_t(code >> (24 - 8 * i));
+        t.text[i] = b >= 0x20 && b < 0x7f ? char(b) : '?';
+    }
+    return t;
+}
+
 void __mvQT_FailWithErrno()
 {
     throw MVqtFailure{};

@@ -18,6 +18,13 @@ struct MVqtFailure {};
 //! Throws MVqtFailure with the error number that a failed call left.
 [[noreturn]] void __mvQT_FailWithErrno();
 
+//! A four-character code as text, first character from the highest byte;
+//! a byte that does not print shows as '?'.
+struct MVcodeText {
+    char text[5];
+};
+MVcodeText __mvQT_CodeText(uint32_t code);
+
 //! The storage one read takes its bytes from.
 class MVqtReadContext {
 public:

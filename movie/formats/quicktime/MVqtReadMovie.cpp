@@ -157,8 +157,9 @@ std::unique_ptr<MVqtTrackInfo> ReadTrakAtom(MVqtReadContext& in, MVqtAtomCursor*
         case MV_FOURCC('m', 'a', 't', 't'): ReadMattAtom(in, &c, t.get()); break;
         case MV_FOURCC('e', 'd', 't', 's'): ReadEdtsAtom(in, &c, t.get()); break;
         case MV_FOURCC('m', 'd', 'i', 'a'): ReadMdiaAtom(in, &c, t.get()); break;
-        case MV_FOURCC('u', 'd', 't', 'a'): __mvQT_FlushAtom(in, &c); break;
-        default: break;  // left unread: only an empty one ends cleanly
+        // User data, and what the reader does not know: a track aperture
+        // ('tapt') of non-square pixels, say.
+        default: __mvQT_FlushAtom(in, &c); break;
         }
         __mvQT_EndReadAtom(&c);
     }

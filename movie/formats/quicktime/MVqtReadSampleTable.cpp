@@ -46,8 +46,6 @@ void ReadSoundDescAtom(MVqtReadContext& in, MVqtAtomCursor* a, uint32_t format,
     d->_packetSize = uint16_t(__mvQT_GetShort(in, a, "packet size"));
     uint32_t rate = __mvQT_GetLong(in, a, "sample rate");
     d->_sampleRate = float(uint32_t((double(rate) / 65536.0) + 0.5));
-    // Version 2 keeps only placeholders in the fields above.
-    if (d->_version >= 2) __mvQT_Fail(MV_BAD_FILE_FORMAT);
     // Version 1's packet fields and any extension atoms ('chan', 'wave').
     __mvQT_FlushAtom(in, a);
 }
@@ -168,7 +166,8 @@ void ReadStblAtom(MVqtReadContext& in, MVqtAtomCursor* a, MVqtTrackInfo* t)
 {
     while (__mvQT_AtomHasMore(a)) {
         MVqtAtomCursor c;
-        switch (__mvQT_BeginReadAtom(in, &c, a)) {
+        uint32_t type = __mvQT_BeginReadAtom(in, &c, a);
+        switch (type) {
         case MV_FOURCC('s', 't', 's', 'd'): ReadDescriptions(in, &c, t); break;
         case MV_FOURCC('s', 't', 't', 's'): ReadSttsAtom(in, &c, t); break;
         case MV_FOURCC('s', 't', 's', 's'): ReadStssAtom(in, &c, t); break;
@@ -176,7 +175,10 @@ void ReadStblAtom(MVqtReadContext& in, MVqtAtomCursor* a, MVqtTrackInfo* t)
         case MV_FOURCC('s', 't', 's', 'z'): ReadStszAtom(in, &c, t); break;
         case MV_FOURCC('s', 't', 'c', 'o'): ReadStcoAtom(in, &c, t); break;
         case MV_FOURCC('s', 't', 's', 'h'): __mvQT_FlushAtom(in, &c); break;
-        default: __mvQT_Fail(MV_QT_UNSUPPORTED, "Unexpected atom type in sample table");
+        default:
+            if (!t->_unknownTableAtom) t->_unknownTableAtom = type;
+            __mvQT_SkipAtom(in, &c);
+            break;
         }
         __mvQT_EndReadAtom(&c);
     }

@@ -148,6 +148,9 @@ struct MVqtTrackInfo {
     std::vector<uint32_t> _sampleSizes;
     uint32_t _stcoFlags;
     std::vector<int64_t> _chunkOffsets;
+    //! The first child of 'stbl' of a type not read, 0 for none; refused
+    //! only once the compression is known to be one the library decodes.
+    uint32_t _unknownTableAtom = 0;
 
     MVqtHandler _mediaInfoHandler;
     MVqtHandler _mediaHandler;

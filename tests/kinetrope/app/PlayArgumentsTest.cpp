@@ -2,6 +2,7 @@
 // open mode and screen location.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ TEST(PlayArguments, EntryLists)
     EXPECT_EQ(parseEntries("0.333"), (std::vector<float>{0.333f}));
     EXPECT_TRUE(parseEntries("").empty());
     EXPECT_EQ(parseEntries("1,,x"), (std::vector<float>{1.0f, 0.0f, 0.0f}));
+    // Beyond a float's range a number is held to it.
+    EXPECT_EQ(parseEntries("1e300,-1e300,1e-300"), (std::vector<float>{FLT_MAX, -FLT_MAX, 0.0f}));
+    EXPECT_EQ(scan({"-z", "1e39"}).zoomFactor, FLT_MAX);
 }
 
 TEST(PlayArguments, LoopState)
@@ -109,7 +113,15 @@ TEST(PlayArguments, OpenModeAndScreenLocation)
     EXPECT_EQ(windowGeometry("100,200", 240, true), "=+100-440");
     EXPECT_EQ(windowGeometry("100,200", 240, false), "=+100-408");
     EXPECT_EQ(windowGeometry("100", 240, true), "");
-    for (const char* bad : {"100", "a,b", "100,", ",5", "1,2,3", "undefined", ""}) {
+    // Near the ends of an int the bottom edge is summed without overflow and
+    // held to an int.
+    EXPECT_EQ(windowGeometry("0,2147483640", 240, true), "=+0-2147483647");
+    EXPECT_EQ(windowGeometry("-2147483648,-2147483648", 0, false), "=+-2147483648--2147483648");
+    EXPECT_EQ(windowGeometry("5,2147483600", 40, false), "=+5-2147483608");
+    // Numbers beyond an int are no location, not a truncated one.
+    for (const char* bad : {"100", "a,b", "100,", ",5", "1,2,3", "undefined", "", "4294967396,100",
+                            "100,4294967396", "2147483648,0", "0,-2147483649",
+                            "99999999999999999999,1"}) {
         x = y = 7;
         EXPECT_FALSE(parseScreenLocation(bad, &x, &y)) << bad;
         EXPECT_EQ(x, 7);

@@ -184,11 +184,14 @@ TEST_F(VkcMediaFSBDialogTest, HiddenFilesToggleKeepsTheTypedText)
 TEST_F(VkcMediaFSBDialogTest, HistorySavedAndLoaded)
 {
     dialog->clearHistory();
-    for (const char* place : {"/first", "/second place", "/third"}) dialog->addHistoryItem(place);
+    // A place longer than 1023 characters stays one place.
+    const std::string deep = "/" + std::string(1500, 'd');
+    for (const char* place : {"/first", "/second place", deep.c_str(), "/third"})
+        dialog->addHistoryItem(place);
     char** before = nullptr;
     int count = 0;
     ASSERT_EQ(dialog->getHistoryList(&before, &count), 1);
-    ASSERT_EQ(count, 3);
+    ASSERT_EQ(count, 4);
     std::string file = temp.file("history");
     ASSERT_EQ(dialog->saveHistory(file.c_str()), 1);
     dialog->clearHistory();

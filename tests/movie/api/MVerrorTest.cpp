@@ -4,14 +4,16 @@
 #include <string>
 #include <thread>
 
+#include <fcntl.h>
+
 #include "movie/api/MVerrors.h"
+#include "movie/api/MVmovieFile.h"
 #include "movie/internal/MVerrno.h"
 
 namespace {
 
 TEST(MVerror, LibraryTextsWithAndWithoutDetail)
 {
-    __mvSetErrorDetail("%s", "edts atom");
     struct Case {
         int code;
         const char* text;
@@ -28,7 +30,40 @@ TEST(MVerror, LibraryTextsWithAndWithoutDetail)
         {2056, "Unknown movie library error"},
         {2061, "Unknown movie library error"},
     };
-    for (const Case& c : cases) EXPECT_STREQ(mvGetErrorStr(c.code), c.text) << c.code;
+    for (const Case& c : cases) {
+        __mvSetError(c.code, "%s", "edts atom");
+        EXPECT_STREQ(mvGetErrorStr(c.code), c.text) << c.code;
+    }
+}
+
+// A detail is shown only in the message of the failure that wrote it: a
+// later failure without one, or a message of another number (an error that
+// another thread met, passed on as a number), shows none.
+TEST(MVerror, ADetailBelongsToItsOwnFailure)
+{
+    MVid movie = 0;
+    ASSERT_EQ(mvOpenFile("/nonexistent-dir/movie.mov", O_RDONLY, &movie), DM_FAILURE);
+    ASSERT_NE(std::string(__mvErrorDetail()), "");
+    EXPECT_STREQ(mvGetErrorStr(MV_COMPRESSION_ERROR), "Error in compression library: ");
+
+    __mvSetError(MV_QT_UNSUPPORTED, "%s", "edts atom");
+    __mvSetErrno(MV_COMPRESSION_ERROR);
+    EXPECT_STREQ(__mvErrorDetail(), "");
+    EXPECT_STREQ(mvGetErrorStr(MV_COMPRESSION_ERROR), "Error in compression library: ");
+    EXPECT_STREQ(mvGetErrorStr(MV_QT_UNSUPPORTED), "Unsupported QuickTime(tm) Feature: ");
+
+    // Putting back the number a failure set keeps its detail.
+    __mvSetError(MV_QT_UNSUPPORTED, "%s", "edts atom");
+    int error = __mvGetErrno();
+    __mvSetErrno(error);
+    EXPECT_STREQ(mvGetErrorStr(error), "Unsupported QuickTime(tm) Feature: edts atom");
+    // A detail written after the number belongs to it as well.
+    __mvSetErrno(MV_BAD_AUDIO_SETTINGS);
+    __mvSetErrorDetail("%s", "no channels");
+    EXPECT_STREQ(mvGetErrorStr(MV_BAD_AUDIO_SETTINGS), "Bad settings for audio track: no channels");
+
+    mvClearErrno();
+    EXPECT_STREQ(__mvErrorDetail(), "");
 }
 
 TEST(MVerror, SystemNumbersGiveTheSystemText)
@@ -44,12 +79,12 @@ TEST(MVerror, SystemNumbersGiveTheSystemText)
 TEST(MVerror, LongDetailIsCutAt1023Characters)
 {
     std::string detail(1023, 'x');
-    __mvSetErrorDetail("%s", detail.c_str());
+    __mvSetError(2022, "%s", detail.c_str());
     const char* text = mvGetErrorStr(2022);
     EXPECT_EQ(std::strlen(text), 1023u);
     EXPECT_EQ(std::string(text).rfind("Error in compression library: ", 0), 0u);
     // A detail with a conversion in it is shown as it is.
-    __mvSetErrorDetail("%s", "100%s done");
+    __mvSetError(2046, "%s", "100%s done");
     EXPECT_STREQ(mvGetErrorStr(2046), "Audio library error: 100%s done");
 }
 

@@ -88,6 +88,53 @@ TEST_F(Codec, SchemesWithoutACodecGive2022)
     }
 }
 
+// Sides whose frame would not fit 32 bits are refused, the largest
+// included, without the size's own arithmetic overflowing.
+TEST_F(Codec, FramesTooLargeForTheirSizeAreRefused)
+{
+    MVmovie* movie = newMovie();
+    const struct {
+        int width, height;
+    } cases[] = {{0x7fffffff, 0x7fffffff}, {32768, 16384}, {-1, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        MVcodec* codec = nullptr;
+        mvClearErrno();
+        EXPECT_EQ(__mvCD_Create(movie, "JPEG", c.width, c.height, 24, 15.0f, 0.5f, 0.5f, 0, 5,
+                                DM_PACKING_RGBX, 0, DM_BOTTOM_TO_TOP, &codec),
+                  -1);
+        EXPECT_EQ(mvGetErrno(), MV_COMPRESSION_ERROR);
+        EXPECT_EQ(codec, nullptr);
+    }
+}
+
+// A codec made from a file's header takes no frame's room: its blank
+// priming frame waits until a frame is first coded.
+TEST_F(Codec, PrimingWaitsForTheFirstFrame)
+{
+    MVmovie* movie = newMovie();
+    MVcodec* large = make(movie, "RLE24", 8000, 6000);
+    ASSERT_NE(large, nullptr);
+    EXPECT_TRUE(large->_primePending);
+    for (bool compressFirst : {true, false}) {
+        MVcodec* codec = make(movie, "RLE24", 32, 16);
+        ASSERT_NE(codec, nullptr);
+        EXPECT_TRUE(codec->_primePending);
+        Bytes frame(32 * 16 * 4, 0x40);
+        for (size_t i = 0; i < frame.size(); i += 4) frame[i] = 0;  // X is not kept
+        if (compressFirst) {
+            std::pair<Bytes, int> coded = compress(codec, frame);
+            EXPECT_FALSE(codec->_primePending);
+            EXPECT_EQ(decompress(codec, coded.first), frame);
+        } else {
+            MVcodec* writer = make(movie, "RLE24", 32, 16);
+            Bytes coded = compress(writer, frame).first;
+            EXPECT_EQ(decompress(codec, coded), frame);
+            EXPECT_FALSE(codec->_primePending);
+        }
+    }
+}
+
 // Key, then key-distance difference frames, for the schemes that count
 // them; and each frame marked key decodes on a decoder that saw nothing
 // before it.

@@ -3,6 +3,7 @@
 // backwards.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 
 #include "movie/internal/MVaudioTrack.h"
@@ -264,6 +265,24 @@ TEST_F(AudioTrack, CreationRefusesWhatCannotBeRendered)
     EXPECT_EQ(mvGetErrorStr(mvGetErrno()),
               std::string("Bad settings for audio track: param missing: DM_AUDIO_CHANNELS"));
     EXPECT_EQ(__mvMV_GetNumTracks(movie), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A duration from a file may count more frames than an int holds: the
+// length is the largest int, of image and audio tracks alike.
+TEST_F(AudioTrack, LengthsBeyondAnIntAreHeldToIt)
+{
+    MVmovie* movie = newMovie();
+    MVtrack* sound = audio(movie);
+    MVtrack* image = imageTrack(movie, 4, 2);
+    ASSERT_NE(image, nullptr);
+    for (MVtrack* track : {sound, image}) {
+        ASSERT_EQ(__mvT_SetDuration(track, int64_t(1) << 50, 600), 0);
+        EXPECT_EQ(__mvT_GetLength(track), INT_MAX) << __mvT_GetMedium(track);
+    }
 }
 
 }  // namespace

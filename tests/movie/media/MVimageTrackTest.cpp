@@ -7,6 +7,7 @@
 
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVimageTrack.h"
+#include "movie/media/MVimageTrackData.h"
 #include "tests/movie/media/MediaFixture.h"
 
 namespace {
@@ -230,6 +231,27 @@ TEST_F(ImageTrack, ReadingDecodesFromTheNearestKeyChunk)
     Bytes more = pictures(32, 16, 1, 20);
     ASSERT_EQ(__mvT_InsertFrames(track, 9, 1, more.data()), 0);
     EXPECT_TRUE(sameColours(readFrame(track, 8, bytes).data(), eight.data(), bytes));
+}
+
+// A track takes room for its frames only when one is stored or read:
+// making a track of large frames from a file's header takes none.
+TEST_F(ImageTrack, TheWorkBufferGrowsOnlyWhenAFrameIsCoded)
+{
+    MVmovie* movie = newMovie(O_RDWR | O_CREAT, MV_FORMAT_QT);
+    for (const char* scheme : {DM_IMAGE_UNCOMPRESSED, "Apple Animation"}) {
+        SCOPED_TRACE(scheme);
+        MVtrack* large = imageTrack(movie, 8000, 6000, scheme);
+        ASSERT_NE(large, nullptr) << mvGetErrorStr(mvGetErrno());
+        EXPECT_EQ(__mvIT_Data(large)->_work._capacity, 0u);
+        EXPECT_EQ(__mvIT_Data(large)->_work._data, nullptr);
+    }
+    MVtrack* track = imageTrack(movie, 32, 16, "Apple Animation");
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(__mvIT_Data(track)->_work._capacity, 0u);
+    Bytes frame = pictures(32, 16, 1);
+    ASSERT_EQ(__mvT_InsertFrames(track, 0, 1, frame.data()), 0) << mvGetErrorStr(mvGetErrno());
+    EXPECT_GT(__mvIT_Data(track)->_work._capacity, 0u);
+    EXPECT_TRUE(sameColours(readFrame(track, 0, 32 * 16 * 4).data(), frame.data(), 32 * 16 * 4));
 }
 
 }  // namespace

@@ -176,6 +176,38 @@ TEST(Samples, VolumeTruncatesWithoutChangingTheSource)
     EXPECT_EQ(u, samples(8, {0x80}));
 }
 
+// A span of no bytes (an empty chunk's) comes without a buffer: it writes
+// nothing whatever the volume, direction or conversion.
+TEST(Samples, EmptySpansWithoutABufferWriteNothing)
+{
+    const struct {
+        const char* what;
+        Format to;
+        int direction;
+        int ordinal;
+        float gain;
+    } cases[] = {
+        {"at volume 0.5", s8, 0, 1, 0.5f},
+        {"at full volume", s8, 0, 1, 1.0f},
+        {"backwards at volume 0.5", s8, 1, 1, 0.5f},
+        {"mixed at volume 0.5", s8, 0, 2, 0.5f},
+        {"converted at volume 0.5", with(s16, 1, 4000), 0, 1, 0.5f},
+    };
+    for (const auto& c : cases) {
+        Layout f(s8), t(c.to);
+        Scratch scratch;
+        Bytes out(4, 0xEE);
+        uint32_t written = 99;
+        EXPECT_EQ(__mvAT_ConvertFrames(nullptr, out.data(), uint32_t(out.size()), 0, 0, &written,
+                                       c.direction, f, t, c.ordinal, c.gain, &scratch.a, &scratch.b,
+                                       &scratch.capacityA, &scratch.capacityB),
+                  0)
+            << c.what;
+        EXPECT_EQ(written, 0u) << c.what;
+        EXPECT_EQ(out, Bytes(4, 0xEE)) << c.what;
+    }
+}
+
 TEST(Samples, RunsThatDoNotFitOrCannotConvertWriteNothing)
 {
     Bytes out(3, 0xEE);
@@ -192,6 +224,10 @@ TEST(Samples, RunsThatDoNotFitOrCannotConvertWriteNothing)
     Format floats{403, 32, 1, 8000};
     EXPECT_EQ(convert(Bytes(4), floats, s8, room), -1);
     EXPECT_EQ(mvGetErrno(), MV_UNSUPPORTED);
+    // Rates whose ratio makes more frames than an int holds.
+    mvClearErrno();
+    EXPECT_EQ(convert(samples(16, {1, 2, 3, 4}), s16, with(s16, 1, 8e12), room), -1);
+    EXPECT_EQ(mvGetErrno(), MV_BUFFER_TOO_SMALL);
 }
 
 TEST(Samples, SilenceByFormat)

@@ -112,6 +112,11 @@ TEST_F(ParamsFixture, FrameSizesThatOverflowAreZero)
     EXPECT_EQ(dmImageFrameSize(list), 0);
     ASSERT_EQ(dmSetImageDefaults(list, 0x7fffffff, 0x7fffffff, DM_PACKING_LUMINANCE), DM_SUCCESS);
     EXPECT_EQ(dmImageFrameSize(list), 0);
+    // The largest sides at four and two bytes a pixel pass 64 bits.
+    for (int packing : {DM_PACKING_RGBX, DM_PACKING_RGB555}) {
+        ASSERT_EQ(dmSetImageDefaults(list, 0x7fffffff, 0x7fffffff, packing), DM_SUCCESS);
+        EXPECT_EQ(dmImageFrameSize(list), 0) << packing;
+    }
 }
 
 TEST(DMclock, UstIsNanosecondsAndNeverGoesBack)

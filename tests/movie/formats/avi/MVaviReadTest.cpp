@@ -6,6 +6,7 @@
 #include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
 #include "movie/internal/MVaudioTrack.h"
+#include "movie/media/MVimageTrackData.h"
 #include "platform/mediaparams/AudioParams.h"
 #include "platform/mediaparams/ImageParams.h"
 #include "tests/movie/formats/avi/AviFixture.h"
@@ -306,6 +307,91 @@ TEST_F(AviRead, ACutOrHugeChunkEndsTheWalkWithWhatWasRead)
     movie = read(join({first.bytes(), extension.bytes()}));
     ASSERT_NE(movie, nullptr) << __mvErrorDetail();
     EXPECT_EQ(entries(track(movie, DM_IMAGE)), 1);
+}
+
+// Numbers of the headers and the index that no file of this size can hold
+// are refused by name before anything is sized from them.
+TEST_F(AviRead, SizesTheFileCannotHoldAreRefusedByName)
+{
+    struct Case {
+        const char* what;
+        void (*change)(AviMovie&);
+        int error;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"Cinepak of the largest sides",
+         [](AviMovie& m) {
+             m.compression = "cvid";
+             m.width = m.height = 0x7fffffff;
+         },
+         MV_BAD_IMAGE_SETTINGS, "the main header's width 2147483647 is not between 1 and 32768"},
+        {"a height past 32768",
+         [](AviMovie& m) { m.height = 40000; },
+         MV_BAD_IMAGE_SETTINGS, "the main header's height 40000 is not between 1 and 32768"},
+        {"no width",
+         [](AviMovie& m) { m.width = 0; },
+         MV_BAD_IMAGE_SETTINGS, "the main header's width 0 is not between 1 and 32768"},
+        {"a video entry of 3 GiB",
+         [](AviMovie& m) {
+             m.addData("00dc", filled(kFrameBytes, 0));
+             m.index.back().size = 3u << 30;
+         },
+         MV_BAD_FILE_FORMAT, nullptr},
+        {"a sound entry of 1.16 GB",
+         [](AviMovie& m) {
+             m.addData("01wb", filled(kSoundChunk, 0));
+             m.index.back().size = 1160000000u;
+         },
+         MV_BAD_FILE_FORMAT, nullptr},
+        {"an entry whose offset is past the end",
+         [](AviMovie& m) {
+             m.addData("00dc", filled(kFrameBytes, 0));
+             m.index.back().offset += 1000;
+         },
+         MV_BAD_FILE_FORMAT, nullptr},
+        {"uncompressed frames larger than the file",
+         [](AviMovie& m) {
+             m.width = m.height = 20000;
+             m.addData("00dc", filled(kFrameBytes, 0));
+         },
+         MV_BAD_IMAGE_SETTINGS, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AviMovie m;
+        c.change(m);
+        mvClearErrno();
+        EXPECT_EQ(read(m.bytes()), nullptr);
+        EXPECT_EQ(mvGetErrno(), c.error);
+        if (c.detail) {
+            EXPECT_STREQ(__mvErrorDetail(), c.detail);
+        } else {
+            EXPECT_NE(std::string(__mvErrorDetail()), "");
+        }
+    }
+    // The entry names its chunk.
+    AviMovie m;
+    m.addData("01wb", filled(kSoundChunk, 0));
+    m.index.back().size = 1160000000u;
+    EXPECT_EQ(read(m.bytes()), nullptr);
+    EXPECT_NE(std::string(__mvErrorDetail()).find("'01wb' chunk of 1160000000 bytes"),
+              std::string::npos)
+        << __mvErrorDetail();
+}
+
+// Uncompressed frames need no room until one is read: a large track of no
+// stored frames opens without taking any.
+TEST_F(AviRead, UncompressedTracksTakeNoRoomUntilAFrameIsRead)
+{
+    AviMovie m;
+    m.width = m.height = 4096;
+    MVmovie* movie = read(m.bytes());
+    ASSERT_NE(movie, nullptr) << __mvErrorDetail();
+    MVtrack* image = track(movie, DM_IMAGE);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(__mvIT_Data(image)->_work._capacity, 0u);
+    EXPECT_EQ(__mvIT_Data(image)->_work._data, nullptr);
 }
 
 TEST_F(AviRead, SavingAnAviMovieFails)

@@ -255,6 +255,14 @@ TEST_F(OldMovieFiles, BadHeadersAreRefusedBeforeAnythingIsMade)
         {"huge sample width", [](OldMovie& m) { m.audioWidth = 0x20000001; }, MV_BAD_AUDIO_SETTINGS},
         {"no rate a number", [](OldMovie& m) { m.rate = std::nan(""); }, MV_BAD_IMAGE_SETTINGS},
         {"infinite rate", [](OldMovie& m) { m.rate = HUGE_VAL; }, MV_BAD_IMAGE_SETTINGS},
+        // Uncompressed frames of 20000 x 20000 pixels cannot lie in a file
+        // of 1.6 KB: refused before 1.6 GB of room is asked for.
+        {"raw frames larger than the file",
+         [](OldMovie& m) {
+             m.code = 2;
+             m.width = m.height = 20000;
+         },
+         MV_BAD_IMAGE_SETTINGS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,9 @@
 // MPEG-1 streams open read-only with an image track that decodes the
 // stream: lengths by prescan or learnt at the end, frames in display order
 // after any seek, and clear errors for streams the reader cannot take.
+#include "movie/api/MVedits.h"
 #include "movie/api/MVparams.h"
+#include "movie/internal/MVhandles.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVmovie.h"
 #include "platform/mediaparams/AudioParams.h"
@@ -38,6 +40,34 @@ TEST_F(Mpeg1Read, PrescanCountsTheFramesAndAVideoStreamHasNoSound)
     EXPECT_STREQ(dmParamsGetString(p, DM_IMAGE_COMPRESSION), "MPEG-1 Video");
     EXPECT_EQ(dmParamsGetEnum(p, DM_IMAGE_ORIENTATION), DM_BOTTOM_TO_TOP);
     mvClose(movie);
+}
+
+// A read-only movie has nothing to save: closing it succeeds (and frees
+// it), however it was opened and whether or not its frames were read.
+TEST_F(Mpeg1Read, MoviesOpenedCloseWithoutASave)
+{
+    for (double audio : {0.0, 1.0}) {
+        std::string path = make(1.0, audio);
+        for (bool readFrame : {false, true}) {
+            SCOPED_TRACE(std::to_string(audio) + (readFrame ? " read" : ""));
+            MVid movie = 0;
+            ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS)
+                << mvGetErrorStr(mvGetErrno());
+            if (readFrame) {
+                MVid image = 0;
+                ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+                Bytes frame(kFrameBytes);
+                EXPECT_EQ(mvReadFrames(image, 3, 1, uint32_t(frame.size()), frame.data()),
+                          DM_SUCCESS);
+            }
+            EXPECT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+            EXPECT_FALSE(__mvIsMovieID(movie));
+        }
+        Bytes bytes = readBytes(path);
+        MVid movie = 0;
+        ASSERT_EQ(mvOpenMem(bytes.data(), uint32_t(bytes.size()), &movie), DM_SUCCESS);
+        EXPECT_EQ(mvClose(movie), DM_SUCCESS) << mvGetErrorStr(mvGetErrno());
+    }
 }
 
 TEST_F(Mpeg1Read, FramesMatchTheReferenceAfterSeeksAndTheEndIsLearnt)

@@ -234,6 +234,47 @@ TEST_F(QtFfmpeg, CodecsWithoutANameOfTheirOwnAreRefusedByTheImageCheck)
     EXPECT_EQ(mvGetErrno(), MV_BAD_IMAGE_SETTINGS);
 }
 
+// Non-square pixels put a track aperture atom into the track: the movie
+// opens with its frames.
+TEST_F(QtFfmpeg, NonSquarePixelsOpen)
+{
+    std::string path = temp.file("wide.mov");
+    ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30", "-t", "0.2", "-vf",
+                           "setsar=2", "-c:v", "qtrle", "-f", "mov", path}));
+    MVid movie = 0;
+    ASSERT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    MVid image = 0;
+    ASSERT_EQ(mvFindTrackByMedium(movie, DM_IMAGE, &image), DM_SUCCESS);
+    EXPECT_EQ(mvGetTrackLength(image), 6);
+    Bytes frame(kWidth * kHeight * 4);
+    EXPECT_EQ(mvReadFrames(image, 5, 1, uint32_t(frame.size()), frame.data()), DM_SUCCESS)
+        << mvGetErrorStr(mvGetErrno());
+    mvClose(movie);
+}
+
+// Compressions the library does not decode are refused by their code,
+// whatever their descriptions and tables carry (H.264's extension atoms and
+// composition offsets).
+TEST_F(QtFfmpeg, CompressionsNotDecodedAreNamedInTheRefusal)
+{
+    const struct {
+        const char* codec;
+        const char* code;
+    } cases[] = {{"libx264", "'avc1'"}, {"mpeg4", "'mp4v'"}};
+    for (const auto& c : cases) {
+        std::string path = temp.file(std::string(c.codec) + ".mov");
+        ASSERT_TRUE(runFfmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=30", "-t", "0.5",
+                               "-c:v", c.codec, "-f", "mov", path}));
+        MVid movie = 0;
+        mvClearErrno();
+        EXPECT_EQ(mvOpenFile(path.c_str(), O_RDONLY, &movie), DM_FAILURE) << c.codec;
+        EXPECT_EQ(mvGetErrno(), MV_BAD_IMAGE_SETTINGS) << c.codec;
+        EXPECT_NE(std::string(mvGetErrorStr(mvGetErrno())).find(c.code), std::string::npos)
+            << mvGetErrorStr(mvGetErrno());
+    }
+}
+
 TEST_F(QtFfmpeg, OtherBrandsAreNotQuickTime)
 {
     std::string path = temp.file("made.mp4");

@@ -68,7 +68,13 @@ TEST_F(QtRead, UnknownAtomsAreReadOnlyWhereTheyMayBe)
         {"user data in moov", &QtMovie::moovExtra, atom("udta", {1, 2, 3}), 0, ""},
         {"user data in trak", &QtMovie::vExtraTrak, atom("udta", {1, 2}), 0, ""},
         {"empty unknown in trak", &QtMovie::vExtraTrak, atom("zzzz"), 0, ""},
-        {"unknown in trak", &QtMovie::vExtraTrak, atom("zzzz", {1}), MV_BAD_FILE_FORMAT, ""},
+        // Children of 'trak' the reader does not know are skipped, as its
+        // user data is: a track aperture of non-square pixels, say.
+        {"unknown in trak", &QtMovie::vExtraTrak, atom("zzzz", {1}), 0, ""},
+        {"track aperture", &QtMovie::vExtraTrak,
+         atom("tapt", cat({atom("clef", Fields().u32(0).u32(8u << 16).u32(2u << 16)),
+                           atom("prof", Fields().u32(0).u32(4u << 16).u32(2u << 16))})),
+         0, ""},
         {"sample shadows", &QtMovie::vExtraStbl, atom("stsh", {1, 2}), 0, ""},
         {"unknown in stbl", &QtMovie::vExtraStbl, atom("zzzz"), MV_QT_UNSUPPORTED,
          "Unexpected atom type in sample table"},
@@ -144,7 +150,7 @@ TEST_F(QtRead, RefusalsWithTheirDetails)
         {"no dref", &QtMovie::vDinf, atom("dinf", atom("zzzz")), MV_QT_UNSUPPORTED,
          "Data information other than 'dref'"},
         {"sound format", &QtMovie::sStsd, stsd(soundDesc("sowt", 1, 16, 8000u << 16)),
-         MV_QT_UNSUPPORTED, "Sound format"},
+         MV_QT_UNSUPPORTED, "Sound format 'sowt'"},
         {"raw depth 8", &QtMovie::vStsd, stsd(imageDesc("raw ", 1, 2, 8)), MV_QT_UNSUPPORTED,
          "Only 16-bit and 32-bit raw images are supported"},
     };
@@ -154,6 +160,48 @@ TEST_F(QtRead, RefusalsWithTheirDetails)
         EXPECT_EQ(readError(qt.file()), c.error) << c.what;
         EXPECT_STREQ(__mvErrorDetail(), c.detail) << c.what;
     }
+}
+
+// A compression the library cannot decode is refused by its code, whatever
+// else the description or the sample table holds (a composition-offset
+// table, an extension atom, the extended sound description).
+TEST_F(QtRead, CompressionsNotDecodedAreRefusedByTheirCode)
+{
+    Bytes avcC = atom("avcC", {1, 0x64, 0, 0x1f, 0xff});
+    Bytes ctts = table("ctts", {{3, 20}});
+    struct Case {
+        const char* what;
+        Bytes QtMovie::*slot;
+        Bytes content;
+        Bytes vExtraStbl;
+        int error;
+        const char* detail;
+    } cases[] = {
+        {"H.264 with offsets", &QtMovie::vStsd, stsd(cat({imageDesc("avc1", 1, 2, 24)})), ctts,
+         MV_BAD_IMAGE_SETTINGS, "Unsupported compression format 'avc1' for Quicktime file format"},
+        {"MPEG-4", &QtMovie::vStsd, stsd(imageDesc("mp4v", 1, 2, 24)), {}, MV_BAD_IMAGE_SETTINGS,
+         "Unsupported compression format 'mp4v' for Quicktime file format"},
+        {"AAC", &QtMovie::sStsd, stsd(soundDesc("mp4a", 1, 16, 8000u << 16)), {},
+         MV_QT_UNSUPPORTED, "Sound format 'mp4a'"},
+        {"extended description", &QtMovie::sStsd,
+         stsd(soundDesc("lpcm", 1, 16, 8000u << 16, Bytes(36), 2)), {}, MV_QT_UNSUPPORTED,
+         "Sound format 'lpcm'"},
+        {"offsets of raw frames", &QtMovie::vStsd, QtMovie().vStsd, ctts, MV_QT_UNSUPPORTED,
+         "Unexpected atom type in sample table"},
+    };
+    for (const Case& c : cases) {
+        QtMovie qt;
+        qt.*c.slot = c.content;
+        qt.vExtraStbl = c.vExtraStbl;
+        if (c.slot == &QtMovie::sStsd) qt.sStsd = c.content;
+        EXPECT_EQ(readError(qt.file()), c.error) << c.what;
+        EXPECT_STREQ(__mvErrorDetail(), c.detail) << c.what;
+    }
+    // The extension atom of a decoded compression is passed over.
+    QtMovie withExtension;
+    Bytes desc = imageDesc("raw ", 1, 2, 32);
+    withExtension.vStsd = stsd(atom("raw ", cat({Bytes(desc.begin() + 8, desc.end()), avcC})));
+    EXPECT_EQ(readError(withExtension.file()), 0) << __mvErrorDetail();
 }
 
 // Numbers from the file that would overflow are refused by name: edits
@@ -175,6 +223,27 @@ TEST_F(QtRead, NumbersThatOverflowAreRefusedByName)
     EXPECT_NE(std::string(__mvErrorDetail()).find("runs past the end of the data file"),
               std::string::npos)
         << __mvErrorDetail();
+}
+
+// Uncompressed frames of 16000 x 16000 pixels cannot lie in a file of a few
+// hundred bytes: a track storing one is refused before room is taken, one
+// of no stored frames opens.
+TEST_F(QtRead, UncompressedFramesLargerThanTheFileAreRefused)
+{
+    QtMovie large;
+    large.vStsd = stsd(imageDesc("raw ", 16000, 16000, 32));
+    EXPECT_EQ(readError(large.file()), MV_BAD_IMAGE_SETTINGS);
+    EXPECT_NE(std::string(__mvErrorDetail()).find("16000 x 16000 pixels is larger than the file"),
+              std::string::npos)
+        << __mvErrorDetail();
+
+    QtMovie empty;
+    empty.vStsd = stsd(imageDesc("raw ", 4000, 4000, 32));
+    empty.frames = 0;
+    empty.vStts = table("stts", {});
+    empty.vStsc = table("stsc", {});
+    empty.vStsz = stsz(8, {}, 0);
+    EXPECT_NE(readBytes(empty.file()), nullptr) << mvGetErrorStr(mvGetErrno());
 }
 
 // The matrix entry the reader negates may be the most negative number.

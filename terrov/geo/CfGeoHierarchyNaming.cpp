@@ -40,7 +40,7 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
     // no outline table's last hit moves). Each level's searches run over
     // all names in turn, so a level's table sees them in name order.
     auto countMatches = [&](unsigned level, const std::vector<const void*>& cells,
-                            const std::vector<const char*>& texts, std::vector<size_t>& hashes) {
+                            const std::vector<const char*>& texts, std::vector<GfxKeywordIndex::Key>& keys) {
         unsigned count = 0;
         if (!build.gfxLists->getTableList(level)) {
             FATAL_ASSERT(build.hierarchy);
@@ -50,11 +50,11 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
                 if (finder.find(cell) != DV_SEARCH_NO_MATCH) count++;
             return count;
         }
-        if (hashes.empty())
-            for (const char* text : texts) hashes.push_back(GfxKeywordIndex::hashOf(text));
+        if (keys.empty())
+            for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
         std::unique_ptr<bool[]> held(new bool[texts.size()]);
         build.keywordIndex(level, _gfxKeywordsColumnIndex)
-            .holdsAll(texts.data(), hashes.data(), texts.size(), held.get());
+            .holdsAll(texts.data(), keys.data(), texts.size(), held.get());
         for (size_t i = 0; i < texts.size(); i++) count += held[i];
         return count;
     };
@@ -87,10 +87,10 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
             cells.push_back(cell);
             texts.push_back(text);
         }
-        std::vector<size_t> hashes;  // of texts, made for the first level with outlines
+        std::vector<GfxKeywordIndex::Key> keys;  // of texts, made for the first level with outlines
         if (!texts.empty())
             for (unsigned level = 0; level < nLevels; level++)
-                counts[level] = countMatches(level, cells, texts, hashes);
+                counts[level] = countMatches(level, cells, texts, keys);
         for (unsigned level = 0; level < nLevels; level++) {
             if (counts[level] > scan.bestCount) {
                 scan.bestCount = counts[level];

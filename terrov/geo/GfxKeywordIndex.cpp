@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lib/dv/misc/DvTextPrefix.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "platform/base/FatalAssert.h"
@@ -16,17 +17,17 @@ namespace {
 // so that a large index costs no cache miss per lookup.
 constexpr size_t kAhead = 16;
 
-// The hashes of n texts.
-std::vector<size_t> hashesOf(const char* const* texts, size_t n)
+// The keys of n texts.
+std::vector<GfxKeywordIndex::Key> keysOf(const char* const* texts, size_t n)
 {
-    std::vector<size_t> hashes(n);
-    for (size_t i = 0; i < n; i++) hashes[i] = GfxKeywordIndex::hashOf(texts[i]);
-    return hashes;
+    std::vector<GfxKeywordIndex::Key> keys(n);
+    for (size_t i = 0; i < n; i++) keys[i] = GfxKeywordIndex::keyOf(texts[i]);
+    return keys;
 }
 
 }  // namespace
 
-size_t GfxKeywordIndex::hashOf(const char* text)
+GfxKeywordIndex::Key GfxKeywordIndex::keyOf(const char* text)
 {
     // Byte-wise FNV-1a, mixed so that the low bits the slots use depend on
     // every byte.
@@ -36,7 +37,7 @@ size_t GfxKeywordIndex::hashOf(const char* text)
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
-    return size_t(h);
+    return Key{size_t(h), dvTextPrefix(text)};
 }
 
 GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list), _keywords(keywords)
@@ -49,22 +50,29 @@ GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(l
     }
 }
 
-size_t GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
+size_t GfxKeywordIndex::Table::slotOf(const char* text, const Key& key) const
 {
     const size_t mask = slots.size() - 1;
-    size_t s = hash & mask;
-    while (slots[s].text && slots[s].text != text && std::strcmp(slots[s].text, text) != 0) s = (s + 1) & mask;
+    const bool whole = dvPrefixIsWholeText(key.prefix);
+    size_t s = key.hash & mask;
+    for (;; s = (s + 1) & mask) {
+        const Slot& slot = slots[s];
+        if (!slot.text) break;
+        if (slot.prefix != key.prefix) continue;
+        if (whole || slot.text == text || std::strcmp(slot.text, text) == 0) break;
+    }
     return s;
 }
 
-void GfxKeywordIndex::Table::prefetchSlot(size_t hash) const
+void GfxKeywordIndex::Table::prefetchSlot(const Key& key) const
 {
-    __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+    __builtin_prefetch(&slots[key.hash & (slots.size() - 1)]);
 }
 
-void GfxKeywordIndex::Table::prefetchText(size_t hash) const
+void GfxKeywordIndex::Table::prefetchText(const Key& key) const
 {
-    if (const char* text = slots[hash & (slots.size() - 1)].text) __builtin_prefetch(text);
+    const Slot& slot = slots[key.hash & (slots.size() - 1)];
+    if (slot.text && slot.prefix == key.prefix && !dvPrefixIsWholeText(key.prefix)) __builtin_prefetch(slot.text);
 }
 
 void GfxKeywordIndex::index(Table& entry, unsigned keywords)
@@ -77,20 +85,20 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     entry.nRows = n;
     size_t size = 16;
     while (size < 2 * size_t(n)) size *= 2;
-    entry.slots.assign(size, Slot{nullptr, 0, 0});
+    entry.slots.assign(size, Slot{nullptr, 0, 0, 0});
     std::vector<const char*> texts(n);
     for (unsigned r = 0; r < n; r++) texts[r] = geo::cellText(column->datap(r));
-    const std::vector<size_t> hashes = hashesOf(texts.data(), n);
+    const std::vector<Key> keys = keysOf(texts.data(), n);
 
     // Texts on several rows get a range each, numbered in order of their
     // first row; count holds their row counts until the ranges are laid out.
     std::vector<unsigned> count;
     for (unsigned r = 0; r < n; r++) {
-        if (r + kAhead < n) entry.prefetchSlot(hashes[r + kAhead]);
-        if (r + kAhead / 2 < n) entry.prefetchText(hashes[r + kAhead / 2]);
-        Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        if (r + kAhead < n) entry.prefetchSlot(keys[r + kAhead]);
+        if (r + kAhead / 2 < n) entry.prefetchText(keys[r + kAhead / 2]);
+        Slot& slot = entry.slots[entry.slotOf(texts[r], keys[r])];
         if (!slot.text) {
-            slot = Slot{texts[r], r, 0};
+            slot = Slot{texts[r], keys[r].prefix, r, 0};
         } else {
             if (slot.range == 0) {
                 count.push_back(1);
@@ -106,21 +114,21 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     // Rows are placed in ascending order, so each range comes out ascending.
     std::vector<unsigned> next(entry.rangeStart.begin(), entry.rangeStart.end() - 1);
     for (unsigned r = 0; r < n; r++) {
-        const Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        const Slot& slot = entry.slots[entry.slotOf(texts[r], keys[r])];
         if (slot.range) entry.rows[next[slot.range - 1]++] = r;
     }
 }
 
 bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
 {
-    return find(text, hashOf(text), listIndex, row);
+    return find(text, keyOf(text), listIndex, row);
 }
 
-bool GfxKeywordIndex::find(const char* text, size_t hash, unsigned* listIndex, unsigned* row)
+bool GfxKeywordIndex::find(const char* text, const Key& key, unsigned* listIndex, unsigned* row)
 {
     for (size_t i = 0; i < _tables.size(); i++) {
         Table& entry = _tables[i];
-        const Slot& slot = entry.slots[entry.slotOf(text, hash)];
+        const Slot& slot = entry.slots[entry.slotOf(text, key)];
         if (!slot.text) continue;
         *listIndex = unsigned(i);
         if (slot.range == 0) {
@@ -139,45 +147,45 @@ bool GfxKeywordIndex::find(const char* text, size_t hash, unsigned* listIndex, u
 
 void GfxKeywordIndex::findAll(const char* const* texts, size_t n, Found* found)
 {
-    findAll(texts, hashesOf(texts, n).data(), n, found);
+    findAll(texts, keysOf(texts, n).data(), n, found);
 }
 
-void GfxKeywordIndex::findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found)
+void GfxKeywordIndex::findAll(const char* const* texts, const Key* keys, size_t n, Found* found)
 {
     for (size_t i = 0; i < n; i++) {
         for (const Table& entry : _tables) {
-            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
-            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+            if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(keys[i + kAhead / 2]);
         }
         Found& f = found[i];
         f.listIndex = f.row = 0;
-        f.found = find(texts[i], hashes[i], &f.listIndex, &f.row);
+        f.found = find(texts[i], keys[i], &f.listIndex, &f.row);
     }
 }
 
 bool GfxKeywordIndex::holds(const char* text) const
 {
-    const size_t hash = hashOf(text);
+    const Key key = keyOf(text);
     for (const Table& entry : _tables)
-        if (entry.slots[entry.slotOf(text, hash)].text) return true;
+        if (entry.slots[entry.slotOf(text, key)].text) return true;
     return false;
 }
 
 void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) const
 {
-    holdsAll(texts, hashesOf(texts, n).data(), n, held);
+    holdsAll(texts, keysOf(texts, n).data(), n, held);
 }
 
-void GfxKeywordIndex::holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const
+void GfxKeywordIndex::holdsAll(const char* const* texts, const Key* keys, size_t n, bool* held) const
 {
     for (size_t i = 0; i < n; i++) {
         held[i] = false;
         for (const Table& entry : _tables) {
-            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
-            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+            if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(keys[i + kAhead / 2]);
         }
         for (const Table& entry : _tables) {
-            if (entry.slots[entry.slotOf(texts[i], hashes[i])].text) {
+            if (entry.slots[entry.slotOf(texts[i], keys[i])].text) {
                 held[i] = true;
                 break;
             }

@@ -7,6 +7,7 @@
 #define TERROV_GEO_GFXKEYWORDINDEX_H
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "lib/dv/columns/DvColumn.h"
@@ -44,19 +45,28 @@ public:
     //! True when list holds the tables indexed, in the same order, with
     //! as many rows each as when indexed, and keywords is the column indexed.
     bool indexes(DvTableList* list, unsigned keywords) const;
-    //! The hash find and holds look a text up by.
-    static size_t hashOf(const char* text);
-    //! findAll with the texts' hashes (hashOf) given.
-    void findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found);
-    //! holdsAll with the texts' hashes given.
-    void holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const;
+    //! What find and holds look a text up by: its hash, and its first
+    //! bytes, which tell most texts apart without reading them.
+    struct Key {
+        size_t hash;
+        uint64_t prefix;
+    };
+    //! The key of text.
+    static Key keyOf(const char* text);
+    //! findAll with the texts' keys (keyOf) given.
+    void findAll(const char* const* texts, const Key* keys, size_t n, Found* found);
+    //! holdsAll with the texts' keys given.
+    void holdsAll(const char* const* texts, const Key* keys, size_t n, bool* held) const;
 
 private:
     // One table's keywords: a hash table of their distinct texts (open
-    // addressing, at most half full). A slot holds the text, its first row
-    // and, for a text on several rows, 1 + the index of its row range.
+    // addressing, at most half full). A slot holds the text, its prefix
+    // (so that neither a probe past another text nor, for a short text,
+    // a hit need read the text), its first row and, for a text on several
+    // rows, 1 + the index of its row range.
     struct Slot {
         const char* text;  // null when empty
+        uint64_t prefix;
         unsigned first;
         unsigned range;    // 0: the text is on one row only
     };
@@ -70,14 +80,15 @@ private:
         std::vector<unsigned> rangeStart;  // per range, plus an end
         std::vector<unsigned> rows;        // each range's rows, ascending
         //! The slot holding text, or the empty slot where it would go.
-        size_t slotOf(const char* text, size_t hash) const;
-        //! Brings the slot text would be looked for first into the cache.
-        void prefetchSlot(size_t hash) const;
-        //! And the text held there (its slot should be cached by then).
-        void prefetchText(size_t hash) const;
+        size_t slotOf(const char* text, const Key& key) const;
+        //! Brings the slot a text would be looked for first into the cache.
+        void prefetchSlot(const Key& key) const;
+        //! And the text held there when it has to be read (its slot should
+        //! be cached by then).
+        void prefetchText(const Key& key) const;
     };
     static void index(Table& entry, unsigned keywords);
-    bool find(const char* text, size_t hash, unsigned* listIndex, unsigned* row);
+    bool find(const char* text, const Key& key, unsigned* listIndex, unsigned* row);
 
     GeoRef<DvTableList> _list;  // held, with its tables, while indexed
     unsigned _keywords;         // the column indexed

@@ -204,7 +204,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"a", "a", "a", "a"}, {}},
              {"a", "a", "b"},
              {"0:0 0 0", "0:0 0 0", "none 0 0"}},
-        Case{"EmptyText", {{"", "a", ""}}, {"a", "", "", "a"}, {"0:1 1", "0:2 2", "0:2 2", "0:1 1"}}),
+        Case{"EmptyText", {{"", "a", ""}}, {"a", "", "", "a"}, {"0:1 1", "0:2 2", "0:2 2", "0:1 1"}},
+        // Texts of eight bytes and more share their first eight: only the
+        // whole texts tell them apart.
+        Case{"LongTextsShareTheirFirstBytes",
+             {{"abcdefg", "abcdefgh", "abcdefghi", "abcdefgx", "abcdefghij"}},
+             {"abcdefghij", "abcdefghk", "abcdefgh", "abcdefg", "abcdef", "abcdefgx", "abcdefghi"},
+             {"0:4 4", "none 4", "0:1 1", "0:0 0", "none 0", "0:3 3", "0:2 2"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

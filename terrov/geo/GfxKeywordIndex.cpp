@@ -126,23 +126,34 @@ bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
 
 bool GfxKeywordIndex::find(const char* text, const Key& key, unsigned* listIndex, unsigned* row)
 {
+    return findPlaced(place(text, key), listIndex, row);
+}
+
+GfxKeywordIndex::Place GfxKeywordIndex::place(const char* text, const Key& key) const
+{
     for (size_t i = 0; i < _tables.size(); i++) {
-        Table& entry = _tables[i];
+        const Table& entry = _tables[i];
         const Slot& slot = entry.slots[entry.slotOf(text, key)];
-        if (!slot.text) continue;
-        *listIndex = unsigned(i);
-        if (slot.range == 0) {
-            *row = slot.first;
-        } else {
-            auto begin = entry.rows.begin() + entry.rangeStart[slot.range - 1];
-            auto end = entry.rows.begin() + entry.rangeStart[slot.range];
-            auto at = std::lower_bound(begin, end, entry.table->getLastHit());
-            *row = at != end ? *at : *begin;
-        }
-        entry.table->setLastHit(*row);
-        return true;
+        if (slot.text) return Place{unsigned(i), slot.first, slot.range};
     }
-    return false;
+    return Place{kNowhere, 0, 0};
+}
+
+bool GfxKeywordIndex::findPlaced(const Place& place, unsigned* listIndex, unsigned* row)
+{
+    if (place.table == kNowhere) return false;
+    Table& entry = _tables[place.table];
+    *listIndex = place.table;
+    if (place.range == 0) {
+        *row = place.first;
+    } else {
+        auto begin = entry.rows.begin() + entry.rangeStart[place.range - 1];
+        auto end = entry.rows.begin() + entry.rangeStart[place.range];
+        auto at = std::lower_bound(begin, end, entry.table->getLastHit());
+        *row = at != end ? *at : *begin;
+    }
+    entry.table->setLastHit(*row);
+    return true;
 }
 
 void GfxKeywordIndex::findAll(const char* const* texts, size_t n, Found* found)
@@ -163,33 +174,35 @@ void GfxKeywordIndex::findAll(const char* const* texts, const Key* keys, size_t 
     }
 }
 
+void GfxKeywordIndex::findAllPlaced(const char* const* texts, size_t n, const char* const* placedTexts,
+                                    const Place* places, size_t nPlaced, Found* found)
+{
+    size_t next = 0;
+    for (size_t i = 0; i < n; i++) {
+        Found& f = found[i];
+        f.listIndex = f.row = 0;
+        if (next < nPlaced && texts[i] == placedTexts[next])
+            f.found = findPlaced(places[next++], &f.listIndex, &f.row);
+        else if (next > 0 && texts[i] == placedTexts[next - 1])
+            f.found = findPlaced(places[next - 1], &f.listIndex, &f.row);
+        else
+            f.found = find(texts[i], &f.listIndex, &f.row);
+    }
+}
+
 bool GfxKeywordIndex::holds(const char* text) const
 {
-    const Key key = keyOf(text);
-    for (const Table& entry : _tables)
-        if (entry.slots[entry.slotOf(text, key)].text) return true;
-    return false;
+    return place(text, keyOf(text)).table != kNowhere;
 }
 
-void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) const
-{
-    holdsAll(texts, keysOf(texts, n).data(), n, held);
-}
-
-void GfxKeywordIndex::holdsAll(const char* const* texts, const Key* keys, size_t n, bool* held) const
+void GfxKeywordIndex::placeAll(const char* const* texts, const Key* keys, size_t n, Place* places) const
 {
     for (size_t i = 0; i < n; i++) {
-        held[i] = false;
         for (const Table& entry : _tables) {
             if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);
             if (i + kAhead / 2 < n) entry.prefetchText(keys[i + kAhead / 2]);
         }
-        for (const Table& entry : _tables) {
-            if (entry.slots[entry.slotOf(texts[i], keys[i])].text) {
-                held[i] = true;
-                break;
-            }
-        }
+        places[i] = place(texts[i], keys[i]);
     }
 }
 

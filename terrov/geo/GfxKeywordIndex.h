@@ -40,8 +40,6 @@ public:
     void findAll(const char* const* texts, size_t n, Found* found);
     //! True when a table of the list holds text (no last hit moves).
     bool holds(const char* text) const;
-    //! holds for each of n texts, into held[0..n-1].
-    void holdsAll(const char* const* texts, size_t n, bool* held) const;
     //! True when list holds the tables indexed, in the same order, with
     //! as many rows each as when indexed, and keywords is the column indexed.
     bool indexes(DvTableList* list, unsigned keywords) const;
@@ -55,8 +53,25 @@ public:
     static Key keyOf(const char* text);
     //! findAll with the texts' keys (keyOf) given.
     void findAll(const char* const* texts, const Key* keys, size_t n, Found* found);
-    //! holdsAll with the texts' keys given.
-    void holdsAll(const char* const* texts, const Key* keys, size_t n, bool* held) const;
+    //! Where a text is: the first table holding it (kNowhere when none)
+    //! and what its slot there says.
+    struct Place {
+        unsigned table;
+        unsigned first;
+        unsigned range;
+    };
+    static constexpr unsigned kNowhere = ~0u;
+    //! The places of n texts with their keys given (no last hit moves):
+    //! held where the table is not kNowhere.
+    void placeAll(const char* const* texts, const Key* keys, size_t n, Place* places) const;
+    //! find for a text that placeAll placed while the index indexed the
+    //! same tables as now: the same answer and last hit, without looking
+    //! the text up again.
+    bool findPlaced(const Place& place, unsigned* listIndex, unsigned* row);
+    //! findAll, taking each text that is (by address) the next of the
+    //! nPlaced placed texts, or the one before, at its place.
+    void findAllPlaced(const char* const* texts, size_t n, const char* const* placedTexts,
+                       const Place* places, size_t nPlaced, Found* found);
 
 private:
     // One table's keywords: a hash table of their distinct texts (open
@@ -89,6 +104,7 @@ private:
     };
     static void index(Table& entry, unsigned keywords);
     bool find(const char* text, const Key& key, unsigned* listIndex, unsigned* row);
+    Place place(const char* text, const Key& key) const;
 
     GeoRef<DvTableList> _list;  // held, with its tables, while indexed
     unsigned _keywords;         // the column indexed

@@ -29,6 +29,10 @@ struct CfGeoHierarchy::Build {
     std::shared_ptr<GfxKeywordIndex> placedIndex;
     GeoRef<DvTableListList> gfxLists;  //!< outline list per level
     GeoRef<DvTable> data;              //!< the data, sorted by names once chosen
+    //! Per data row, the row of sorted[dataLevel] holding its name when
+    //! that is the only one (else DV_SEARCH_NO_MATCH), as compressing found
+    //! it; empty when not known
+    std::vector<unsigned> dataRows;
     unsigned dataColumn = DV_SEARCH_NO_MATCH;  //!< the naming column
     unsigned dataLevel = 0;                    //!< the data level
     GeoRef<CfVar> levelVar;            //!< the level variable

@@ -32,7 +32,7 @@ void CfGeoHierarchy::compressHierarchyTable(Build& build) const
             continue;
         }
         previous = cell;
-        finder.findRange(cell, &first, &last);
+        finder.findNextRange(cell, &first, &last);
         if (first == DV_SEARCH_NO_MATCH)
             geo::report("Data Table uses graphics object '%s' which\n"
                         "cannot be found in column %d of Hierarchy Table",

@@ -64,6 +64,38 @@ TEST_F(GeoTablesTest, SortedFinderAnswersAsTheTableSearch)
     }
 }
 
+// A walk of values each unlike the one before (as compressing walks the
+// data's names) finds through findNextRange the ranges and last hits of
+// the table's own search.
+TEST_F(GeoTablesTest, NextRangesAnswerAsTheTableSearch)
+{
+    const std::vector<std::vector<std::string>> walks = {
+        {"a", "b", "c", "d", "e"}, {"", "a", "b", "d", "e", "z"}, {"b", "a", "b", "z", "c", "a", "d", "e", "b", "0", "e"}};
+    for (const std::vector<std::string>& walk : walks) {
+        for (unsigned start = 0; start <= 12; start++) {
+            GeoRef<DvTable> searched(sortedNames());
+            GeoRef<DvTable> found(sortedNames());
+            searched->setLastHit(start);
+            found->setLastHit(start);
+            geo::SortedRowFinder finder(found.get(), 0);
+            DvStringType type;
+            for (const std::string& lookup : walk) {
+                char cell[sizeof(char*)] = {};
+                type.setFromString(cell, lookup.c_str(), 0);
+                unsigned first = 77, last = 77, expectedFirst = 77, expectedLast = 77;
+                geo::findTableRowRange(searched.get(), 0, cell, &expectedFirst, &expectedLast);
+                finder.findNextRange(cell, &first, &last);
+                EXPECT_EQ(first, expectedFirst) << "from " << start << " " << lookup;
+                if (expectedFirst != DV_SEARCH_NO_MATCH) {
+                    EXPECT_EQ(last, expectedLast) << "from " << start << " " << lookup;
+                }
+                EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << "from " << start << " " << lookup;
+                type.freeData(cell);
+            }
+        }
+    }
+}
+
 // A table of no rows finds nothing.
 TEST_F(GeoTablesTest, SortedFinderOfNoRowsFindsNothing)
 {

@@ -47,7 +47,20 @@ GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(l
         _tables[i].table = list->getTable(i);
         _tables[i].held.reset(_tables[i].table);
         index(_tables[i], keywords);
+        Table& entry = _tables[i];
+        for (const Slot& slot : entry.slots)
+            if (slot.text) entry.ordered.push_back(slot);
+        std::sort(entry.ordered.begin(), entry.ordered.end(), [](const Slot& a, const Slot& b) {
+            return order(a.prefix, a.text, b.prefix, b.text) < 0;
+        });
     }
+}
+
+int GfxKeywordIndex::order(uint64_t prefixA, const char* a, uint64_t prefixB, const char* b)
+{
+    if (prefixA != prefixB) return prefixA < prefixB ? -1 : 1;
+    if (dvPrefixIsWholeText(prefixA) || a == b) return 0;
+    return std::strcmp(a, b);
 }
 
 size_t GfxKeywordIndex::Table::slotOf(const char* text, const Key& key) const
@@ -139,6 +152,25 @@ GfxKeywordIndex::Place GfxKeywordIndex::place(const char* text, const Key& key) 
     return Place{kNowhere, 0, 0};
 }
 
+void GfxKeywordIndex::placeAscending(const char* const* texts, const Key* keys, size_t n, Place* places) const
+{
+    std::vector<size_t> at(_tables.size(), 0);  // per table, its first slot not below the texts so far
+    for (size_t i = 0; i < n; i++) {
+        places[i] = Place{kNowhere, 0, 0};
+        for (size_t t = 0; t < _tables.size(); t++) {
+            const std::vector<Slot>& ordered = _tables[t].ordered;
+            size_t& j = at[t];
+            int c = 1;
+            while (j < ordered.size() && (c = order(ordered[j].prefix, ordered[j].text, keys[i].prefix, texts[i])) < 0)
+                j++;
+            if (j < ordered.size() && c == 0) {
+                places[i] = Place{unsigned(t), ordered[j].first, ordered[j].range};
+                break;
+            }
+        }
+    }
+}
+
 bool GfxKeywordIndex::findPlaced(const Place& place, unsigned* listIndex, unsigned* row)
 {
     if (place.table == kNowhere) return false;
@@ -197,6 +229,10 @@ bool GfxKeywordIndex::holds(const char* text) const
 
 void GfxKeywordIndex::placeAll(const char* const* texts, const Key* keys, size_t n, Place* places) const
 {
+    bool ascending = true;
+    for (size_t i = 1; i < n && ascending; i++)
+        ascending = order(keys[i - 1].prefix, texts[i - 1], keys[i].prefix, texts[i]) < 0;
+    if (ascending) return placeAscending(texts, keys, n, places);
     for (size_t i = 0; i < n; i++) {
         for (const Table& entry : _tables) {
             if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);

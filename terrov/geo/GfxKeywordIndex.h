@@ -62,7 +62,8 @@ public:
     };
     static constexpr unsigned kNowhere = ~0u;
     //! The places of n texts with their keys given (no last hit moves):
-    //! held where the table is not kNowhere.
+    //! held where the table is not kNowhere. Texts in ascending byte
+    //! order (as a sorted column's distinct names) cost less.
     void placeAll(const char* const* texts, const Key* keys, size_t n, Place* places) const;
     //! find for a text that placeAll placed while the index indexed the
     //! same tables as now: the same answer and last hit, without looking
@@ -94,6 +95,7 @@ private:
         std::vector<Slot> slots;          // a power of two
         std::vector<unsigned> rangeStart;  // per range, plus an end
         std::vector<unsigned> rows;        // each range's rows, ascending
+        std::vector<Slot> ordered;         // the full slots in byte order of their texts
         //! The slot holding text, or the empty slot where it would go.
         size_t slotOf(const char* text, const Key& key) const;
         //! Brings the slot a text would be looked for first into the cache.
@@ -103,6 +105,11 @@ private:
         void prefetchText(const Key& key) const;
     };
     static void index(Table& entry, unsigned keywords);
+    //! Byte order of two texts with their prefixes.
+    static int order(uint64_t prefixA, const char* a, uint64_t prefixB, const char* b);
+    //! placeAll for texts in ascending byte order: a walk of each table's
+    //! ordered slots instead of a lookup per text.
+    void placeAscending(const char* const* texts, const Key* keys, size_t n, Place* places) const;
     bool find(const char* text, const Key& key, unsigned* listIndex, unsigned* row);
     Place place(const char* text, const Key& key) const;
 

@@ -163,6 +163,45 @@ void expectPlacedAnswerAsFindAll(const Keywords& tables, const std::vector<std::
     EXPECT_EQ(answer(false, 0, 0, placedList.get()), answer(false, 0, 0, plainList.get()));
 }
 
+// Texts in ascending byte order are placed by a walk of the keywords in
+// order; the places are those of the lookups one by one (the same texts
+// in descending order).
+void expectAscendingPlacedAsLookedUp(const Keywords& tables, const std::vector<std::string>& lookups)
+{
+    GeoRef<DvTableList> list = keywordList(tables);
+    GfxKeywordIndex index(list.get(), 0);
+    const std::set<std::string> ordered(lookups.begin(), lookups.end());
+    std::vector<const char*> up;
+    for (const std::string& text : ordered) up.push_back(text.c_str());
+    std::vector<const char*> down(up.rbegin(), up.rend());
+    auto placesOf = [&](const std::vector<const char*>& texts) {
+        std::vector<GfxKeywordIndex::Key> keys;
+        for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
+        std::vector<GfxKeywordIndex::Place> places(texts.size());
+        index.placeAll(texts.data(), keys.data(), texts.size(), places.data());
+        return places;
+    };
+    const std::vector<GfxKeywordIndex::Place> walked = placesOf(up), looked = placesOf(down);
+    for (size_t i = 0; i < up.size(); i++) {
+        const GfxKeywordIndex::Place& w = walked[i];
+        const GfxKeywordIndex::Place& l = looked[up.size() - 1 - i];
+        EXPECT_EQ(w.table, l.table) << up[i];
+        if (l.table == GfxKeywordIndex::kNowhere) continue;
+        EXPECT_EQ(w.first, l.first) << up[i];
+        EXPECT_EQ(w.range, l.range) << up[i];
+    }
+}
+
+TEST_P(GfxKeywordIndexTest, AscendingTextsArePlacedAsLookedUp)
+{
+    const Case& c = GetParam();
+    expectAscendingPlacedAsLookedUp(c.tables, c.lookups);
+    // With every keyword asked for as well.
+    std::vector<std::string> all = c.lookups;
+    for (const std::vector<std::string>& table : c.tables) all.insert(all.end(), table.begin(), table.end());
+    expectAscendingPlacedAsLookedUp(c.tables, all);
+}
+
 TEST_P(GfxKeywordIndexTest, PlacedLookupsAnswerAsFindAll)
 {
     const Case& c = GetParam();
@@ -207,6 +246,7 @@ TEST_F(GfxKeywordIndexLarge, BatchesAnswerAsSingleLookups)
     EXPECT_EQ(hits, 2500u + 500u - 167u);  // k0..k2499, and the second table's beyond them
     EXPECT_EQ(answer(false, 0, 0, batched.get()), answer(false, 0, 0, single.get()));
     expectPlacedAnswerAsFindAll(tables, lookups);
+    expectAscendingPlacedAsLookedUp(tables, lookups);
 }
 
 // An index kept from an earlier build serves only the tables it indexed as

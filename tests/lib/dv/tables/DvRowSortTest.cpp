@@ -107,6 +107,19 @@ std::vector<unsigned> sorted(const std::vector<DvRowSort::Key>& keys, bool desce
     return result;
 }
 
+// Rows of text cells sorted by std::sort through compare, whose order of
+// equal texts a text sort keeps (it makes the same comparisons).
+std::vector<unsigned> textsSorted(dvCompareFunc compare, const std::vector<char>& cells, bool descending)
+{
+    std::vector<unsigned> rows(ROWS);
+    std::iota(rows.begin(), rows.end(), 0u);
+    std::sort(rows.begin(), rows.end(), [&](unsigned a, unsigned b) {
+        int r = compare(&cells[a * sizeof(char*)], &cells[b * sizeof(char*)]);
+        return descending ? r > 0 : r < 0;
+    });
+    return rows;
+}
+
 TEST(DvRowSort, RadixKeysOrderAsTheCompareFunctionsStably)
 {
     struct Case {
@@ -146,16 +159,7 @@ TEST(DvRowSort, TextKeysOrderAsTheirCompareFunctions)
     for (unsigned i = 0; i < ROWS; i++) type.setFromString(&cells[i * sizeof(char*)], texts[rng() % nTexts], 0);
     for (dvCompareFunc compare : {&DvStringType::compareStringsNullsLT, &DvStringType::equalCompareStringsNullsLT}) {
         std::vector<DvRowSort::Key> keys = {{compare, cells.data(), sizeof(char*)}};
-        for (bool descending : {false, true}) {
-            // std::sort through the function gives the same order: same comparisons.
-            std::vector<unsigned> rows(ROWS);
-            std::iota(rows.begin(), rows.end(), 0u);
-            std::sort(rows.begin(), rows.end(), [&](unsigned a, unsigned b) {
-                int r = compare(&cells[a * sizeof(char*)], &cells[b * sizeof(char*)]);
-                return descending ? r > 0 : r < 0;
-            });
-            EXPECT_EQ(sorted(keys, descending), rows);
-        }
+        for (bool descending : {false, true}) EXPECT_EQ(sorted(keys, descending), textsSorted(compare, cells, descending));
     }
     type.releaseValues(cells.data(), ROWS);
 }
@@ -194,13 +198,7 @@ TEST(DvRowSort, TextsWithDistinctFirstBytesOrderAsTheirCompareFunction)
         std::vector<DvRowSort::Key> keys = {{compare, cells.data(), sizeof(char*)}};
         for (bool descending : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (descending ? " descending" : ""));
-            std::vector<unsigned> rows(ROWS);
-            std::iota(rows.begin(), rows.end(), 0u);
-            std::sort(rows.begin(), rows.end(), [&](unsigned a, unsigned b) {
-                int r = compare(&cells[a * sizeof(char*)], &cells[b * sizeof(char*)]);
-                return descending ? r > 0 : r < 0;
-            });
-            EXPECT_EQ(sorted(keys, descending), rows);
+            EXPECT_EQ(sorted(keys, descending), textsSorted(compare, cells, descending));
         }
         type.releaseValues(cells.data(), ROWS);
     }

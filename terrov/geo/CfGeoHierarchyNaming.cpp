@@ -54,8 +54,10 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
                 if (finder.find(cell) != DV_SEARCH_NO_MATCH) count++;
             return count;
         }
-        if (keys.empty())
+        if (keys.empty()) {
+            keys.reserve(texts.size());
             for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
+        }
         places.resize(texts.size());
         build.keywordIndex(level, _gfxKeywordsColumnIndex).placeAll(texts.data(), keys.data(), texts.size(), places.data());
         for (const GfxKeywordIndex::Place& place : places) count += place.table != GfxKeywordIndex::kNowhere;
@@ -75,6 +77,8 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
         // The distinct names in order, each with its first cell.
         std::vector<const void*> cells;
         std::vector<const char*>& texts = scan.texts;
+        cells.reserve(nRows);
+        texts.reserve(nRows);
         const char* remembered = "";
         const geo::Cells columnCells(column);
         for (unsigned r = 0; r < nRows; r++) {

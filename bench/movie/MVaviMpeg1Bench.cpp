@@ -6,11 +6,15 @@
 // between anchors, layer II sound) opened without prescan, every frame read
 // in order, and its sound rendered 0.1 s per call against the "mp2"
 // decoder. The files are made before timing. BM_Mpeg1DecodeRatio gives
-// the ratio of the MPEG-1 pictures' decoding to libavcodec's.
+// the ratio of the MPEG-1 pictures' decoding to libavcodec's;
+// BM_Mpeg1OpenPrescanRatio that of opening the MPEG-1 file with the
+// default prescan (every frame counted) to `ffprobe -show_format
+// -show_streams` of it.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -210,6 +214,77 @@ void BM_Mpeg1DecodeRatio(benchmark::State& state)
     state.counters["ratio_max"] = ratios.back();
 }
 
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The image track's length after an open with the default prescan, or -1.
+int openedLength(const std::string& path)
+{
+    MVid movie = 0, image = 0;
+    if (mvOpenFile(path.c_str(), O_RDONLY, &movie) != DM_SUCCESS) return -1;
+    int length = mvFindTrackByMedium(movie, DM_IMAGE, &image) == DM_SUCCESS
+                     ? mvGetTrackLength(image)
+                     : -1;
+    mvClose(movie);
+    return length;
+}
+
+// Opening with the default prescan (the frames counted, the stream
+// indexed) and closing, in this process, against ffprobe describing the
+// file's format and streams, a program of its own (its start-up counts):
+// rounds timed by wall clock, alternating which goes first, after one
+// untimed round of each. The frame count must be libavcodec's.
+void BM_Mpeg1OpenPrescanRatio(benchmark::State& state)
+{
+    const std::string& path = files().mpeg;
+    if (path.empty()) return state.SkipWithError("ffmpeg made no file");
+    std::vector<unsigned char> frame(std::size_t(width) * height * 4);
+    const int64_t pictures = libavDecode(path, true, frame);
+    const std::vector<std::string> probe = {"ffprobe", "-loglevel", "error", "-show_format",
+                                            "-show_streams", path};
+    if (openedLength(path) != pictures || !runTool(probe))
+        return state.SkipWithError("the frame count differs from libavcodec's, or ffprobe failed");
+    constexpr int rounds = 9;
+    std::vector<double> ratios, ourTimes, theirTimes;
+    for (auto _ : state) {
+        for (int r = 0; r < rounds; ++r) {
+            double ours = 0, theirs = 0;
+            int length = 0;
+            bool probed = false;
+            auto timeOurs = [&] {
+                double start = wallSeconds();
+                length = openedLength(path);
+                ours = wallSeconds() - start;
+            };
+            auto timeTheirs = [&] {
+                double start = wallSeconds();
+                probed = runTool(probe);
+                theirs = wallSeconds() - start;
+            };
+            if (r % 2 == 0) {
+                timeOurs();
+                timeTheirs();
+            } else {
+                timeTheirs();
+                timeOurs();
+            }
+            if (length != pictures || !probed) return state.SkipWithError("a round failed");
+            ratios.push_back(ours / theirs);
+            ourTimes.push_back(ours);
+            theirTimes.push_back(theirs);
+        }
+    }
+    for (auto* v : {&ratios, &ourTimes, &theirTimes}) std::sort(v->begin(), v->end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_max"] = ratios.back();
+    state.counters["open_ms"] = ourTimes[ourTimes.size() / 2] * 1e3;
+    state.counters["ffprobe_ms"] = theirTimes[theirTimes.size() / 2] * 1e3;
+}
+
 BENCHMARK(BM_AviLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_AviOpenAndRead)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1Libav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -217,5 +292,6 @@ BENCHMARK(BM_Mpeg1EveryFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1SoundLibav)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1SoundRender)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_Mpeg1DecodeRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Mpeg1OpenPrescanRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,8 +1,13 @@
 // Copying a large QuickTime movie with its data (copyTracksToFile) against
-// `ffmpeg -i X -c copy out.mov`, timed by wall clock in alternated rounds;
-// prints each round's ratio, the median and the range. The movie (MJPEG
-// video and 16-bit sound, about 410 MB) is made with ffmpeg first.
-//   movie_copy_bench [rounds]      the timed comparison
+// `ffmpeg -i X -c copy out.mov`: each a whole process (this program with
+// --copy, and ffmpeg), timed by wall clock in rounds that alternate which
+// goes first; prints each round's ratio, then the median and the range of
+// the rounds where ours went first, of those where ffmpeg went first, and
+// of all. A save flushes the new file to disk before it takes the name, and
+// ffmpeg does not: the ratios are also given against ffmpeg followed by a
+// flush of its output (`sync FILE`), which is like for like. The movie
+// (MJPEG video and 16-bit sound, about 410 MB) is made with ffmpeg first.
+//   movie_copy_bench [rounds]      the timed comparison (10 rounds at least)
 //   movie_copy_bench --copy IN OUT one copy, to compare files across builds
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,12 +54,20 @@ long long fileSize(const std::string& path)
     return stat(path.c_str(), &s) == 0 ? (long long)s.st_size : -1;
 }
 
+// Median and range of some ratios.
+void report(const char* peer, const char* what, std::vector<double> ratios)
+{
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("copyTracksToFile / %s, %s: median %.2f (range %.2f-%.2f) over %zu rounds\n", peer, what,
+                ratios[ratios.size() / 2], ratios.front(), ratios.back(), ratios.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--copy") == 0) return copyWhole(argv[2], argv[3]) == 0 ? 0 : 1;
-    int rounds = argc > 1 ? std::max(5, std::atoi(argv[1])) : 7;
+    int rounds = argc > 1 ? std::max(10, std::atoi(argv[1])) : 10;
     char pattern[] = "/var/tmp/mvcopybenchXXXXXX";
     if (!mkdtemp(pattern)) {
         std::perror("mkdtemp");
@@ -78,8 +91,15 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("movie: %.0f MB\n", double(fileSize(movie)) / 1e6);
-    auto ourCopy = [&] { return copyWhole(movie.c_str(), ours.c_str()) == 0; };
-    auto theirCopy = [&] { return runFfmpeg({"-i", movie, "-c", "copy", theirs}); };
+    auto ourCopy = [&] { return runTool({"/proc/self/exe", "--copy", movie, ours}); };
+    double theirFlush = 0;
+    auto theirCopy = [&] {
+        if (!runFfmpeg({"-i", movie, "-c", "copy", theirs})) return false;
+        auto start = std::chrono::steady_clock::now();
+        bool ok = runTool({"sync", theirs});
+        theirFlush = seconds(start);
+        return ok;
+    };
     auto timed = [&](const auto& copy, double* time) {
         // The other copy's written pages go to disk first, not during this one.
         ::sync();
@@ -92,17 +112,24 @@ int main(int argc, char** argv)
     // then the two alternate which goes first.
     double ourTime = 0, theirTime = 0;
     bool failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
-    std::vector<double> ratios;
+    std::vector<double> ratios, oursFirst, theirsFirst, flushed, flushedOursFirst, flushedTheirsFirst;
     for (int r = 0; r < rounds && !failed; ++r) {
         std::remove(ours.c_str());
         std::remove(theirs.c_str());
-        if (r % 2 == 0)
+        bool ourTurn = r % 2 == 0;
+        if (ourTurn)
             failed = !timed(ourCopy, &ourTime) || !timed(theirCopy, &theirTime);
         else
             failed = !timed(theirCopy, &theirTime) || !timed(ourCopy, &ourTime);
-        ratios.push_back(ourTime / theirTime);
-        std::printf("round %d: copyTracksToFile %.3f s, ffmpeg -c copy %.3f s, ratio %.2f\n", r + 1,
-                    ourTime, theirTime, ratios.back());
+        // theirTime holds ffmpeg and the flush of its output.
+        ratios.push_back(ourTime / (theirTime - theirFlush));
+        (ourTurn ? oursFirst : theirsFirst).push_back(ratios.back());
+        flushed.push_back(ourTime / theirTime);
+        (ourTurn ? flushedOursFirst : flushedTheirsFirst).push_back(flushed.back());
+        std::printf("round %d (%s first): copyTracksToFile %.3f s, ffmpeg -c copy %.3f s + flush %.3f s,"
+                    " ratio %.2f, flushed %.2f\n",
+                    r + 1, ourTurn ? "ours" : "ffmpeg", ourTime, theirTime - theirFlush, theirFlush,
+                    ratios.back(), flushed.back());
     }
     std::remove(ours.c_str());
     std::remove(theirs.c_str());
@@ -112,8 +139,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "a copy failed\n");
         return 1;
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::printf("copyTracksToFile / ffmpeg -c copy: median %.2f (range %.2f-%.2f) over %d rounds\n",
-                ratios[ratios.size() / 2], ratios.front(), ratios.back(), rounds);
+    report("ffmpeg -c copy", "ours first", oursFirst);
+    report("ffmpeg -c copy", "ffmpeg first", theirsFirst);
+    report("ffmpeg -c copy", "all", ratios);
+    report("ffmpeg -c copy + flush", "ours first", flushedOursFirst);
+    report("ffmpeg -c copy + flush", "ffmpeg first", flushedTheirsFirst);
+    report("ffmpeg -c copy + flush", "all", flushed);
     return 0;
 }

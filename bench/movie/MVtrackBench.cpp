@@ -2,7 +2,8 @@
 // 600, 20 units a frame): __mvT_TimeToDataIndex for every frame in order,
 // against std::upper_bound over the chunks' start times. Random access is
 // reported for information only (the directory's cursor walks there).
-// Building the track stays outside the timing.
+// Building the track stays outside the timing; the stand-in media serve
+// only that building, so the other benchmarks get the library's own.
 #include <fcntl.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "movie/api/MVmovieFile.h"
 #include "movie/api/MVparams.h"
 #include "movie/api/MVtracks.h"
 #include "movie/internal/MVmodel.h"
@@ -24,26 +26,28 @@ constexpr int FRAMES = 1000000;
 constexpr int64_t UNITS = 20;
 
 struct Track {
+    MVid movie = 0;
     MVtrack* track = nullptr;
     std::vector<int64_t> starts;
     std::vector<int64_t> randomTimes;
 
     Track()
     {
-        __mvFake_RegisterMedia();
+        MVfakeMediaScope fakes;
         MVstorage* storage = nullptr;
         __mvS_CreateWithDummy(&storage);
         DMparams* params = nullptr;
         dmParamsCreate(&params);
         mvSetMovieDefaults(params, 2);
-        MVmovie* movie = nullptr;
-        __mvMV_Create(storage, params, nullptr, &movie);
+        MVmovie* made = nullptr;
+        __mvMV_Create(storage, params, nullptr, &made);
+        movie = reinterpret_cast<MVid>(made);
         dmParamsDestroy(params);
         dmParamsCreate(&params);
         dmSetImageDefaults(params, 4, 4, DM_PACKING_RGBX);
         dmParamsSetFloat(params, DM_IMAGE_RATE, 30.0);
         MVid id = 0;
-        mvAddTrack(reinterpret_cast<MVid>(movie), DM_IMAGE, params, nullptr, &id);
+        mvAddTrack(movie, DM_IMAGE, params, nullptr, &id);
         dmParamsDestroy(params);
         track = reinterpret_cast<MVtrack*>(id);
         __mvT_SetTimeScale(track, 600);
@@ -55,6 +59,7 @@ struct Track {
         std::mt19937 rng(7);
         for (int i = 0; i < 200; ++i) randomTimes.push_back(UNITS * int64_t(rng() % FRAMES));
     }
+    ~Track() { mvDestroyMovie(movie); }
 };
 
 Track& fixture()

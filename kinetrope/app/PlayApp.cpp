@@ -201,6 +201,8 @@ PlayApp::PlayApp(const char* appClassName, int* argc, char** argv, XrmOptionDesc
     _showTransport = loop.showTransport;
 
     _openMode = openModeFor(_audioBandwidth);
+    _savedLoopMode = getDefaultLoopMode();
+    _savedAutoPlay = _autoPlay;
 
     setAboutDialog(new AboutDialog("AboutDialog"));
 
@@ -261,6 +263,14 @@ bool PlayApp::saveResource(const char* specifier, const char* value)
     if (_resourceManager->setValue(specifier, value)) return true;
     std::fprintf(stderr, "%s: %s\n", name(), _resourceManager->errorText().c_str());
     return false;
+}
+
+void PlayApp::savePreferences(__MVloopmode loopMode, bool autoPlay)
+{
+    static const char* const modes[] = {"None", "Loop", "Swing"};
+    if (loopMode < MV_LOOP_NONE || loopMode > MV_LOOP_SWINGING) loopMode = MV_LOOP_NONE;
+    if (saveResource("*defaultLoopMode", modes[loopMode])) _savedLoopMode = loopMode;
+    if (saveResource("*autoPlay", autoPlay ? "True" : "False")) _savedAutoPlay = autoPlay;
 }
 
 void PlayApp::printUsage(const char* programName)

@@ -29,6 +29,11 @@ public:
     static const char* getUsageString() { return _usageString; }
     //! Stores a value for later runs of the class; false when it could not.
     bool saveResource(const char* specifier, const char* value);
+    //! Stores the preferences for later runs; each one stored becomes the saved choice.
+    void savePreferences(__MVloopmode loopMode, bool autoPlay);
+    //! The preferences as last saved (at first, as this run started with them).
+    __MVloopmode savedLoopMode() const { return _savedLoopMode; }
+    bool savedAutoPlay() const { return _savedAutoPlay; }
     static void printUsage(const char* programName);
     static void FramefwdKeyAction(Widget w);
     static void FramebackKeyAction(Widget w);
@@ -90,6 +95,8 @@ private:
     Boolean _quitWhenDone;
     char* _defaultTimeUnit;
     char* _defaultLoopMode;
+    __MVloopmode _savedLoopMode;
+    bool _savedAutoPlay;
     ClassResourceManager* _resourceManager;
 
     static XrmOptionDescRec _cmdLineOptions[];

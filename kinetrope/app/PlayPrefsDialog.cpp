@@ -14,9 +14,11 @@ PlayPrefsDialog::PlayPrefsDialog(const char* name, VkMoviePreview*)
       _loopModeLoop(new VkPrefToggle("loopModeLoop")),
       _loopModeSwing(new VkPrefToggle("loopModeSwing"))
 {
+    // What was saved last: a dialog opened again must not offer this run's
+    // start-up values, which its OK would write over the saved choice.
     auto* app = static_cast<PlayApp*>(theApplication);
-    _autoPlayToggle->setValue(app->shouldAutoPlay());
-    __MVloopmode mode = app->getDefaultLoopMode();
+    _autoPlayToggle->setValue(app->savedAutoPlay());
+    __MVloopmode mode = app->savedLoopMode();
     _loopModeNone->setValue(mode == MV_LOOP_NONE);
     _loopModeLoop->setValue(mode == MV_LOOP_CONTINUOUSLY);
     _loopModeSwing->setValue(mode == MV_LOOP_SWINGING);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 #include "platform/mediaparams/Timecode.h"
 
@@ -20,6 +21,28 @@ int64_t truncateToInt64(double v)
     if (v <= -9.2e18) return INT64_MIN;
     return static_cast<int64_t>(v);
 }
+
+// time in common, a multiple of its scale: an exact product, where rounding
+// half up would take a unit off every move back. Out of range it saturates.
+int64_t multipleIn(int64_t time, int64_t scale, int64_t common)
+{
+    int64_t product = 0;
+    if (__builtin_mul_overflow(time, common / scale, &product)) return time < 0 ? INT64_MIN : INT64_MAX;
+    return product;
+}
+
+// A time's scale travels in 32 bits: a reduced fraction whose scale is
+// wider is counted in the finest scale of 32 bits that divides into it,
+// rounded to the nearest unit, and reduced again.
+void countIn32Bits(int64_t* time, int64_t* scale)
+{
+    int64_t narrower = *scale / (*scale / UINT32_MAX + 1);
+    __int128 scaled = static_cast<__int128>(*time) * narrower + *scale / 2;
+    int64_t t = static_cast<int64_t>(scaled / *scale);
+    int64_t g = std::gcd(t, narrower);
+    *time = t / g;
+    *scale = narrower / g;
+}
 }  // namespace
 
 MediaTransport::MediaTransport(const char* name) : VkComponent(name) {}
@@ -35,7 +58,7 @@ void MediaTransport::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
     _currentTime = std::max<int64_t>(t->time, 0);
     _timeScale = t->timeScale;
     if (_durationTimeScale != 0 && _timeScale != 0) {
-        int64_t end = convertTime(_mediaDuration, static_cast<int32_t>(_durationTimeScale), _timeScale);
+        int64_t end = convertTime(_mediaDuration, _durationTimeScale, _timeScale);
         _currentTime = std::min(_currentTime, std::max<int64_t>(end, 0));
     }
 }
@@ -73,15 +96,14 @@ void MediaTransport::rewind() {}
 
 void MediaTransport::fastFwd() {}
 
-void MediaTransport::gotoRelativeTime(int64_t delta, int32_t scale)
+void MediaTransport::gotoRelativeTime(int64_t delta, int64_t scale)
 {
     if (scale <= 0 || _timeScale == 0) return;  // no time is counted in such a scale
     int64_t common = calculateLCM(scale, _timeScale);
     int64_t sum = 0;
     // Far out of range the move stops at the end it heads for.
-    if (__builtin_add_overflow(convertTime(delta, scale, common),
-                               convertTime(_currentTime, static_cast<int32_t>(_timeScale), common),
-                               &sum))
+    if (__builtin_add_overflow(multipleIn(delta, scale, common),
+                               multipleIn(_currentTime, _timeScale, common), &sum))
         sum = delta < 0 ? INT64_MIN : INT64_MAX;
     gotoAbsoluteTime(sum, common);
 }
@@ -93,20 +115,23 @@ void MediaTransport::gotoAbsoluteTime(int64_t time, int64_t scale)
     if (time < 0) {
         time = 0;
     } else if (_durationTimeScale != 0) {
-        int64_t end = convertTime(_mediaDuration, static_cast<int32_t>(_durationTimeScale), scale);
+        int64_t end = convertTime(_mediaDuration, _durationTimeScale, scale);
         if (time >= end) {
             time = _mediaDuration;
             scale = _durationTimeScale;
         }
     }
     int64_t g = calculateGCD(time, scale);
-    _currentTime = time / g;
-    _timeScale = static_cast<uint32_t>(scale / g);
+    time /= g;
+    scale /= g;
+    if (scale > UINT32_MAX) countIn32Bits(&time, &scale);
+    _currentTime = time;
+    _timeScale = static_cast<uint32_t>(scale);
     MediaTime_CBStruct payload{_currentTime, _timeScale, false};
     callCallbacks(currentTimeChangedCallback, &payload);
 }
 
-void MediaTransport::timeUnitString(char* buffer, int64_t time, int32_t scale, double imageRate)
+void MediaTransport::timeUnitString(char* buffer, int64_t time, int64_t scale, double imageRate)
 {
     switch (_timeUnit) {
     case TIME_UNIT_FRAMES: {
@@ -130,7 +155,7 @@ void MediaTransport::timeUnitString(char* buffer, int64_t time, int32_t scale, d
     }
 }
 
-int64_t MediaTransport::convertTime(int64_t time, int32_t fromScale, int64_t toScale)
+int64_t MediaTransport::convertTime(int64_t time, int64_t fromScale, int64_t toScale)
 {
     if (toScale == fromScale) return time;
     if (fromScale == 0) return 0;

@@ -38,15 +38,15 @@ public:
     virtual void rewind();
     virtual void fastFwd();
     //! Moves by delta units of scale and announces the new time.
-    virtual void gotoRelativeTime(int64_t delta, int32_t scale);
+    virtual void gotoRelativeTime(int64_t delta, int64_t scale);
     //! Moves to time in scale (1 stands for the transport's own scale),
     //! clamped to 0 and the movie's end, and announces it reduced.
     virtual void gotoAbsoluteTime(int64_t time, int64_t scale);
     //! Writes time (in scale, at imageRate frames a second) as text in the
     //! current unit into buffer (kTimeTextSize bytes).
-    virtual void timeUnitString(char* buffer, int64_t time, int32_t scale, double imageRate);
+    virtual void timeUnitString(char* buffer, int64_t time, int64_t scale, double imageRate);
     //! time from fromScale to toScale, rounded half up.
-    virtual int64_t convertTime(int64_t time, int32_t fromScale, int64_t toScale);
+    virtual int64_t convertTime(int64_t time, int64_t fromScale, int64_t toScale);
 
     //! Least common multiple.
     int64_t calculateLCM(int64_t a, int64_t b);

@@ -9,6 +9,7 @@ constexpr unsigned char kStation = 0x10;  // the station's device code
 constexpr unsigned char kKeyCommand = 0;
 constexpr unsigned char kJogCommand = 1;
 constexpr unsigned char kKeyDown = 0x40;
+constexpr unsigned char kStatusBit = 0x80;  // set in status bytes (the closing F7), never in data
 constexpr int kPlayKey = 4;
 constexpr int kStopKey = 5;
 constexpr int32_t kJogScale = 72;  // one wheel step is 1/72 second
@@ -55,7 +56,7 @@ void MidiTransport::accumulateGotos(int64_t delta, int32_t scale)
 void MidiTransport::flushPendingGotos()
 {
     if (_pendingDelta != 0) {
-        gotoRelativeTime(_pendingDelta, static_cast<int32_t>(_pendingTimeScale));
+        gotoRelativeTime(_pendingDelta, _pendingTimeScale);
     }
     _pendingDelta = 0;
 }
@@ -114,10 +115,12 @@ std::size_t MidiTransport::parseStationSysEx(const unsigned char* bytes, std::si
 std::size_t MidiTransport::parseStationDeviceData(const unsigned char* bytes, std::size_t count)
 {
     std::size_t at = 0;
-    // Every triple is bounded: a cut one ends the message.
+    // Every triple is bounded: a cut one ends the message, also when the
+    // closing F7 stands where its value belongs.
     while (at + 3 <= count && bytes[at] == kStation) {
         unsigned char command = bytes[at + 1];
         unsigned char value = bytes[at + 2];
+        if (value & kStatusBit) break;
         if (command == kKeyCommand) {
             flushPendingGotos();  // the wheel moves received before a key act first
             int key = value & 0x1F;

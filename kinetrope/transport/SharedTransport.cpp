@@ -43,7 +43,7 @@ void SharedTransport::newCurrentTime_CB(VkCallbackObject* caller, void* clientDa
     auto* t = static_cast<MediaTime_CBStruct*>(callData);
     if (!t || (t->time == _currentTime && t->timeScale == _timeScale)) return;
     MediaTransport::newCurrentTime_CB(caller, clientData, callData);
-    if (!t->fromPlayback) sendSeekEvent(SHARED_SEEK, t->time, static_cast<int32_t>(t->timeScale));
+    if (!t->fromPlayback) sendSeekEvent(SHARED_SEEK, t->time, t->timeScale);
 }
 
 void SharedTransport::startPlaying_CB(VkCallbackObject*, void*, void*)
@@ -55,9 +55,9 @@ void SharedTransport::stopPlaying_CB(VkCallbackObject*, void*, void* callData)
 {
     auto* t = static_cast<MediaTime_CBStruct*>(callData);
     if (t) {
-        sendSeekEvent(SHARED_STOP, t->time, static_cast<int32_t>(t->timeScale));
+        sendSeekEvent(SHARED_STOP, t->time, t->timeScale);
     } else {
-        sendSeekEvent(SHARED_STOP, _currentTime, static_cast<int32_t>(_timeScale));
+        sendSeekEvent(SHARED_STOP, _currentTime, _timeScale);
     }
 }
 
@@ -90,10 +90,9 @@ void SharedTransport::sendSimpleEvent(int type, uint16_t value)
     sendEvent(m, m.size);
 }
 
-void SharedTransport::sendSeekEvent(int type, int64_t time, int32_t scale)
+void SharedTransport::sendSeekEvent(int type, int64_t time, uint32_t scale)
 {
-    SharedMessage m =
-        SharedMessage::time(static_cast<uint16_t>(type), time, static_cast<uint32_t>(scale));
+    SharedMessage m = SharedMessage::time(static_cast<uint16_t>(type), time, scale);
     sendEvent(m, m.size);
 }
 

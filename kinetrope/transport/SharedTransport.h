@@ -39,7 +39,7 @@ public:
     //! Writes one message while connected; a short write announces the loss.
     virtual void sendEvent(SharedMessage& message, std::size_t length);
     virtual void sendSimpleEvent(int type, uint16_t value);
-    virtual void sendSeekEvent(int type, int64_t time, int32_t scale);
+    virtual void sendSeekEvent(int type, int64_t time, uint32_t scale);
     //! Reads what the relay sent and announces every whole message.
     virtual void remoteEvent();
     //! Closes the connection; with announce, tells lostServerCallback.

@@ -87,6 +87,7 @@ VkMoviePreview::~VkMoviePreview()
     if (_cursorsMade && _baseWidget) _cursors.destroy(XtDisplay(_baseWidget));
     if (_baseWidget) {
         XtRemoveEventHandler(_baseWidget, StructureNotifyMask, False, moveCallback, this);
+        XtRemoveEventHandler(_baseWidget, StructureNotifyMask, False, viewConfiguredCallback, this);
     }
 }
 
@@ -101,16 +102,29 @@ Widget VkMoviePreview::shell() const
 
 void VkMoviePreview::create(Widget parent)
 {
-    _baseWidget = XtVaCreateWidget(_name, xmFormWidgetClass, parent, nullptr);
+    // Sized by the view alone: a picture smaller than the view (the drawing
+    // area) does not shrink it.
+    _baseWidget = XtVaCreateWidget(_name, xmFormWidgetClass, parent, XmNresizePolicy, XmRESIZE_NONE,
+                                   nullptr);
+    XtAddEventHandler(_baseWidget, StructureNotifyMask, False, viewConfiguredCallback, this);
     installDestroyHandler();
     XtAddEventHandler(_baseWidget, StructureNotifyMask, False, moveCallback, this);
     if (Widget s = shell()) XtAddEventHandler(s, StructureNotifyMask, False, moveCallback, this);
+    // A click or drag beside the picture acts as one on it.
+    addMouseHandlers(_baseWidget);
     createGlWidget(false);
 }
 
 void VkMoviePreview::getMovieSize(int* width, int* height)
 {
-    int w = 160, h = 120;
+    imageSize(width, height);
+    *width = std::max(*width, 160);
+    *height = std::max(*height, 120);
+}
+
+void VkMoviePreview::imageSize(int* width, int* height)
+{
+    int w = 0, h = 0;
     MVid movie = _composition ? _composition->getMovie() : 0;
     int tracks = _composition ? _composition->getNumTracks() : 0;
     for (int i = 0; i < tracks; ++i) {
@@ -125,38 +139,59 @@ void VkMoviePreview::getMovieSize(int* width, int* height)
     *height = h;
 }
 
+// The engine fits the picture to its window: the drawing area is the
+// picture's own size at the zoom, so that 100% shows the movie pixel for
+// pixel, and it sits centred in the view, which the minimum size or a wider
+// window makes larger. Without images the area is the whole view.
 void VkMoviePreview::sizeDrawingArea()
 {
     if (!_glWidget) return;
     int w = 0, h = 0;
     getMovieSize(&w, &h);
-    // The view's form asks for the picture's size too: the window's form
+    int pictureWidth = 0, pictureHeight = 0;
+    imageSize(&pictureWidth, &pictureHeight);
+    if (pictureWidth <= 0 || pictureHeight <= 0) {
+        pictureWidth = w;
+        pictureHeight = h;
+    }
+    auto zoomed = [this](int side) { return static_cast<Dimension>(std::max(1.0, side * _zoom)); };
+    // The view's form asks for the movie's size too: the window's form
     // keeps the size a child last asked for, and after a zoom that the
     // menus or controls made wider, a window without them would shrink
     // back to it.
-    XtVaSetValues(_baseWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
-                  static_cast<Dimension>(h * _zoom), nullptr);
-    XtVaSetValues(_glWidget, XmNwidth, static_cast<Dimension>(w * _zoom), XmNheight,
-                  static_cast<Dimension>(h * _zoom), nullptr);
+    XtVaSetValues(_baseWidget, XmNwidth, zoomed(w), XmNheight, zoomed(h), nullptr);
+    XtVaSetValues(_glWidget, XmNwidth, zoomed(pictureWidth), XmNheight, zoomed(pictureHeight), nullptr);
+    centreDrawingArea();
+}
+
+void VkMoviePreview::centreDrawingArea()
+{
+    Dimension viewWidth = 0, viewHeight = 0, width = 0, height = 0;
+    XtVaGetValues(_baseWidget, XmNwidth, &viewWidth, XmNheight, &viewHeight, nullptr);
+    XtVaGetValues(_glWidget, XmNwidth, &width, XmNheight, &height, nullptr);
+    XtVaSetValues(_glWidget, XmNleftOffset, (viewWidth - width) / 2, XmNtopOffset,
+                  (viewHeight - height) / 2, nullptr);
 }
 
 void VkMoviePreview::createGlWidget(bool initNow)
 {
-    int w = 0, h = 0;
-    getMovieSize(&w, &h);
     _glWidget = XtVaCreateManagedWidget(
-        "glwidget", glwMDrawingAreaWidgetClass, _baseWidget, GLwNrgba, True,
-        GLwNallocateBackground, True, GLwNdoublebuffer, False, XmNtopAttachment, XmATTACH_FORM,
-        XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
-        XmNrightAttachment, XmATTACH_FORM, XmNwidth, static_cast<Dimension>(w * _zoom),
-        XmNheight, static_cast<Dimension>(h * _zoom), nullptr);
+        "glwidget", glwMDrawingAreaWidgetClass, _baseWidget, GLwNrgba, True, GLwNallocateBackground,
+        True, GLwNdoublebuffer, False, XmNtopAttachment, XmATTACH_FORM, XmNleftAttachment,
+        XmATTACH_FORM, nullptr);
+    sizeDrawingArea();
     XtAddCallback(_glWidget, GLwNginitCallback, ginitCallback, this);
     XtAddCallback(_glWidget, GLwNresizeCallback, resizeCallback, this);
     XtAddCallback(_glWidget, GLwNexposeCallback, exposeCallback, this);
-    XtAddEventHandler(_glWidget, ButtonPressMask, False, downCallback, this);
-    XtAddEventHandler(_glWidget, ButtonReleaseMask, False, releaseCallback, this);
-    XtAddEventHandler(_glWidget, Button1MotionMask, False, dragCallback, this);
+    addMouseHandlers(_glWidget);
     if (initNow) ginit(_glWidget, nullptr);
+}
+
+void VkMoviePreview::addMouseHandlers(Widget w)
+{
+    XtAddEventHandler(w, ButtonPressMask, False, downCallback, this);
+    XtAddEventHandler(w, ButtonReleaseMask, False, releaseCallback, this);
+    XtAddEventHandler(w, Button1MotionMask, False, dragCallback, this);
 }
 
 void VkMoviePreview::destroyGlWidget()
@@ -191,6 +226,7 @@ void VkMoviePreview::showCursor(Cursor cursor)
 {
     if (!_glWidget || !XtIsRealized(_glWidget)) return;
     XDefineCursor(XtDisplay(_glWidget), XtWindow(_glWidget), cursor);
+    XDefineCursor(XtDisplay(_baseWidget), XtWindow(_baseWidget), cursor);  // beside the picture
     XFlush(XtDisplay(_glWidget));
     _shownCursor = cursor;
 }
@@ -422,6 +458,13 @@ void VkMoviePreview::resizeCallback(Widget w, XtPointer clientData, XtPointer ca
 void VkMoviePreview::ginitCallback(Widget w, XtPointer clientData, XtPointer callData)
 {
     vkGuard("movie view init", [&] { static_cast<VkMoviePreview*>(clientData)->ginit(w, callData); });
+}
+
+void VkMoviePreview::viewConfiguredCallback(Widget, XtPointer clientData, XEvent* event, Boolean*)
+{
+    auto* view = static_cast<VkMoviePreview*>(clientData);
+    if (event->type != ConfigureNotify || !view->_glWidget) return;
+    vkGuard("movie view size", [&] { view->centreDrawingArea(); });
 }
 
 void VkMoviePreview::moveCallback(Widget, XtPointer clientData, XEvent* event, Boolean*)

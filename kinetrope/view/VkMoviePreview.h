@@ -88,6 +88,7 @@ private:
     static void resizeCallback(Widget w, XtPointer clientData, XtPointer callData);
     static void ginitCallback(Widget w, XtPointer clientData, XtPointer callData);
     static void moveCallback(Widget w, XtPointer clientData, XEvent* event, Boolean*);
+    static void viewConfiguredCallback(Widget w, XtPointer clientData, XEvent* event, Boolean*);
     static void downCallback(Widget w, XtPointer clientData, XEvent* event, Boolean*);
     static void releaseCallback(Widget w, XtPointer clientData, XEvent* event, Boolean*);
     static void dragCallback(Widget w, XtPointer clientData, XEvent* event, Boolean*);
@@ -99,6 +100,11 @@ private:
     //! not announced, so a time asked for is never taken back.
     void seek(int frame);
     void sizeDrawingArea();
+    //! The largest image width and displayed height, 0 x 0 without images.
+    void imageSize(int* width, int* height);
+    void addMouseHandlers(Widget w);
+    //! Centres the drawing area in the view.
+    void centreDrawingArea();
     void showCursor(Cursor cursor);
     void removeEventInput();
     Widget shell() const;

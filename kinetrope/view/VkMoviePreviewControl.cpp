@@ -13,6 +13,18 @@
 #include "movie/api/MVtime.h"
 #include "movie/internal/MV2player.h"
 
+namespace {
+
+// The library counts scales in 32 signed bits; a time relayed from another
+// player may come in a wider one.
+int64_t fromScale(int64_t time, uint32_t scale, int32_t to)
+{
+    if (scale <= INT32_MAX) return mvConvertTime(time, static_cast<int32_t>(scale), to);
+    return static_cast<int64_t>(std::rint(static_cast<double>(time) * to / scale));
+}
+
+}  // namespace
+
 uint32_t VkMoviePreview::frameTimeScale() const
 {
     return static_cast<uint32_t>(_composition ? _composition->getImageRate() * 100.0 : 0);
@@ -52,8 +64,8 @@ void VkMoviePreview::newCurrentTime_CB(VkCallbackObject*, void*, void* callData)
         if (t->fromPlayback) return;
         time = t->time;
         scale = t->timeScale;
-        int64_t docTime = mvConvertTime(time, static_cast<int32_t>(scale),
-                                        static_cast<int32_t>(_composition->getTimeScale()));
+        int64_t docTime =
+            fromScale(time, t->timeScale, static_cast<int32_t>(_composition->getTimeScale()));
         if (docTime != _composition->getCurrentTime()) _composition->setCurrentTime(docTime);
     }
     if (scale <= 0) return;

@@ -172,6 +172,9 @@ int Play::openFile(const char* name)
 {
     theApplication->busy("wait_while_opening_msg");
     if (_shell) XtVaSetValues(_shell, XmNallowShellResize, False, nullptr);
+    // Playback ends with the old view: the panel is told, so that one press
+    // on Play plays the movie opened next.
+    _transport->stopPlaying_CB(this, nullptr, nullptr);
     delete _view;
     _view = nullptr;
     const char* message = nullptr;
@@ -235,9 +238,7 @@ void Play::handlePreferences(VkCallbackObject* caller, void*, void*)
 {
     auto* dialog = static_cast<PlayPrefsDialog*>(caller);
     if (!dialog->prefsChanged()) return;
-    static const char* const modes[] = {"None", "Loop", "Swing"};
-    app()->saveResource("*defaultLoopMode", modes[dialog->getLoopMode()]);
-    app()->saveResource("*autoPlay", dialog->getAutoPlay() ? "True" : "False");
+    app()->savePreferences(dialog->getLoopMode(), dialog->getAutoPlay());
 }
 
 void Play::zoom(int index)

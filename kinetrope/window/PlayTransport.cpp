@@ -169,12 +169,12 @@ void PlayTransport::stopPlaying_CB(VkCallbackObject* caller, void* clientData, v
 
 void PlayTransport::framefwdButtonActivate()
 {
-    gotoRelativeTime(_frameStep, static_cast<int32_t>(_frameStepScale));
+    gotoRelativeTime(_frameStep, _frameStepScale);
 }
 
 void PlayTransport::framebackActivate()
 {
-    gotoRelativeTime(-_frameStep, static_cast<int32_t>(_frameStepScale));
+    gotoRelativeTime(-_frameStep, _frameStepScale);
 }
 
 void PlayTransport::enableTimeline(bool on)
@@ -205,8 +205,7 @@ void PlayTransport::updateTimeAndSelection()
 void PlayTransport::updateTime()
 {
     char text[kTimeTextSize] = {};
-    timeUnitString(text, _currentTime, static_cast<int32_t>(_timeScale),
-                   _composition->getImageRate());
+    timeUnitString(text, _currentTime, _timeScale, _composition->getImageRate());
     // Playback reports many times a second: the label is set only when its
     // text changes.
     if (_labelText == text) return;

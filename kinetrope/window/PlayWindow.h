@@ -47,6 +47,8 @@ public:
     // Commands no menu offers.
     //! Does nothing.
     virtual void newFile(Widget w, XtPointer callData);
+    //! Deletes the window (the last one gone ends a running application).
+    virtual void close(Widget w, XtPointer callData);
     //! The controller's externalControl (which has no effect).
     virtual void externalControl(Widget w, XtPointer callData);
     //! Prints the document's structure on standard output.
@@ -54,6 +56,7 @@ public:
     //! Their toolkit callbacks, for whoever offers them: each calls the
     //! window given as client data.
     static void newFileCallback(Widget w, XtPointer clientData, XtPointer callData);
+    static void closeCallback(Widget w, XtPointer clientData, XtPointer callData);
     static void externalControlCallback(Widget w, XtPointer clientData, XtPointer callData);
     static void debugStructureCallback(Widget w, XtPointer clientData, XtPointer callData);
 

@@ -5,6 +5,8 @@
 
 void PlayWindow::newFile(Widget, XtPointer) {}
 
+void PlayWindow::close(Widget, XtPointer) { delete this; }
+
 void PlayWindow::externalControl(Widget w, XtPointer callData) { _play->externalControl(w, callData); }
 
 void PlayWindow::debugStructure() { _play->debugStructure(); }
@@ -12,6 +14,11 @@ void PlayWindow::debugStructure() { _play->debugStructure(); }
 void PlayWindow::newFileCallback(Widget w, XtPointer clientData, XtPointer callData)
 {
     vkGuard("newFile", [&] { static_cast<PlayWindow*>(clientData)->newFile(w, callData); });
+}
+
+void PlayWindow::closeCallback(Widget w, XtPointer clientData, XtPointer callData)
+{
+    vkGuard("close", [&] { static_cast<PlayWindow*>(clientData)->close(w, callData); });
 }
 
 void PlayWindow::externalControlCallback(Widget w, XtPointer clientData, XtPointer callData)

@@ -32,6 +32,8 @@ typedef void (*MVamMultiFn)(void* handle, uintptr_t, uintptr_t, uintptr_t, uintp
 constexpr int MV_MAX_ACCESS_METHODS = 100;
 //! The file-control command that answers the access mode in its low bits.
 constexpr int MV_AM_GETFL = 3;
+//! The file-control command that answers a new descriptor of the same file.
+constexpr int MV_AM_DUPFD = 0;
 
 //! Appends a method (the table and the built-ins are made first). 0 or -1.
 int __mvAddAccessMethod(const char* name, MVamMatchFn match, MVamOpenFn open,

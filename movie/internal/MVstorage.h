@@ -92,6 +92,10 @@ int __mvS_Truncate(MVstorage* storage, int64_t length);
 int __mvS_CacheFile(MVstorage* storage, int on);
 //! The access mode: 0 read only, 1 write only, 2 read and write.
 int __mvS_FileMode(const MVstorage* storage);
+//! True when the storage's access method reaches its bytes through a system
+//! descriptor ("local" and "FD"): what the read cache and copies inside the
+//! kernel need.
+bool __mvS_MethodHasDescriptor(const MVstorage* storage);
 //! With size 0 the name's length plus one; else copies at most size - 1
 //! characters and a terminator, answering the bytes copied.
 int __mvS_GetStorageFname(const MVstorage* storage, int size, char* buffer);

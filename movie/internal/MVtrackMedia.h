@@ -47,6 +47,10 @@ typedef int (*MVtrackMediaCreator)(DMparams* params, DMparams* returnList, MVtra
 int __mvT_AddNewTrackMediaHandler(int medium, MVtrackMediaCreator creator);
 //! Same as __mvT_AddNewTrackMediaHandler, without filling the built-ins first.
 int __mvT_PushMediaHandler(int medium, MVtrackMediaCreator creator);
+//! Takes the newest entry of that medium and creator off the list: the
+//! medium is served again by what served it before. 0, or -1 with 2028
+//! when no such entry is listed.
+int __mvT_RemoveMediaHandler(int medium, MVtrackMediaCreator creator);
 //! Registers the built-in media; run once, by the first lookup or addition.
 void __mvT_InitMediaHandlers(void);
 //! The newest creator of the medium, or null.

@@ -11,10 +11,10 @@
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/media/MVmpeg1AudioData.h"
+#include "platform/cl/CompressionLib.h"
 
 namespace {
 
-constexpr int kSilentBandwidth = 3;
 constexpr double kPrerollJump = 5.0;
 
 int fail(int error)
@@ -156,10 +156,10 @@ int __mvAT_MPEG1_ReadPlay(MVtrack* track, int first, int count, uint32_t bufferS
         double rate = __mvAT_GetRate(track);
         // A jump far ahead first decodes the frames before it, unheard.
         if (double(first - d->_lastTotal) / rate > kPrerollJump)
-            __mvAT_MPEG1_Decode(track, first - count, count, kSilentBandwidth, buffer, &run);
+            __mvAT_MPEG1_Decode(track, first - count, count, CL_MPEG_BANDWIDTH_SILENT, buffer, &run);
         __mvAT_MPEG1_Decode(track, first, count, d->_bandwidth, buffer, &run);
     } else {
-        __mvAT_MPEG1_Decode(track, first, count, kSilentBandwidth, buffer, &run);
+        __mvAT_MPEG1_Decode(track, first, count, CL_MPEG_BANDWIDTH_SILENT, buffer, &run);
         std::memset(buffer, 0, bufferSize);
     }
     *end = run.end;

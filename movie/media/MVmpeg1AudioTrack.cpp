@@ -14,11 +14,11 @@
 #include "movie/internal/MVstorage.h"
 #include "movie/internal/MVtrack.h"
 #include "movie/media/MVmpeg1AudioData.h"
+#include "platform/cl/CompressionLib.h"
 
 namespace {
 
 constexpr int kPrescanRun = 1152;
-constexpr int kSilentBandwidth = 3;
 
 const MVdataParamsKey audioKeys[] = {
     {DM_MEDIUM, 0},         {DM_AUDIO_FORMAT, 0}, {DM_AUDIO_WIDTH, 1},
@@ -93,6 +93,8 @@ int copyParams(const DMparams* from, DMparams* to)
     return 0;
 }
 
+// The frames are indexed, not decoded: the count and the index are those
+// decoding would find.
 int prescan(MVtrack* track, int* count)
 {
     MVmpeg1AudioData* d = __mvAT_MPEG1_Data(track);
@@ -102,7 +104,8 @@ int prescan(MVtrack* track, int* count)
     if (!buffer) return fail(MV_NOMEM);
     MVmpeg1AudioRun run;
     for (int first = 0; run.end == 0; first += kPrescanRun)
-        if (__mvAT_MPEG1_Decode(track, first, kPrescanRun, kSilentBandwidth, buffer.get(), &run) != 0)
+        if (__mvAT_MPEG1_Decode(track, first, kPrescanRun, CL_MPEG_BANDWIDTH_INDEX, buffer.get(),
+                                &run) != 0)
             return -1;
     d->_lastTotal = run.total;
     *count = run.total;

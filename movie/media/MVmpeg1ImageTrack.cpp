@@ -15,6 +15,7 @@
 #include "movie/internal/MVtrack.h"
 #include "movie/internal/MVuserParams.h"
 #include "movie/media/MVmpeg1ImageData.h"
+#include "platform/cl/CompressionLib.h"
 #include "platform/mediaparams/ImageParams.h"
 
 namespace {
@@ -109,6 +110,8 @@ void fillSlots(MVtrackMediaMethods& m)
     m.ReadFrames = __mvIT_MPEG1_ReadFrames;
 }
 
+// Frame after frame is indexed, not decoded: the count and the index are
+// those decoding would find, and nothing is converted.
 int countFrames(MVtrack* track, int* count)
 {
     MVmpeg1ImageData* d = __mvIT_MPEG1_Data(track);
@@ -117,7 +120,8 @@ int countFrames(MVtrack* track, int* count)
     if (!frame) return fail(MV_NOMEM);
     MVmpeg1Decoded r;
     for (int f = 0; r.end == 0; ++f)
-        if (__mvIT_MPEG1_DecodeFrame(track, f, 1, frame.get(), &r) != 0) return -1;
+        if (__mvIT_MPEG1_DecodeFrame(track, f, CL_MPEG_MODE_INDEX, frame.get(), &r) != 0)
+            return -1;
     *count = r.extent;
     return 0;
 }

@@ -1,7 +1,10 @@
-// Directory list: copying the bytes of many chunks behind the movie's data in
-// few system calls. Chunks near each other in their file are read as one
-// run; the copies, laid out exactly as one write per chunk would lay them
-// (each at the next 8-byte boundary), go out as one write per batch.
+// Directory list: copying the bytes of many chunks behind the movie's data.
+// The copies are laid out exactly as one write per chunk would lay them
+// (each at the next 8-byte boundary) and go out in batches. Where the
+// system can, the kernel copies a batch from the source files' pages in one
+// vectored write; otherwise, and for sound whose bytes are swapped on the
+// way, chunks near each other in their file are read as one run and a batch
+// goes out as one write.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +15,7 @@
 #include "movie/internal/MVdirList.h"
 #include "movie/internal/MVerrno.h"
 #include "movie/internal/MVfileSpaceMgr.h"
+#include "movie/internal/MVkernelCopy.h"
 #include "movie/internal/MVstorage.h"
 #include "movie/model/MVchunkAppender.h"
 #include "movie/model/MVdirListSteps.h"
@@ -87,9 +91,36 @@ int readPieces(const std::vector<Piece>& pieces, int64_t base, unsigned char* ou
     return 0;
 }
 
-int writeBatch(MVstorage* storage, std::vector<Piece>& pieces, Buffer& out, Buffer& run)
+// The batch copied by the kernel, its padding zero as in a write of the
+// whole batch; false when the kernel cannot copy it.
+bool copyInKernel(MVstorage* storage, const std::vector<Piece>& pieces, MVkernelCopy& kernel)
+{
+    std::vector<MVkernelCopy::Span> spans;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
+        if (p.swapAs) return false;
+        spans.push_back(MVkernelCopy::Span{p.from, p.source, p.size});
+        int64_t end = p.to + p.size;
+        if (i + 1 < pieces.size() && pieces[i + 1].to > end)
+            spans.push_back(MVkernelCopy::Span{nullptr, 0, uint32_t(pieces[i + 1].to - end)});
+    }
+    if (!kernel.write(pieces.front().to, spans)) return false;
+    // Where one write of the batch leaves the position.
+    const Piece& last = pieces.back();
+    return __mvS_Seek(storage, last.to + last.size, SEEK_SET, nullptr) == 0;
+}
+
+int writeBatch(MVstorage* storage, std::vector<Piece>& pieces, Buffer& out, Buffer& run,
+               MVkernelCopy& kernel)
 {
     if (pieces.empty()) return 0;
+    int error = __mvGetErrno();
+    if (copyInKernel(storage, pieces, kernel)) {
+        pieces.clear();
+        return 0;
+    }
+    // Copying through memory reports its own failures.
+    __mvSetErrno(error);
     int64_t base = pieces.front().to;
     int64_t end = pieces.back().to + pieces.back().size;
     unsigned char* bytes = out.reserve(size_t(end - base));
@@ -117,6 +148,7 @@ int copyAll(MVdirList* source, const std::vector<MVdataPiece>& sourcePieces,
     MVstorage* to = nullptr;
     int isMovie = 0;
     if (__mvDL_GetDataRef(destination, dataRef, &to, &isMovie) != 0) return -1;
+    MVkernelCopy kernel(to);
     int64_t batchBytes = bytePositions(to) ? kBatchBytes : 0;
     for (const MVdataPiece& p : sourcePieces) {
         if (p._size == 0 || p._size > uint32_t(INT32_MAX)) {
@@ -128,13 +160,13 @@ int copyAll(MVdirList* source, const std::vector<MVdataPiece>& sourcePieces,
         int64_t at = 0;
         if (__mvFM_Alloc(destination->_fileSpace, p._size, &at) != 0) return -1;
         if (!pieces.empty() && at + p._size - batchStart > batchBytes &&
-            writeBatch(to, pieces, out, run) != 0)
+            writeBatch(to, pieces, out, run, kernel) != 0)
             return -1;
         if (pieces.empty()) batchStart = at;
         pieces.push_back(Piece{from, p._offset, p._size, at, p._swapAs});
         offsets->push_back(at);
     }
-    return writeBatch(to, pieces, out, run);
+    return writeBatch(to, pieces, out, run, kernel);
 }
 
 }  // namespace

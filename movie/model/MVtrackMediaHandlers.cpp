@@ -13,8 +13,8 @@ struct MVtrackMediaHandler {
     MVtrackMediaHandler* _next;
 };
 
-// Entries are never removed; the lock keeps a late addition from racing a
-// lookup on another thread.
+// The lock keeps a late addition or removal from racing a lookup on another
+// thread.
 std::mutex handlerLock;
 MVtrackMediaHandler* handlers = nullptr;
 
@@ -42,6 +42,20 @@ int __mvT_AddNewTrackMediaHandler(int medium, MVtrackMediaCreator creator)
 {
     ensureBuiltins();
     return __mvT_PushMediaHandler(medium, creator);
+}
+
+int __mvT_RemoveMediaHandler(int medium, MVtrackMediaCreator creator)
+{
+    std::lock_guard<std::mutex> hold(handlerLock);
+    for (MVtrackMediaHandler** at = &handlers; *at; at = &(*at)->_next) {
+        MVtrackMediaHandler* h = *at;
+        if (h->_medium != medium || h->_creator != creator) continue;
+        *at = h->_next;
+        delete h;
+        return 0;
+    }
+    __mvSetErrno(MV_BAD_PARAM);
+    return -1;
 }
 
 MVtrackMediaCreator __mvT_FindMediaHandler(int medium)

@@ -291,6 +291,12 @@ int __mvS_FileMode(const MVstorage* storage)
     return storage->_mode;
 }
 
+bool __mvS_MethodHasDescriptor(const MVstorage* storage)
+{
+    const char* method = storage->_methodName ? storage->_methodName : "";
+    return std::strcmp(method, "local") == 0 || std::strcmp(method, "FD") == 0;
+}
+
 int __mvS_GetStorageFname(const MVstorage* storage, int size, char* buffer)
 {
     const int length = static_cast<int>(storage->_name.size());

@@ -109,8 +109,7 @@ int __mvS_CacheFile(MVstorage* storage, int on)
         storage->_cacheOn = 0;
         return 0;
     }
-    const char* method = storage->_methodName ? storage->_methodName : "";
-    if (std::strcmp(method, "local") != 0 && std::strcmp(method, "FD") != 0) return -1;
+    if (!__mvS_MethodHasDescriptor(storage)) return -1;
     std::unique_lock<std::mutex> hold;
     if (storage->_lock) hold = std::unique_lock<std::mutex>(*storage->_lock);
     if (!storage->_windowA) {

@@ -317,7 +317,16 @@ int32_t __mvFake_ImageTimeScale(double rate)
 int __mvFake_RegisterMedia(void)
 {
     if (__mvT_AddNewTrackMediaHandler(DM_IMAGE, imageCreate) != 0) return -1;
-    return __mvT_AddNewTrackMediaHandler(DM_AUDIO, audioCreate);
+    if (__mvT_AddNewTrackMediaHandler(DM_AUDIO, audioCreate) == 0) return 0;
+    __mvT_RemoveMediaHandler(DM_IMAGE, imageCreate);
+    return -1;
+}
+
+int __mvFake_UnregisterMedia(void)
+{
+    int image = __mvT_RemoveMediaHandler(DM_IMAGE, imageCreate);
+    int audio = __mvT_RemoveMediaHandler(DM_AUDIO, audioCreate);
+    return image == 0 && audio == 0 ? 0 : -1;
 }
 
 int __mvFake_UpdateCount(void)

@@ -14,9 +14,28 @@
 //! Adds the fake creators as the newest handlers of media 200 and 201.
 //! 0 or -1.
 int __mvFake_RegisterMedia(void);
+//! Takes the fake creators off again: the media that served before serve
+//! new tracks (tracks already made keep the fakes' slots). 0 or -1.
+int __mvFake_UnregisterMedia(void);
 //! How many times the fakes' Update slot ran since the process started.
 int __mvFake_UpdateCount(void);
 //! The image medium's preferred scale for a frame rate.
 int32_t __mvFake_ImageTimeScale(double rate);
+
+//! The fakes serve new tracks while one of these lives.
+class MVfakeMediaScope {
+public:
+    MVfakeMediaScope() : _registered(__mvFake_RegisterMedia() == 0) {}
+    ~MVfakeMediaScope()
+    {
+        if (_registered) __mvFake_UnregisterMedia();
+    }
+    MVfakeMediaScope(const MVfakeMediaScope&) = delete;
+    MVfakeMediaScope& operator=(const MVfakeMediaScope&) = delete;
+    bool registered() const { return _registered; }
+
+private:
+    bool _registered;
+};
 
 #endif

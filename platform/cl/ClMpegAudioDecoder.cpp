@@ -18,7 +18,6 @@ namespace {
 constexpr int kRingSize = 64 * 1024;
 constexpr int kChunk = 16 * 1024;
 constexpr std::size_t kBacklog = 4096;
-constexpr int kSilentBandwidth = 3;
 
 const char* decoderName(int layer)
 {
@@ -120,12 +119,15 @@ void ClMpegAudioDecoder::startRun()
     // The synthesis filter (and layer III's reservoir) carries state from
     // frame to frame: a run starts with the frame decoded last, or a frame
     // or two before its own.
-    _fromCache = frame == _cacheFrame && frame + 1 == _next && !_drained;
+    _fromCache = frame == _cacheFrame && frame + 1 == _next && !_drained && !_codecBehind;
     if (_fromCache) return;
+    int preRoll = _format.layer == 3 ? 2 : 1;
     if (frame < int(_frames.size())) {
-        if (frame != _next || _drained) restartAt(std::max(0, frame - (_format.layer == 3 ? 2 : 1)));
+        if (frame != _next || _drained || _codecBehind) restartAt(std::max(0, frame - preRoll));
     } else if (_drained) {
         _end = true;
+    } else if (_codecBehind) {
+        restartAt(std::max(0, int(_frames.size()) - preRoll));
     } else if (!_frames.empty() && _next < int(_frames.size()) - 1) {
         restartAt(int(_frames.size()) - 1);
     }
@@ -137,6 +139,7 @@ void ClMpegAudioDecoder::restartAt(int frame)
     avcodec_flush_buffers(_context);
     _next = frame;
     _drained = false;
+    _codecBehind = false;
 }
 
 int ClMpegAudioDecoder::decompress(int, int, const void*, void* destination)
@@ -155,8 +158,9 @@ int ClMpegAudioDecoder::decompress(int, int, const void*, void* destination)
     auto* out = static_cast<unsigned char*>(destination);
     if (_fromCache) {
         _fromCache = false;
-        deliver(out);
+        deliver(_cacheFrame, out);
     }
+    const bool indexOnly = param(CL_PARAM_MPEG_BANDWIDTH, 2) == CL_MPEG_BANDWIDTH_INDEX;
     while (!_done) {
         const std::vector<unsigned char>& b = _feed->bytes();
         // Find the next frame header; bytes before it are no frame.
@@ -173,7 +177,12 @@ int ClMpegAudioDecoder::decompress(int, int, const void*, void* destination)
         if (_next == int(_frames.size()))
             _frames.push_back({_feed->fileOffset(0), _feed->unitOffset(0)});
         ++_next;
-        if (decodeFrame(b.data(), h.bytes, out) != 0) return -1;
+        if (indexOnly) {
+            _codecBehind = true;
+            deliver(_next - 1, nullptr);
+        } else if (decodeFrame(b.data(), h.bytes, out) != 0) {
+            return -1;
+        }
         _feed->consume(std::size_t(h.bytes));
     }
     if (!_done && eof) {
@@ -209,18 +218,19 @@ int ClMpegAudioDecoder::decodeFrame(const unsigned char* bytes, int size, unsign
         }
         av_frame_unref(_frame);
     }
-    deliver(destination);
+    deliver(_cacheFrame, destination);
     return 0;
 }
 
-void ClMpegAudioDecoder::deliver(unsigned char* destination)
+void ClMpegAudioDecoder::deliver(int frame, unsigned char* destination)
 {
-    int64_t start = int64_t(_cacheFrame) * _format.samples;
+    int64_t start = int64_t(frame) * _format.samples;
     int64_t from = std::max(start, _first + _written);
     int64_t to = std::min(start + _format.samples, _first + _count);
     if (from >= to) return;
     std::size_t frameBytes = std::size_t(_format.channels) * 2;
-    if (param(CL_PARAM_MPEG_BANDWIDTH, 2) != kSilentBandwidth)
+    int bandwidth = param(CL_PARAM_MPEG_BANDWIDTH, 2);
+    if (destination && bandwidth != CL_MPEG_BANDWIDTH_SILENT && bandwidth != CL_MPEG_BANDWIDTH_INDEX)
         std::copy_n(_cache.data() + std::size_t(from - start) * frameBytes,
                     std::size_t(to - from) * frameBytes,
                     destination + std::size_t(from - _first) * frameBytes);

@@ -4,7 +4,9 @@
 // file bytes it wants next like the video decoder. Each audio frame met is
 // indexed with its file offset, so a run can start at any frame. Bandwidth
 // codes 0 to 2 decode the full band; code 3 decodes without output, which
-// keeps the decoder's state in step.
+// keeps the decoder's state in step; code 4 only indexes the frames (their
+// headers give their lengths), so counting them costs no decoding, and the
+// next decoding run starts again a frame or two before its own.
 #ifndef PLATFORM_CL_CLMPEGAUDIODECODER_H
 #define PLATFORM_CL_CLMPEGAUDIODECODER_H
 
@@ -36,8 +38,9 @@ private:
     void startRun();
     void restartAt(int frame);
     int decodeFrame(const unsigned char* bytes, int size, unsigned char* destination);
-    //! Gives the run's samples of the frame in _cache.
-    void deliver(unsigned char* destination);
+    //! Counts the run's samples of audio frame `frame` as given, copying
+    //! them from _cache when `destination` is not null.
+    void deliver(int frame, unsigned char* destination);
     int64_t known() const { return int64_t(_frames.size()) * _format.samples; }
 
     ClMpegAudioFrame _format;
@@ -53,6 +56,7 @@ private:
     int64_t _written = 0;   //!< sample frames given so far
     int _next = 0;          //!< the audio frame met next
     bool _drained = false;  //!< the stream's end was met
+    bool _codecBehind = false;  //!< frames were indexed without reaching the codec
     bool _done = false, _end = false;
     bool _fromCache = false;  //!< the run starts in the frame decoded last
     std::vector<unsigned char> _cache;  //!< that frame's samples, big-endian

@@ -83,7 +83,7 @@ int ClMpegVideoDecoder::getParam(int param, int* value)
         return 0;
     case CL_PARAM_MPEG_WANTED: {
         // Bytes not searched yet may already hold the pictures wanted.
-        bool idle = !_header || _done || _end || _repeat || _mode == 2 ||
+        bool idle = !_header || _done || _end || _repeat || _mode == CL_MPEG_MODE_QUERY ||
                     _feed->bytes().size() > _scan + 8;
         std::size_t room = ring() ? ring()->size() - 1 - ring()->filled() : 0;
         _asked = idle ? 0 : int(std::min<std::size_t>(kChunk, room));
@@ -149,7 +149,12 @@ void ClMpegVideoDecoder::startRun()
 {
     _runFresh = false;
     _done = _end = _repeat = false;
-    if (_mode == 2) return;
+    if (_mode == CL_MPEG_MODE_QUERY) return;
+    if (_mode == CL_MPEG_MODE_INDEX) {
+        _done = _target >= 0 && _index.codingOf(_target) >= 0;
+        _end = !_done && (_target < 0 || _drained);
+        return;
+    }
     if (_target == _lastOut && _last->data[0]) {
         _repeat = true;
         return;
@@ -161,7 +166,7 @@ void ClMpegVideoDecoder::startRun()
     int c = _index.codingOf(_target);
     if (c >= 0) {
         int s = _index.restartFor(c);
-        bool behind = _drained || c < _restartCoding || _target <= _lastShown ||
+        bool behind = _drained || _codecBehind || c < _restartCoding || _target <= _lastShown ||
                       _skipped.count(_target) != 0;
         if (behind || (_mode == 0 && s > _nextCoding)) restartAt(s);
         return;
@@ -170,9 +175,9 @@ void ClMpegVideoDecoder::startRun()
         _end = true;  // beyond every picture of the stream
         return;
     }
-    if (_mode == 0 && _index.count() > 0) {
+    if ((_mode == 0 || _codecBehind) && _index.count() > 0) {
         int s = _index.restartFor(_index.count() - 1);
-        if (s > _nextCoding) restartAt(s);
+        if (s > _nextCoding || _codecBehind) restartAt(s);
     }
 }
 
@@ -185,6 +190,7 @@ void ClMpegVideoDecoder::restartAt(int coding)
     _restartCoding = coding;
     _lastShown = -1;
     _drained = false;
+    _codecBehind = false;
     _needSequence = true;
     _skipped.clear();
     _scan = 0;
@@ -202,8 +208,8 @@ int ClMpegVideoDecoder::estimate(int frame)
         pictures = std::max(1, frame - std::max(_lastShown, 0));
     } else {
         int s = _index.restartFor(c);
-        bool onTheWay = !_drained && c >= _restartCoding && frame > _lastShown && s <= _nextCoding &&
-                        _skipped.count(frame) == 0;
+        bool onTheWay = !_drained && !_codecBehind && c >= _restartCoding && frame > _lastShown &&
+                        s <= _nextCoding && _skipped.count(frame) == 0;
         int from = onTheWay ? _nextCoding : s;
         pictures = 0;
         for (int i = from; i <= c; ++i)
@@ -218,7 +224,7 @@ int ClMpegVideoDecoder::decompress(int, int, const void*, void* destination)
 {
     if (!_header) return fail(CL_ERROR_BAD_PARAM, "No MPEG-1 stream header was read");
     if (_runFresh) startRun();
-    if (_mode == 2 || _end || _done) return 0;
+    if (_mode == CL_MPEG_MODE_QUERY || _end || _done) return 0;
     if (_repeat) {
         _done = true;
         return output(_last, destination);
@@ -234,8 +240,10 @@ int ClMpegVideoDecoder::decompress(int, int, const void*, void* destination)
     if (splitUnits(eof, destination) != 0) return -1;
     if (!eof || _done) return 0;
     // The stream's end: the pictures still held come out.
-    avcodec_send_packet(_context, nullptr);
-    if (receive(destination) != 0) return -1;
+    if (_mode != CL_MPEG_MODE_INDEX) {
+        avcodec_send_packet(_context, nullptr);
+        if (receive(destination) != 0) return -1;
+    }
     avcodec_flush_buffers(_context);
     _drained = true;
     if (!_done) _end = true;
@@ -290,6 +298,11 @@ int ClMpegVideoDecoder::decodeUnit(const Unit& unit, int coding, void* destinati
         _index.add(unit.type, unit.temporalReference, unit.gop, _feed->fileOffset(0),
                    _feed->unitOffset(0));
     if (coding >= _index.count()) return fail(CL_ERROR_BAD_DATA, "MPEG-1 pictures out of step");
+    if (_mode == CL_MPEG_MODE_INDEX) {
+        _codecBehind = true;
+        _done = _index.codingOf(_target) >= 0;
+        return 0;
+    }
     const ClMpegPicture& picture = _index.at(coding);
     if (_mode == 0 && !_index.isAnchor(coding) && picture.display != _target) {
         _skipped.insert(picture.display);
@@ -336,7 +349,7 @@ int ClMpegVideoDecoder::receive(void* destination)
     while (avcodec_receive_frame(_context, _frame) == 0) {
         int display = int(_frame->pts);
         _lastShown = std::max(_lastShown, display);
-        if (display == _target && !_done && _mode != 2) {
+        if (display == _target && !_done && _mode != CL_MPEG_MODE_QUERY) {
             av_frame_unref(_last);
             av_frame_move_ref(_last, _frame);
             _lastOut = display;

@@ -7,8 +7,12 @@
 //    the I picture it needs when the frame lies behind or well ahead;
 //  - mode 1 (scan) decodes every picture on the way;
 //  - mode 2 (query) answers the frame's type and an estimate of the time
-//    to reach it, and reads nothing.
-// A run ends with the frame output (done) or the stream's end (end).
+//    to reach it, and reads nothing;
+//  - mode 3 (index) reads on until the frame is indexed, decoding and
+//    converting nothing: counting the frames costs no decoding, and the
+//    next decoding run starts again at an I picture.
+// A run ends with the frame output or indexed (done) or the stream's end
+// (end).
 #ifndef PLATFORM_CL_CLMPEGVIDEODECODER_H
 #define PLATFORM_CL_CLMPEGVIDEODECODER_H
 
@@ -74,7 +78,8 @@ private:
     int _lastShown = -1;       //!< the last display number the codec gave
     int _nextCoding = 0;       //!< coding index of the next picture met
     int _restartCoding = 0;    //!< where decoding last started
-    bool _drained = false;     //!< the codec was emptied at the stream's end
+    bool _drained = false;     //!< the stream's end was met: every picture is indexed
+    bool _codecBehind = false;  //!< pictures were indexed without reaching the codec
     bool _needSequence = true;
     std::set<int> _skipped;    //!< pictures passed over since the restart
     std::size_t _scan = 0;     //!< where the search for start codes goes on

@@ -74,8 +74,15 @@ constexpr int CL_PARAM_MPEG_DONE = int(0x80000007u);         //!< 1 once the run
 constexpr int CL_PARAM_MPEG_AUDIO_STREAMS = int(0x80000018u);
 constexpr int CL_PARAM_MPEG_BANDWIDTH = int(0x80000018u);
 constexpr int CL_PARAM_MPEG_VIDEO_STREAMS = int(0x80000019u);
-constexpr int CL_PARAM_MPEG_MODE = int(0x8000001bu);      //!< 0 exact, 1 scan, 2 query
+constexpr int CL_PARAM_MPEG_MODE = int(0x8000001bu);      //!< 0 exact, 1 scan, 2 query, 3 index
 constexpr int CL_PARAM_MPEG_ESTIMATE = int(0x8000001cu);  //!< ms to reach the frame
+//! CL_PARAM_MPEG_MODE values of the video decoder that have a name here.
+constexpr int CL_MPEG_MODE_QUERY = 2;
+constexpr int CL_MPEG_MODE_INDEX = 3;  //!< pictures are indexed, none decoded
+//! CL_PARAM_MPEG_BANDWIDTH codes of the audio decoder beyond the heard ones
+//! (0 to 2): frames decoded without output, and frames only indexed.
+constexpr int CL_MPEG_BANDWIDTH_SILENT = 3;
+constexpr int CL_MPEG_BANDWIDTH_INDEX = 4;
 //! Bytes of stream start the MPEG-1 schemes read as their header.
 constexpr int CL_MPEG_HEADER_SIZE = 1 << 20;
 

@@ -126,31 +126,44 @@ std::string AppHolder::titleName(const char* path)
 bool AppHolder::parseFile(const char* path)
 {
     const std::string file = path;  // path may be our own copy
-    _parser.reset();
     size_t slash = file.rfind('/');
     if (slash != std::string::npos)
         getTheFileSelectionDialog()->setDirectory(slash ? file.substr(0, slash).c_str() : "/");
-    _lastFileParsed.reset(new std::string(file));
-    _parser.reset(new Parser(this));
-    bool shown = false;
+    // The file is parsed and loaded aside: the parser, viewer, file and
+    // title shown stay until the new map replaces them, and a failure
+    // leaves them as they were.
+    std::unique_ptr<Parser> next(new Parser(this));
+    bool done = false;
     runWork([&] {
-        if (!_parser->parseFile(file.c_str(), nullptr)) return;
+        if (!next->parseFile(file.c_str(), nullptr) || !next->operate()) return;
+        // The old parser goes before any deferred re-read could reach it.
+        _parser.swap(next);
+        next.reset();
+        _lastFileParsed.reset(new std::string(file));
         // A file without a name before its extension shows the version
         // line alone, also after another file.
         setBasicTitle(titleName(file.c_str()).c_str());
-        shown = _parser->operate() != 0;
+        done = true;
     });
-    return shown;
+    if (!done) {
+        delete _madeChild;  // a viewer the failed parse made, never shown
+        next.reset();
+        restoreTitle();
+    }
+    return done;
 }
 
 void AppHolder::setChild(WindowApp* child)
 {
-    FATAL_ASSERT(!_child);
     FATAL_ASSERT(child);
     if (_madeChild == child) _madeChild = nullptr;
     XtVaSetValues(child->baseWidget(), XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment,
                   XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
                   XmATTACH_FORM, nullptr);
+    // The viewer shown until now goes once its successor is ready.
+    WindowApp* old = _child;
+    _child = nullptr;
+    delete old;
     child->VkComponent::show();
     _child = child;
     _form->setLogoShown(false);
@@ -158,6 +171,7 @@ void AppHolder::setChild(WindowApp* child)
 
 void AppHolder::adoptChild(WindowApp* child)
 {
+    delete _madeChild;
     _madeChild = child;
 }
 

@@ -40,18 +40,20 @@ public:
     void afterRealizeHook() override;
 
     //! Opens a configuration file in this window. True when it was parsed
-    //! and its map shown.
+    //! and its map shown; otherwise the window keeps its parser, map, file
+    //! and title.
     bool parseFile(const char* path);
     //! The title and icon name for a file's base name (null or empty: the
     //! version line alone).
     void setBasicTitle(const char* name) override;
     void restoreTitle() override;
 
-    //! Installs the viewer window (there must be none).
+    //! Installs the viewer window, deleting the one it replaces.
     void setChild(WindowApp* child);
     //! Deletes the viewer window, if any, and one made but not yet shown.
     void deleteCurrentChild();
-    //! Owns child, made but not yet shown (WindowApp's constructor).
+    //! Owns child, made but not yet shown (WindowApp's constructor); one
+    //! made before and never shown is deleted.
     void adoptChild(WindowApp* child);
     //! child is being deleted.
     void forgetChild(WindowApp* child);
@@ -91,7 +93,10 @@ public:
     void runWork(const std::function<void()>& work);
 
     WindowApp* child() const { return _child; }          //!< the viewer, or null
-    Parser* parser() const { return _parser.get(); }     //!< the parser, or null
+    //! The viewer a load in progress made, not yet shown, or null.
+    WindowApp* madeChild() const { return _madeChild; }
+    //! The parser of the file shown (not of a load in progress), or null.
+    Parser* parser() const { return _parser.get(); }
     AppHolderForm* form() const { return _form; }        //!< the logo form
     //! The last file opened here, or null.
     const char* lastFileParsed() const { return _lastFileParsed ? _lastFileParsed->c_str() : nullptr; }

@@ -26,6 +26,7 @@ const char* const kDefaults[] = {
     "*ovkNoManual: The user guide is not installed.",
     "*cfOutOfColors: The display has run out of colours; some are shown in black.",
     "*ovkVarSearchBadNumber: \"%s\" is not a number.",
+    "*ovkVarSearchBadPattern: The %s row's pattern \"%s\" cannot be used (%s): nothing of that row is applied.",
     "*badLowSummDataColor: The colour \"%s\" of lowSummDataColor cannot be read; white is used.",
     "*badHighSummDataColor: The colour \"%s\" of highSummDataColor cannot be read; red is used.",
     // The File menu.

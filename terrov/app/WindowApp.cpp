@@ -8,7 +8,6 @@
 WindowApp::WindowApp(const char* name, AppHolder* holder)
     : VkComponent(name), _holder(holder), _shown(false)
 {
-    _holder->deleteCurrentChild();
     _holder->adoptChild(this);
 }
 

@@ -1,7 +1,8 @@
-// The base of a viewer window that lives inside a top-level window: making
-// one replaces the holder's current viewer; its menu panes go into the
-// holder's menu bar, hidden until the window is first shown, so that a
-// viewer's menus appear with the viewer.
+// The base of a viewer window that lives inside a top-level window: its
+// first showing replaces the holder's current viewer, so that one made by a
+// load that fails never takes the place of the map shown; its menu panes go
+// into the holder's menu bar, hidden until the window is first shown, so
+// that a viewer's menus appear with the viewer.
 #ifndef TERROV_APP_WINDOWAPP_H
 #define TERROV_APP_WINDOWAPP_H
 
@@ -16,7 +17,8 @@ struct VkMenuDesc;
 //! A viewer window in a holder.
 class WindowApp : public VkComponent {
 public:
-    //! Deletes the holder's current viewer window.
+    //! Made in holder, which owns it; the holder's current viewer stays
+    //! until this one is first shown.
     WindowApp(const char* name, AppHolder* holder);
     //! Hides and deletes the panes, last first.
     ~WindowApp() override;

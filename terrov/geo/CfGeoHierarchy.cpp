@@ -40,6 +40,11 @@ void CfGeoHierarchy::setFilePath(const char* const* dirs, int n)
     _filePathDirs.assign(dirs, dirs + n);
 }
 
+void CfGeoHierarchy::setConfigDir(const char* dir)
+{
+    _configDir = dir ? dir : "";
+}
+
 void CfGeoHierarchy::setDataTable(DvTable* table)
 {
     if (table == _dataTable.get()) return;
@@ -74,6 +79,7 @@ CfGeoHierarchy* CfGeoHierarchy::copyState(bool keepFilter) const
     copy->_file = _file;
     copy->_filePathDirs = _filePathDirs;
     copy->_gfxFilePathDirs = _gfxFilePathDirs;
+    copy->_configDir = _configDir;
     copy->_dataTable = _dataTable;
     copy->_dataTableList = _dataTableList;
     copy->_dataGfxColumnIndex = _dataGfxColumnIndex;

@@ -59,6 +59,10 @@ public:
     //! own directory for its outline files (copied; none when dirs is null
     //! or n is 0).
     void setFilePath(const char* const* dirs, int n);
+    //! The directory of the configuration that names the file (null: none),
+    //! tried for it and its outline files after the search directories and
+    //! the working directory.
+    void setConfigDir(const char* dir);
     //! The data table (held; may be null). New data drops the per-level
     //! and filtered tables; the next build makes them again.
     void setDataTable(DvTable* table);
@@ -188,6 +192,7 @@ private:
     std::optional<std::string> _file;           //!< hierarchy file as configured
     std::vector<std::string> _filePathDirs;     //!< hierarchy file search directories
     std::vector<std::string> _gfxFilePathDirs;  //!< outline file search directories
+    std::string _configDir;                     //!< tried last for both, or empty
     GeoRef<DvTable> _dataTable;                 //!< the data (sorted by names after a build)
     GeoRef<DvTableList> _dataTableList;         //!< one table per level
     GeoRef<DvTableList> _filteredTableList;     //!< the same for the filtered rows

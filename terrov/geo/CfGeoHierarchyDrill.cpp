@@ -1,6 +1,7 @@
 // Moving the shown level up and down. Drilling down opens the children of
-// one picked region (or of every region shown), grouped by parent; moving
-// up with a picked region returns to the table left when drilling down.
+// one picked region (or of every region of the level), grouped by parent;
+// moving up with a picked region returns to the table left when drilling
+// down.
 #include <vector>
 
 #include "lib/dv/tables/DvIndexList.h"
@@ -12,7 +13,11 @@ int CfGeoHierarchy::getDrillDownUpTables(const void* object, char direction, DvT
                                          unsigned* level)
 {
     if (_currentLevel == DV_SEARCH_NO_MATCH) return 1;
-    DvTableList* levels = _filteredTableList ? _filteredTableList.get() : _dataTableList.get();
+    // The moves take the whole levels, filter or not: the filter only
+    // chooses what getCurrentTables shows of them. A table of the filtered
+    // list (sums of the passing rows) would stay current once the filter
+    // is removed.
+    DvTableList* levels = _dataTableList.get();
     if (direction == 0) {
         const unsigned up = _currentLevel + 1;
         if (up >= _gfxTableListList->getLength()) return 1;

@@ -16,6 +16,7 @@
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/geo/CfInputGfxSpec.h"
+#include "terrov/geo/GeoFileSearch.h"
 #include "terrov/geo/GeoTables.h"
 #include "terrov/ui/BusyIndicator.h"
 
@@ -59,24 +60,6 @@ FILE* openForReading(const std::string& path)
         return nullptr;
     }
     return fp;
-}
-
-// A name with a leading '/' unchanged; else each directory in order, then
-// the name itself (the working directory). opened gets the path used.
-FILE* openHierarchyFile(const std::string& name, const std::vector<std::string>& dirs,
-                        std::string& opened)
-{
-    if (name.empty() || name[0] != '/') {
-        for (const std::string& dir : dirs) {
-            // An empty directory would make the name absolute; the working
-            // directory is tried last anyway (as the outline reader does).
-            if (dir.empty()) continue;
-            opened = dir.back() == '/' ? dir + name : dir + "/" + name;
-            if (FILE* fp = openForReading(opened)) return fp;
-        }
-    }
-    opened = name;
-    return openForReading(opened);
 }
 
 // The next line without its line feed (nothing else removed); false at
@@ -126,8 +109,8 @@ void CfGeoHierarchy::readGeoHierarchyFile()
 {
     if (!_file) return;
     const std::string& name = *_file;
-    std::string opened;
-    OpenFile file(openHierarchyFile(name, _filePathDirs, opened));
+    const std::string opened = geoFindFile(name, _filePathDirs, _configDir);
+    OpenFile file(openForReading(opened));
     if (!file.get()) geo::report("Cannot find Hierarchy file '%s'", name.c_str());
 
     std::string record;
@@ -196,6 +179,7 @@ GeoRef<DvTableListList> CfGeoHierarchy::readGfxFiles(const std::vector<std::stri
             }
             gfxSpec.setFile(field.c_str());
             gfxSpec.setFilePath(dirs.data(), int(dirs.size()));
+            gfxSpec.setLastDir(_configDir);
             DvTable* gfxTable = gfxSpec.readTableCommon(nullptr);
             FATAL_ASSERT(gfxTable);
             list.reset(new DvTableList(0, 0, 10));

@@ -3,26 +3,8 @@
 #include "lib/dv/readers/DvGeoGfxTableReader.h"
 #include "lib/dv/tables/DvTable.h"
 #include "platform/base/FatalAssert.h"
+#include "terrov/geo/GeoFileSearch.h"
 #include "terrov/geo/GeoRef.h"
-
-#include <unistd.h>
-
-namespace {
-
-// The file a reader opens for name: the first search directory holding
-// it, else name itself (as the reader tries them).
-std::string openedFile(const std::string& name, const std::vector<std::string>& dirs)
-{
-    if (name.empty() || name[0] == '/') return name;
-    for (const std::string& dir : dirs) {
-        if (dir.empty()) continue;
-        const std::string path = dir + (dir.back() == '/' ? "" : "/") + name;
-        if (access(path.c_str(), R_OK) == 0) return path;
-    }
-    return name;
-}
-
-}  // namespace
 
 CfInputGfxSpec::CfInputGfxSpec()
     : _haveFile(false), _xmin(0), _xmax(0), _ymin(0), _ymax(0), _haveUnscaledXYminMax(false)
@@ -43,6 +25,11 @@ void CfInputGfxSpec::setFilePath(const char* const* dirs, int n)
     freeFilePathDirs();
     if (!dirs || n <= 0) return;
     _filePathDirs.assign(dirs, dirs + n);
+}
+
+void CfInputGfxSpec::setLastDir(const std::string& dir)
+{
+    _lastDir = dir;
 }
 
 void CfInputGfxSpec::freeFilePathDirs()
@@ -76,7 +63,7 @@ DvTable* CfInputGfxSpec::readTableCommon(const char* fileName)
     // Outline tables are registered under the file they were read from, so
     // a file named by several levels or hierarchies is read once, and one
     // of the same name in another directory is not taken for it.
-    const std::string file = openedFile(fileName ? fileName : getFile(), _filePathDirs);
+    const std::string file = geoFindFile(fileName ? fileName : getFile(), _filePathDirs, _lastDir);
     const char* name = file.c_str();
     GeoRef<DvGeoGfxTableReader> reader(new DvGeoGfxTableReader);
     reader->setFile(name);

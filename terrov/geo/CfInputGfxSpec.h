@@ -24,6 +24,9 @@ public:
     //! Directories searched for a relative name, in order (copied; none
     //! when dirs is null or n is 0).
     void setFilePath(const char* const* dirs, int n);
+    //! A directory tried after those and the working directory (the
+    //! configuration's; empty: none).
+    void setLastDir(const std::string& dir);
     //! The unscaled extent to read the file in.
     void setUnscaledXYminMax(double xmin, double xmax, double ymin, double ymax);
     //! Forgets the directories.
@@ -47,6 +50,7 @@ private:
     std::string _file;                       //!< outline file name
     bool _haveFile;                          //!< whether _file is set
     std::vector<std::string> _filePathDirs;  //!< search directories
+    std::string _lastDir;                    //!< tried last, or empty
     double _xmin;                            //!< unscaled extent
     double _xmax;                            //!< unscaled extent
     double _ymin;                            //!< unscaled extent

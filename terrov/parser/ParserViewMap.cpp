@@ -15,6 +15,7 @@
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/types/DvUniqueStringType.h"
 #include "lib/dv/types/DvVectorType.h"
+#include "lib/parser/CfLex.h"
 #include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/parser/Parser.h"
 #include "terrov/parser/ParserHolder.h"
@@ -66,6 +67,7 @@ void Parser::mapObjects(const char* fileName)
     std::vector<const char*> dirs = pathPointers(_gfxPath);
     _theGeoHierarchy->setFile(fileName);
     _theGeoHierarchy->setFilePath(dirs.data(), int(dirs.size()));
+    _theGeoHierarchy->setConfigDir(_theLexer->getSearchDir());
 }
 
 void Parser::mapOutlines(const char* fileName)
@@ -75,6 +77,7 @@ void Parser::mapOutlines(const char* fileName)
     std::vector<const char*> dirs = pathPointers(_gfxPath);
     _geoOutlinesHierarchy->setFile(fileName);
     _geoOutlinesHierarchy->setFilePath(dirs.data(), int(dirs.size()));
+    _geoOutlinesHierarchy->setConfigDir(_theLexer->getSearchDir());
 }
 
 void Parser::mapLevel(const char* name)

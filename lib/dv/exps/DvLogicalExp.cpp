@@ -26,11 +26,14 @@ DvTruth truth(DvExp* child, DvEvalState* state, const DvDataType* intType)
 
 // The child's type when it is of the integer family, else null. A child
 // may change its type object later (a name reference rebinding), so the
-// fast path compares the pointer on every row.
-const DvDataType* intTypeOf(DvExp* child)
+// fast path compares the pointer on every row; the reference taken here
+// keeps the address from coming back as a type of another class.
+DvDataType* intTypeOf(DvExp* child)
 {
     DvDataType* t = child->type();
-    return t != nullptr && t->isSubClass(DvIntType::getClassTypeId()) ? t : nullptr;
+    if (t == nullptr || !t->isSubClass(DvIntType::getClassTypeId())) return nullptr;
+    t->ref();
+    return t;
 }
 
 // The result type is the boolean each node makes: an integer cell.
@@ -55,6 +58,8 @@ DvAndExp::DvAndExp(DvExp* child1, DvExp* child2) : _child1(nullptr), _child2(nul
 
 DvAndExp::~DvAndExp()
 {
+    DvRef::unrefIf(_intType1);
+    DvRef::unrefIf(_intType2);
     freeChild(_child1);
     freeChild(_child2);
 }
@@ -89,6 +94,8 @@ DvOrExp::DvOrExp(DvExp* child1, DvExp* child2) : _child1(nullptr), _child2(nullp
 
 DvOrExp::~DvOrExp()
 {
+    DvRef::unrefIf(_intType1);
+    DvRef::unrefIf(_intType2);
     freeChild(_child1);
     freeChild(_child2);
 }
@@ -120,6 +127,7 @@ DvNotExp::DvNotExp(DvExp* child) : _child(nullptr)
 
 DvNotExp::~DvNotExp()
 {
+    DvRef::unrefIf(_intType1);
     freeChild(_child);
 }
 

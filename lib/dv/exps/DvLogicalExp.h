@@ -24,8 +24,8 @@ public:
 private:
     DvExp* _child1;  //!< left operand
     DvExp* _child2;  //!< right operand
-    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
-    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
+    DvDataType* _intType1 = nullptr;  //!< referenced; child1's type when of the integer family
+    DvDataType* _intType2 = nullptr;  //!< referenced; child2's type when of the integer family
 };
 
 //! a or b
@@ -43,8 +43,8 @@ public:
 private:
     DvExp* _child1;  //!< left operand
     DvExp* _child2;  //!< right operand
-    const DvDataType* _intType1 = nullptr;  //!< child1's type when of the integer family
-    const DvDataType* _intType2 = nullptr;  //!< child2's type when of the integer family
+    DvDataType* _intType1 = nullptr;  //!< referenced; child1's type when of the integer family
+    DvDataType* _intType2 = nullptr;  //!< referenced; child2's type when of the integer family
 };
 
 //! not a
@@ -60,7 +60,7 @@ public:
 
 private:
     DvExp* _child;  //!< operand
-    const DvDataType* _intType1 = nullptr;  //!< the child's type when of the integer family
+    DvDataType* _intType1 = nullptr;  //!< referenced; the child's type when of the integer family
 };
 
 #endif

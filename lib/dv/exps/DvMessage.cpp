@@ -159,12 +159,15 @@ void DvMessage::fillFromFormat(const char* format, dvCount next, std::string& ou
         std::string spec(p, size_t(end - p) + 1);
         p = end + 1;
         dvCount member = next++;
+        // The type is read after the evaluation: a name reference adopts
+        // its column's type object on its first row and drops the one it
+        // was built with.
+        void* v = evaluateMember(member);
         const DvDataType* t = (*_exps)[member]->type();
         // Applying a conversion is the type's business: numbers and
         // texts check it (printing "***" for one they cannot print),
         // date-times read it as directives and vectors hand it to their
         // elements, so none reaches printf unchecked.
-        void* v = evaluateMember(member);
         FATAL_ASSERT(t->supportsStringValue());
         const char* text = t->stringValue(v, DV_STRING_READABLE, spec.c_str());
         if (text == nullptr) continue;

@@ -9,8 +9,9 @@ DvVectorAggExp::DvVectorAggExp(DvExp* child, DvAgg* agg) : DvVectorToValueExp(ch
 {
     FATAL_ASSERT(agg);
     _agg->ref();
-    if (_childVectorType == nullptr) return;  // carries DVE_EXPECTED_VECTOR
-    DvDataType* result = _agg->setSourceType(_childVectorType->getSubType());
+    DvVectorType* vectorType = childVectorType();
+    if (vectorType == nullptr) return;  // carries DVE_EXPECTED_VECTOR
+    DvDataType* result = _agg->setSourceType(vectorType->getSubType());
     if (result == nullptr) {
         if (_error == DVE_NO_ERROR) _error = DVE_INCOMPATIBLE_TYPE;
     } else {
@@ -28,9 +29,10 @@ void* DvVectorAggExp::evaluateInternal(DvEvalState* state)
 {
     FATAL_ASSERT(!getError());
     void* v = _child->evaluateInternal(state);
-    dvCount n = _childVectorType->nElements(v);
+    DvVectorType* vectorType = childVectorType();
+    dvCount n = vectorType->nElements(v);
     _agg->reset(0);
-    for (dvCount i = 0; i < n; i++) _agg->value(_childVectorType->element(v, i), 0);
+    for (dvCount i = 0; i < n; i++) _agg->value(vectorType->element(v, i), 0);
     // The previous row's result is ours to release (texts are counted).
     type()->freeData(_buf);
     _agg->result(_buf, 0);

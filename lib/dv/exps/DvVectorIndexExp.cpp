@@ -6,7 +6,7 @@ DV_BASE_SOURCE(DvVectorIndexExp, DvVectorToValueExp, "VectorIndexExp")
 
 DvVectorIndexExp::DvVectorIndexExp(DvExp* child, dvCount index) : DvVectorToValueExp(child), _index(index)
 {
-    if (_childVectorType != nullptr) setType(_childVectorType->getSubType());
+    if (DvVectorType* vectorType = childVectorType()) setType(vectorType->getSubType());
 }
 
 DvVectorIndexExp::~DvVectorIndexExp() {}
@@ -15,13 +15,14 @@ void* DvVectorIndexExp::evaluateInternal(DvEvalState* state)
 {
     FATAL_ASSERT(!getError());
     void* v = _child->evaluateInternal(state);
-    DvDataType* elementType = _childVectorType->getSubType();
+    DvVectorType* vectorType = childVectorType();
+    DvDataType* elementType = vectorType->getSubType();
     // The builder does not check the position against the length, and a
     // variable vector's length is the row's: never read past the value.
-    if (_index >= _childVectorType->nElements(v)) {
+    if (_index >= vectorType->nElements(v)) {
         elementType->copyValue(elementType->zerop(), _buf);
         return _buf;
     }
-    elementType->copyValue(_childVectorType->element(v, _index), _buf);
+    elementType->copyValue(vectorType->element(v, _index), _buf);
     return _buf;
 }

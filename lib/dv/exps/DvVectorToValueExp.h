@@ -13,15 +13,16 @@ class DvVectorToValueExp : public DvExp {
 public:
     ~DvVectorToValueExp() override;
 
-    //! The operand's vector type, or null when it is no vector.
-    DvVectorType* childVectorType() const { return _childVectorType; }
+    //! The operand's vector type as it is now, or null when it is no
+    //! vector. Asked again after each evaluation: a name reference adopts
+    //! its column's type object and drops the one it was built with.
+    DvVectorType* childVectorType() const;
 
 protected:
     //! Holds child; records DVE_EXPECTED_VECTOR when it is no vector.
     explicit DvVectorToValueExp(DvExp* child);
 
-    DvExp* _child;                    //!< referenced operand
-    DvVectorType* _childVectorType;   //!< the child's own type object, or null
+    DvExp* _child;  //!< referenced operand
 };
 
 #endif

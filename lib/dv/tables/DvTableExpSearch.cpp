@@ -10,9 +10,11 @@ unsigned DvTable::search(DvExp* exp, DvEvalState* state)
     FATAL_ASSERT(state->table() == this);
     FATAL_ASSERT(state->rowIndex() != DV_COUNT_NONE);
     unsigned n = nRows();
-    DvDataType* type = exp->type();
     while (state->_rowIndex < n) {
         const void* value = exp->evaluate(state);
+        // Read after the evaluation, which may replace the type (a name
+        // reference adopting its column's).
+        const DvDataType* type = exp->type();
         unsigned row = state->_rowIndex++;
         if (value && type->isntZero(value) && !type->isNull(value)) return row;
     }

@@ -57,6 +57,7 @@ void OvkVarSearch::setInfo(DvExp* exp, const char* label)
     FATAL_ASSERT(!_leftExp);
     _leftExp = exp;
     _leftExp->ref();
+    _label = label;
     DvDataType* type = exp->type();
     FATAL_ASSERT(supportsType(type));
     ovkSetLabelString(_ovkVarSearchLabel, label);
@@ -147,6 +148,7 @@ void OvkVarSearch::showSubSearch()
         _subSearch->setSearchState(_searchState);
         _subSearch->setSubSearch();
         _subSearch->setInfo(_leftExp, "");
+        _subSearch->_label = _label;
     }
     _subSearch->show();
 }

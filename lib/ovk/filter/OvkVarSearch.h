@@ -33,7 +33,8 @@ public:
     //! The row is about exp's value (held), labelled label; once per row.
     void setInfo(DvExp* exp, const char* label);
 
-    //! The condition, joined with the continuation's; NULL for none.
+    //! The condition, joined with the continuation's; NULL for none, and
+    //! for a line with a pattern that does not compile (the user is told).
     DvExp* getExp() override;
     //! Empties the value, puts the menus back and hides the continuation.
     void clear() override;
@@ -80,14 +81,20 @@ private:
     bool isKeyIndexColumn() const;
     DvExp* comparison(DvExp* left, DvExp* right) const;
     DvExp* numberCondition(const char* text);
-    DvExp* stringCondition(const char* text);
+    //! Clears *usable when text cannot make a condition.
+    DvExp* stringCondition(const char* text, bool* usable);
+    //! The condition of this row and its continuations; clears *usable
+    //! when one of them cannot be used.
+    DvExp* lineExp(bool* usable);
     void warnBadNumber(const char* value, const char* rest);
+    void warnBadPattern(const char* text, const std::string& reason);
     void setAndOr(andOrType type);
 
     int _operator;
     andOrType _andOrType;
     OvkVarSearch* _subSearch;
     DvExp* _leftExp;
+    std::string _label;  //!< the column's label, also in continuations
     std::vector<Widget> _indexItems;
 };
 

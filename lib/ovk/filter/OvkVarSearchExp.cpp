@@ -17,6 +17,7 @@
 #include "lib/dv/exps/DvStringExp.h"
 #include "lib/dv/exps/DvStrstrExp.h"
 #include "lib/dv/misc/DvCLocale.h"
+#include "lib/dv/misc/DvScopeExit.h"
 #include "lib/dv/types/DvNumberType.h"
 #include "lib/ovk/filter/OvkVarSearch.h"
 #include "platform/base/FatalAssert.h"
@@ -33,6 +34,20 @@ const char* skipBlanks(const char* p)
 bool onlyWildcards(const std::string& text)
 {
     return text.find_first_not_of("?*") == std::string::npos;
+}
+
+// Why pattern does not compile, or "" when it does.
+std::string patternError(const std::string& pattern)
+{
+    regex_t compiled;
+    const int code = regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB);
+    if (code == 0) {
+        regfree(&compiled);
+        return "";
+    }
+    char reason[256] = "";
+    regerror(code, &compiled, reason, sizeof reason);
+    return *reason ? reason : "invalid pattern";
 }
 
 // cond AND NOT (left is null).
@@ -85,6 +100,16 @@ void OvkVarSearch::warnBadNumber(const char* value, const char* rest)
     getTheWarningDialog()->postText(text.c_str(), _baseWidget);
 }
 
+void OvkVarSearch::warnBadPattern(const char* text, const std::string& reason)
+{
+    // A template like the bad number's: its "%s" take the column, the text
+    // and the reason.
+    const char* templ = VkGetResource("ovkVarSearchBadPattern", "ovkVarSearchBadPattern");
+    if (!templ) templ = "The %s row's pattern \"%s\" cannot be used (%s): nothing of that row is applied.";
+    std::string message = VkFormatText(templ, {_label.c_str(), text, reason.c_str()});
+    getTheWarningDialog()->postText(message.c_str(), _baseWidget);
+}
+
 DvExp* OvkVarSearch::numberCondition(const char* text)
 {
     const char* start = skipBlanks(text);
@@ -96,7 +121,7 @@ DvExp* OvkVarSearch::numberCondition(const char* text)
     return comparison(_leftExp, new DvConstantExp(value));
 }
 
-DvExp* OvkVarSearch::stringCondition(const char* text)
+DvExp* OvkVarSearch::stringCondition(const char* text, bool* usable)
 {
     std::string value = text;
     bool lower = _searchState->ignoreCase;
@@ -105,12 +130,15 @@ DvExp* OvkVarSearch::stringCondition(const char* text)
     }
     std::string pattern;
     if (_operator == MATCHES) {
-        // The node takes the pattern's text; whether it compiles decides here
-        // whether there is a condition at all.
+        // The node takes the pattern's text; one that does not compile
+        // would match nothing, silently: the user is told instead.
         pattern = translatePattern(value.c_str());
-        regex_t compiled;
-        if (regcomp(&compiled, pattern.c_str(), REG_EXTENDED | REG_NOSUB) != 0) return nullptr;
-        regfree(&compiled);
+        const std::string reason = patternError(pattern);
+        if (!reason.empty()) {
+            warnBadPattern(text, reason);
+            *usable = false;
+            return nullptr;
+        }
     }
     DvExp* left = lower ? new DvDowncaseExp(_leftExp) : _leftExp;
     bool nullsNull = _searchState->nullsType == DV_NULLS_NULL;
@@ -129,6 +157,15 @@ DvExp* OvkVarSearch::stringCondition(const char* text)
 }
 
 DvExp* OvkVarSearch::getExp()
+{
+    bool usable = true;
+    DvExp* exp = lineExp(&usable);
+    if (usable) return exp;
+    dvDropUnheld(exp);
+    return nullptr;
+}
+
+DvExp* OvkVarSearch::lineExp(bool* usable)
 {
     FATAL_ASSERT(_searchState);
     DvExp* condition = nullptr;
@@ -150,12 +187,12 @@ DvExp* OvkVarSearch::getExp()
         if (value.empty()) return nullptr;
         condition = _leftExp->type()->isSubClass(DvNumberType::getClassTypeId())
                         ? numberCondition(value.c_str())
-                        : stringCondition(value.c_str());
+                        : stringCondition(value.c_str(), usable);
     }
     if (_andOrType == NONE) return condition;
     FATAL_ASSERT(_andOrType == AND || _andOrType == OR);
     FATAL_ASSERT(_subSearch);
-    DvExp* next = _subSearch->getExp();
+    DvExp* next = _subSearch->lineExp(usable);
     if (!next) return condition;
     if (!condition) return next;
     if (_andOrType == AND) return new DvAndExp(condition, next);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lib/ovk/misc/OvkLabelString.h"
+#include "platform/base/Utf8.h"
 
 OvkLabelLegend::OvkLabelLegend(const char* name, Widget parent) : OvkLabelLegendUI(name, parent) {}
 
@@ -19,7 +20,7 @@ void OvkLabelLegend::setLegend(const char* text) { ovkSetLabelString(_baseWidget
 void OvkLabelLegend::setLegend(const char* title, const char* text)
 {
     std::string joined = std::string(title ? title : "") + ": " + (text ? text : "");
-    setLegend(joined.substr(0, 1023).c_str());
+    setLegend(utf8Prefix(joined, 1023).c_str());
 }
 
 VkComponent* OvkLabelLegend::CreateOvkLabelLegend(const char* name, Widget parent)

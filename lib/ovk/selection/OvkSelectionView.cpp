@@ -13,6 +13,7 @@
 #include "lib/ovk/misc/OvkLabelString.h"
 #include "lib/ovk/misc/OvkLook.h"
 #include "platform/base/FatalAssert.h"
+#include "platform/base/Utf8.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::string rowKeys(DvTable* table, unsigned row)
 
 void setField(Widget field, const std::string& text)
 {
-    std::string shown = text.substr(0, OvkSelectionView::kMaxText);
+    std::string shown = utf8Prefix(text, OvkSelectionView::kMaxText);
     XmTextFieldSetString(field, const_cast<char*>(shown.c_str()));
 }
 

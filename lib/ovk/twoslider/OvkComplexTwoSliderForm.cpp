@@ -23,6 +23,7 @@
 #include "lib/ovk/legends/OvkColorLegend.h"
 #include "lib/ovk/misc/OvkLabelString.h"
 #include "platform/base/FatalAssert.h"
+#include "platform/base/Utf8.h"
 
 const char* const OvkComplexTwoSliderForm::complexTwoSlider1Callback = "complexOneSlider1Callback";
 const char* const OvkComplexTwoSliderForm::complexTwoSlider2Callback = "complexOneSlider2Callback";
@@ -242,8 +243,8 @@ void OvkComplexTwoSliderForm::setDimensionValue(int dimensionNum, const char* va
 
     std::string name = _dimensionName[index];
     std::string text = name + ": " + value;
-    while (textWidth(text.c_str()) > _complexLabelPixelWidth && name.size() > 4) {
-        name.pop_back();
+    while (textWidth(text.c_str()) > _complexLabelPixelWidth && utf8Length(name) > 4) {
+        utf8PopBack(name);
         text = name + ": " + value;
     }
     if (!_blankWidth) _blankWidth = textWidth(" ");

@@ -12,6 +12,7 @@
 
 #include "Vk/VkBusyDialog.h"
 #include "Vk/VkDefaultResources.h"
+#include "Vk/VkLocale.h"
 #include "Vk/VkSimpleWindow.h"
 #include "platform/base/FatalAssert.h"
 
@@ -42,6 +43,8 @@ VkApp::VkApp(const char* appClassName, int* argc, char** argv, XrmOptionDescRec*
     if (!argc) argc = &dummyArgc;
     XtToolkitInitialize();
     _appContext = XtCreateApplicationContext();
+    // Opening the display sets LC_CTYPE (a UTF-8 one) and nothing else.
+    VkInstallLanguageProc(_appContext);
     _display = XtOpenDisplay(_appContext, nullptr, nullptr, _appClassName, options,
                              static_cast<Cardinal>(numOptions), argc, argv);
     if (!_display) {

@@ -10,6 +10,7 @@
 #include "Vk/VkApp.h"
 #include "Vk/VkGuard.h"
 #include "Vk/VkResource.h"
+#include "Vk/VkShellTitle.h"
 #include "Vk/VkSimpleWindow.h"
 
 namespace {
@@ -187,7 +188,7 @@ void VkDialogManager::prepost(const char* msg)
     if (!title) title = _title ? _title : defaultTitle();
     free(_lastTitle);
     _lastTitle = strdup(title);
-    XtVaSetValues(XtParent(_dialog), XmNtitle, _lastTitle, nullptr);
+    VkSetShellTitle(XtParent(_dialog), _lastTitle);
 }
 
 Widget VkDialogManager::postText(const char* text, VkSimpleWindow* parent)

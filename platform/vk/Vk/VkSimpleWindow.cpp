@@ -11,6 +11,7 @@
 #include "Vk/VkApp.h"
 #include "Vk/VkGuard.h"
 #include "Vk/VkResource.h"
+#include "Vk/VkShellTitle.h"
 #include "platform/base/FatalAssert.h"
 
 VkSimpleWindow::VkSimpleWindow(const char* name, ArgList args, Cardinal argCount)
@@ -130,14 +131,14 @@ void VkSimpleWindow::setTitle(const char* key)
     if (!text) text = key ? key : "";
     free(_title);
     _title = strdup(text);
-    if (_baseWidget) XtVaSetValues(_baseWidget, XmNtitle, _title, nullptr);
+    VkSetShellTitle(_baseWidget, _title);
 }
 
 void VkSimpleWindow::setIconName(const char* key)
 {
     const char* text = VkGetMessageText(key);
     if (!text) text = key ? key : "";
-    if (_baseWidget) XtVaSetValues(_baseWidget, XmNiconName, text, nullptr);
+    VkSetShellIconName(_baseWidget, text);
 }
 
 void VkSimpleWindow::wmDeleteCallback(Widget, XtPointer clientData, XtPointer)

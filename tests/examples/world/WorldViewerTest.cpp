@@ -2,8 +2,6 @@
 // title, the configured legends, coloured land and the background at sea.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -11,16 +9,20 @@
 
 #include <Inventor/Xt/viewers/SoXtExaminerViewer.h>
 #include <Inventor/nodes/SoText2.h>
+#include <Xm/TextF.h>
 #include <Xm/Xm.h>
 
 #include "lib/dv/exps/DvMessage.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/legends/OvkColorLegend.h"
 #include "lib/ovk/legends/OvkLabelLegend.h"
+#include "lib/ovk/selection/OvkSelectionView.h"
 #include "lib/version/Version.h"
 #include "terrov/app/AppHolder.h"
 #include "terrov/viewer/TerrovViewer.h"
+#include "terrov/viewer/TerrovViewerForm.h"
 #include "tests/examples/world/WorldExample.h"
+#include "tests/platform/vk/VkTestSupport.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
 
 using namespace terrovtest;
@@ -42,19 +44,23 @@ int landAround(SoXtExaminerViewer* viewer, double fx, double fy)
 }
 
 // Opens the example in its folder, as its README says.
-AppHolder* openWorld()
+AppHolder* openWorld() { return openInFolder(ORELANE_SOURCE_DIR "/examples/world", "world.terrov"); }
+
+// The holder's viewer once it has drawn its first frame, or null.
+TerrovViewer* shownViewer(AppHolder* holder)
 {
-    char* old = getcwd(nullptr, 0);
-    if (chdir(ORELANE_SOURCE_DIR "/examples/world") != 0) return nullptr;
-    AppHolder* holder = newHolder();
-    bool shown = holder->parseFile("world.terrov");
-    if (chdir(old) != 0) shown = false;
-    std::free(old);
-    if (!shown) {
-        delete holder;
-        return nullptr;
-    }
-    return holder;
+    TerrovViewer* viewer = viewerOf(holder);
+    return viewer && waitForFrame(viewer->examinerViewer(), 0) ? viewer : nullptr;
+}
+
+// The objects cell of the country with that code, or null.
+const void* countryCell(TerrovViewer* viewer, const char* code)
+{
+    DvTable* countries = viewer->unfilteredDataTable();
+    const unsigned column = countries->findColumnIndex(DvName("code"), 1);
+    if (column == DV_SEARCH_NO_MATCH) return nullptr;
+    const int row = worldFindRow(countries, column, code);
+    return row < 0 ? nullptr : countries->column(column)->datap(unsigned(row));
 }
 
 }  // namespace
@@ -64,9 +70,8 @@ TEST(WorldViewer, ShowsTheWorldWithItsLegends)
     AppHolder* holder = openWorld();
     ASSERT_TRUE(holder);
     EXPECT_EQ(holder->getTitle(), std::string(getVersionString()) + ": world");
-    TerrovViewer* viewer = viewerOf(holder);
+    TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
 
     ASSERT_TRUE(viewer->heightLegend());
     EXPECT_EQ(ovktest::compoundText(viewer->heightLegend()->baseWidget(), XmNlabelString),
@@ -92,16 +97,11 @@ TEST(WorldViewer, ContinentsShowTheRatesOfTheirCountriesSums)
 {
     AppHolder* holder = openWorld();
     ASSERT_TRUE(holder);
-    TerrovViewer* viewer = viewerOf(holder);
+    TerrovViewer* viewer = shownViewer(holder);
     ASSERT_TRUE(viewer);
-    ASSERT_TRUE(waitForFrame(viewer->examinerViewer(), 0));
-
-    DvTable* countries = viewer->unfilteredDataTable();
-    const unsigned code = countries->findColumnIndex(DvName("code"), 1);
-    ASSERT_NE(code, DV_SEARCH_NO_MATCH);
-    const int brazil = worldFindRow(countries, code, "076");
-    ASSERT_GE(brazil, 0);
-    viewer->drill(countries->column(code)->datap(unsigned(brazil)), 0);
+    const void* brazil = countryCell(viewer, "076");
+    ASSERT_TRUE(brazil);
+    viewer->drill(brazil, 0);
     ASSERT_EQ(viewer->currentLevel(), 1u);
 
     struct Sums {
@@ -139,5 +139,49 @@ TEST(WorldViewer, ContinentsShowTheRatesOfTheirCountriesSums)
     const Sums& america = sums.at("South_America");
     EXPECT_NEAR(america.population / america.area, 23.8, 0.05);
     EXPECT_NEAR(america.lifeYears / america.lifePopulation, 67.5, 0.05);
+    delete holder;
+}
+
+// The data are UTF-8: a selected country's name shows whole in the
+// selection view, drawn glyph for glyph as a name of plain letters is.
+TEST(WorldViewer, SelectedNamesOutsideAsciiShowWhole)
+{
+    AppHolder* holder = openWorld();
+    ASSERT_TRUE(holder);
+    TerrovViewer* viewer = shownViewer(holder);
+    ASSERT_TRUE(viewer);
+    // A window of another test's program may come over ours: the field's
+    // pixels are read off screen.
+    keepOffScreen(holder->baseWidget());
+    const void* ivory = countryCell(viewer, "384");
+    ASSERT_TRUE(ivory);
+    viewer->updateSelection(ivory);
+    Widget name = viewer->form()->selectionView()->nameWidget();
+    const std::string shown = ovktest::fieldText(name);
+    EXPECT_EQ(shown, "C\xC3\xB4te d'Ivoire");
+
+    // The insertion cursor shows where the field has the focus (wherever
+    // the pointer was left): off, so that only the letters make ink.
+    XtVaSetValues(name, XmNcursorPositionVisible, False, nullptr);
+    // The same field with o for \xC3\xB4: ink in the same columns (ô drawn,
+    // as wide as o), and more above the letters' middle (the circumflex).
+    Dimension height = 0;
+    XtVaGetValues(name, XmNheight, &height, nullptr);
+    // Inside the focus highlight and the shadow.
+    const int kInside = 6;
+    const int rows = int(height) / 2 - kInside;
+    std::string accented;
+    int accentedTop = 0;
+    ASSERT_TRUE(ovktest::runUntil([&] {
+        accented = inkColumns(name, kInside);
+        accentedTop = inkInRows(name, kInside, rows, kInside);
+        return accented.find('#') != std::string::npos;
+    }));
+    XmTextFieldSetString(name, const_cast<char*>("Cote d'Ivoire"));
+    std::string plain;
+    EXPECT_TRUE(ovktest::runUntil([&] { return (plain = inkColumns(name, kInside)) == accented; }))
+        << accented << "\n"
+        << plain;
+    EXPECT_GT(accentedTop, inkInRows(name, kInside, rows, kInside));
     delete holder;
 }

@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,25 @@ uint32_t ScreenImage::at(int x, int y) const
 {
     const uint8_t* p = &rgb[(size_t(y) * size_t(width) + size_t(x)) * 3];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+PixelBox boxOfPixels(const ScreenImage& image, bool (*matches)(uint32_t colour))
+{
+    int x0 = image.width, y0 = image.height, x1 = -1, y1 = -1;
+    long count = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (!matches(image.at(x, y))) continue;
+            ++count;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x);
+            y1 = std::max(y1, y);
+        }
+    }
+    PixelBox box;
+    if (count > 0) box = PixelBox{x0, y0, x1 - x0 + 1, y1 - y0 + 1, count};
+    return box;
 }
 
 bool ScreenImage::find(const ScreenImage& part, int* x, int* y) const

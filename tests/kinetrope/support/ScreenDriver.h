@@ -24,6 +24,16 @@ struct ScreenImage {
     bool find(const ScreenImage& part, int* x, int* y) const;
 };
 
+//! Where pixels of one kind show in an image: the smallest rectangle that
+//! holds them all, and how many there are (width x height when they fill it).
+struct PixelBox {
+    int x = -1, y = -1, width = 0, height = 0;
+    long count = 0;
+};
+
+//! The box of the pixels of image (colours as 0xRRGGBB) that match.
+PixelBox boxOfPixels(const ScreenImage& image, bool (*matches)(uint32_t colour));
+
 //! A window's place on the screen.
 struct ScreenRect {
     int x = 0;

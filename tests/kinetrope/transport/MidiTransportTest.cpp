@@ -88,6 +88,27 @@ TEST_F(MidiTransportTest, WheelStepsBeforeAStopAreAppliedFirst)
     EXPECT_EQ(log.seen, (std::vector<std::string>{"time 5/72", "stop"}));
 }
 
+// Messages cut before a command's value, from a time of 1 s: the closing
+// F7 is no value, and what came whole before it still acts.
+TEST_F(MidiTransportTest, AValueCutOffIsIgnored)
+{
+    struct {
+        const char* what;
+        Bytes bytes;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"a jog cut before its count", {0xF0, 0x15, 0x10, 0x01, 0xF7}, {}},
+        {"a key cut before its value", {0xF0, 0x15, 0x10, 0x00, 0xF7}, {}},
+        {"a whole jog, then a cut one", {0xF0, 0x15, 0x10, 0x01, 0x05, 0x10, 0x01, 0xF7}, {"time 77/72"}},
+        {"a status byte as a key's value", {0xF0, 0x15, 0x10, 0x00, 0xC4, 0xF7}, {}},
+    };
+    for (const auto& c : cases) {
+        MediaTime_CBStruct second{600, 600, false};
+        transport->newCurrentTime_CB(nullptr, nullptr, &second);
+        EXPECT_EQ(announcedFor(c.bytes), c.expected) << c.what;
+    }
+}
+
 TEST(MidiTransportParseTest, CutMessagesEndWithoutReadingPastThem)
 {
     MidiTransport t("midi");  // no input named: inactive

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MadeMovies.h"
+#include "ScreenDriver.h"
 #include "Vk/VkErrorDialog.h"
 #include "Vk/VkMsgApp.h"
 #include "VkTestSupport.h"
@@ -128,6 +129,18 @@ TEST_F(VkMoviePreviewTest, TransportTimesSeekTheNearestFrameButPlaybackTimesDoNo
     }
 }
 
+// A time relayed in a scale above 2^31 moves the picture and the document
+// alike.
+TEST_F(VkMoviePreviewTest, ATimeInAScaleAbove2To31MovesTheDocument)
+{
+    open({frames(64, 48, 30.0, 300)});
+    const uint32_t big = 3000000000u;
+    MediaTime_CBStruct t{2 * int64_t(big), big, false};  // 2 s
+    view->newCurrentTime_CB(nullptr, nullptr, &t);
+    EXPECT_TRUE(runUntil([&] { return frameNow() == 60; })) << frameNow();
+    EXPECT_EQ(document->getCurrentTime(), 2 * int64_t(document->getTimeScale()));
+}
+
 TEST_F(VkMoviePreviewTest, AFrameAnEarlierSeekShowedIsNotAnnouncedAfterANewerSeek)
 {
     open({frames(64, 48, 25.0, 100)});
@@ -198,6 +211,60 @@ TEST_F(VkMoviePreviewTest, ZoomWithinItsBoundsResizesThePicture)
         return w == 640 && h == 480;
     })) << w << " x " << h;
     EXPECT_EQ(view->getZoom(), 2.0);
+}
+
+void red(int, unsigned char rgb[3])
+{
+    rgb[0] = 0xFF;
+    rgb[1] = rgb[2] = 0;
+}
+
+bool isRed(uint32_t c) { return (c >> 16) >= 0xC0 && ((c >> 8) & 0xFF) <= 0x40 && (c & 0xFF) <= 0x40; }
+
+// Whether the red picture shows whole, width x height, centred in a view of
+// viewWidth x viewHeight (to a pixel, either way).
+bool showsCentred(const PixelBox& b, int width, int height, int viewWidth, int viewHeight)
+{
+    return b.width == width && b.height == height && b.count == long(width) * height &&
+           std::abs(2 * b.x + width - viewWidth) <= 1 && std::abs(2 * b.y + height - viewHeight) <= 1;
+}
+
+// At 100% the movie shows pixel for pixel, centred in a view that the
+// 160 x 120 minimum (or a window wider than the view asks) makes larger; at
+// 200% it shows twice its size in a view twice as large.
+TEST_F(VkMoviePreviewTest, ThePictureShowsAtItsZoomCentredInTheView)
+{
+    const struct {
+        int width, height;
+        double zoom;
+        int viewWidth;  //!< the width a wider window gives the view, 0 for none
+        int pictureWidth, pictureHeight, expectViewWidth, expectViewHeight;
+    } cases[] = {
+        {64, 48, 1.0, 0, 64, 48, 160, 120},
+        {161, 97, 1.0, 192, 161, 97, 192, 120},
+        {64, 48, 2.0, 0, 128, 96, 320, 240},
+    };
+    ScreenDriver screen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ImageTrack track = frames(c.width, c.height, 25.0, 2);
+        track.colourOf = red;
+        open({track});
+        if (c.zoom != 1.0) view->setZoom(c.zoom);
+        if (c.viewWidth) XtVaSetValues(view->baseWidget(), XmNwidth, c.viewWidth, nullptr);
+        PixelBox seen;
+        ScreenImage image;
+        EXPECT_TRUE(runUntil([&] {
+            image = screen.grab(XtWindow(view->baseWidget()));
+            seen = boxOfPixels(image, isRed);
+            return image.width == c.expectViewWidth && image.height == c.expectViewHeight &&
+                   showsCentred(seen, c.pictureWidth, c.pictureHeight, image.width, image.height);
+        }, 10000)) << seen.width << " x " << seen.height << " at " << seen.x << ", " << seen.y << " ("
+                   << seen.count << " red) in " << image.width << " x " << image.height;
+        TearDown();
+        shell = nullptr;
+        document.reset();
+    }
 }
 
 TEST_F(VkMoviePreviewTest, SoundOnlyMovieBindsWithoutAnEventInput)

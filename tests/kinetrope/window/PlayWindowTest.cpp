@@ -17,6 +17,7 @@
 
 #include "MadeMovies.h"
 #include "PlayAppChild.h"
+#include "ScreenDriver.h"
 #include "Vk/VkErrorDialog.h"
 #include "Vk/VkWarningDialog.h"
 #include "Vk/VkMenuBar.h"
@@ -30,6 +31,8 @@
 #include "kinetrope/clipboard/ClipboardConverters.h"
 #include "kinetrope/dialogs/VkcMediaFSBDialog.h"
 #include "kinetrope/document/Composition.h"
+#include "kinetrope/transport/ThreeButtonTransport.h"
+#include "kinetrope/view/LiveViews.h"
 #include "kinetrope/view/VkMoviePreview.h"
 #include "kinetrope/window/Play.h"
 #include "kinetrope/window/PlayTransport.h"
@@ -184,6 +187,21 @@ TEST(PlayWindowTest, ViewOnlyHidesMenuBarAndPanelUntilThePopupAsks)
     EXPECT_EQ(failures, 0);
 }
 
+// The preferences file the child writes (in XAPPLRESDIR), as text.
+std::string contents()
+{
+    std::ifstream in(std::string(getenv("XAPPLRESDIR")) + "/Kinetrope");
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void ok(PlayPrefsDialog* d)
+{
+    XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON), XmNactivateCallback,
+                    nullptr);
+}
+
 TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
 {
     TempDir temp;
@@ -194,17 +212,6 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
     }
     int failures = inChild({}, [](PlayApp*) {
         PlayWindow* w = showWindow(nullptr);
-        std::string file = std::string(getenv("XAPPLRESDIR")) + "/Kinetrope";
-        auto contents = [&] {
-            std::ifstream in(file);
-            std::ostringstream all;
-            all << in.rdbuf();
-            return all.str();
-        };
-        auto ok = [](PlayPrefsDialog* d) {
-            XtCallCallbacks(XmMessageBoxGetChild(d->lastPosted(), XmDIALOG_OK_BUTTON),
-                            XmNactivateCallback, nullptr);
-        };
         Play* play = w->controller();
         play->prefs(nullptr, nullptr);
         ok(play->prefsDialog());
@@ -216,6 +223,35 @@ TEST(PlayWindowTest, PreferencesAreWrittenForTheNextStart)
         f += check(contents() == "*title: mine\n*defaultLoopMode: Loop\n*autoPlay: False\n",
                    "Loop and no auto play written beside the other line");
         f += check(play->view()->getPlayLoopMode() == MV_LOOP_NONE, "the window keeps its mode");
+        return f;
+    });
+    unsetenv("XAPPLRESDIR");
+    EXPECT_EQ(failures, 0);
+}
+
+// A dialog opened again shows the choice saved, so changing one preference
+// writes the other as it was saved, not as this run started.
+TEST(PlayWindowTest, AReopenedPreferencesDialogShowsWhatWasSaved)
+{
+    TempDir temp;
+    setenv("XAPPLRESDIR", temp.path().c_str(), 1);
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(nullptr);
+        auto choose = [](VkPrefToggle* t) { XmToggleButtonSetState(t->toggleWidget(), True, True); };
+        Play* play = w->controller();
+        play->prefs(nullptr, nullptr);
+        choose(play->prefsDialog()->loopModeToggle(MV_LOOP_CONTINUOUSLY));
+        ok(play->prefsDialog());
+        play->prefs(nullptr, nullptr);
+        PlayPrefsDialog* again = play->prefsDialog();
+        int f = check(again->loopModeToggle(MV_LOOP_CONTINUOUSLY)->getValue(), "Loop shows set");
+        f += check(!again->loopModeToggle(MV_LOOP_NONE)->getValue(), "None shows clear");
+        choose(again->autoPlayToggle());
+        ok(again);
+        f += check(contents() == "*defaultLoopMode: Loop\n*autoPlay: True\n", "Loop kept, auto play on");
+        play->prefs(nullptr, nullptr);
+        f += check(play->prefsDialog()->autoPlayToggle()->getValue(), "auto play shows set");
+        f += check(play->prefsDialog()->getLoopMode() == MV_LOOP_CONTINUOUSLY, "still Loop");
         return f;
     });
     unsetenv("XAPPLRESDIR");
@@ -472,6 +508,108 @@ TEST(PlayWindowTest, UnlistedCommandsPrintTheStructureOrDoNothing)
                    "the same movie and title");
         f += check(w->controller()->view()->isBound(), "still bound");
         return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// Close (no menu offers it) deletes the window from inside the running
+// event loop: its view goes, and the last window gone ends the loop.
+TEST(PlayWindowTest, CloseDeletesTheWindowAndEndsTheLoop)
+{
+    TempDir temp;
+    moviePath = secondOfFrames(temp);
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp* app) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Display* d = XtDisplay(w->baseWidget());
+        Window shell = XtWindow(w->baseWidget());
+        int f = check(liveViews().size() == 1 && app->windows().size() == 1, "one window and view");
+        XtAppAddTimeOut(
+            app->appContext(), 10,
+            [](XtPointer window, XtIntervalId*) { PlayWindow::closeCallback(nullptr, window, nullptr); }, w);
+        static bool timedOut = false;
+        XtAppAddTimeOut(app->appContext(), 20000,
+                        [](XtPointer, XtIntervalId*) {
+                            timedOut = true;
+                            theApplication->quitYourself();
+                        },
+                        nullptr);
+        app->run();
+        f += check(!timedOut, "closing the last window ended the loop");
+        f += check(app->windows().empty(), "no window left");
+        f += check(liveViews().empty(), "its view deleted");
+        f += check(XtWindowToWidget(d, shell) == nullptr, "its shell destroyed");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+std::string otherMoviePath;  // read by the child
+
+// A press on a toggle as the user makes it: the state flips and is told.
+void press(Widget toggle) { XmToggleButtonSetState(toggle, !XmToggleButtonGetState(toggle), True); }
+
+// A movie opened while another plays: the old playback ends with its view,
+// the panel shows it stopped, and one press on Play plays the new movie.
+TEST(PlayWindowTest, AMovieOpenedDuringPlaybackStartsStopped)
+{
+    TempDir temp;
+    ImageTrack long_{64, 48, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 250};
+    moviePath = makeMovie(temp.file("a.mv"), {long_});
+    otherMoviePath = makeMovie(temp.file("b.mv"), {long_});
+    ASSERT_FALSE(moviePath.empty() || otherMoviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Play* play = w->controller();
+        ThreeButtonTransport* buttons = play->transport()->threeButton();
+        press(buttons->playButton());
+        int f = check(pump([&] { return play->view()->isPlaying(); }), "the first movie plays");
+        play->openFile(otherMoviePath.c_str());
+        f += check(pump([&] { return play->view()->isBound(); }), "the second movie bound");
+        f += check(!play->view()->isPlaying(), "the second movie does not play by itself");
+        f += check(!XmToggleButtonGetState(buttons->playButton()), "Play shows unset");
+        f += check(XmToggleButtonGetState(buttons->stopButton()), "Stop shows set");
+        press(buttons->playButton());
+        f += check(pump([&] { return play->view()->isPlaying(); }), "one press on Play plays it");
+        f += check(XmToggleButtonGetState(buttons->playButton()), "Play shows set");
+        return f;
+    });
+    EXPECT_EQ(failures, 0);
+}
+
+// At the start-up zoom of 100% a movie narrower than the menu bar shows
+// pixel for pixel, centred in the wider view the bar makes.
+TEST(PlayWindowTest, AtOneHundredPercentASmallMovieShowsPixelForPixel)
+{
+    TempDir temp;
+    ImageTrack track{161, 97, nullptr, DM_IMAGE_NONINTERLACED, DM_TOP_TO_BOTTOM, 25.0, 2};
+    track.colourOf = [](int, unsigned char rgb[3]) {
+        rgb[0] = 0xFF;
+        rgb[1] = rgb[2] = 0;
+    };
+    moviePath = makeMovie(temp.file("small.mv"), {track});
+    ASSERT_FALSE(moviePath.empty());
+    int failures = inChild({}, [](PlayApp*) {
+        PlayWindow* w = showWindow(moviePath.c_str());
+        Widget area = w->controller()->view()->baseWidget();
+        ScreenDriver screen;
+        auto isRed = [](uint32_t c) {
+            return (c >> 16) >= 0xC0 && ((c >> 8) & 0xFF) <= 0x40 && (c & 0xFF) <= 0x40;
+        };
+        PixelBox seen;
+        ScreenImage image;
+        bool shown = pump([&] {
+            image = screen.grab(XtWindow(area));
+            seen = boxOfPixels(image, isRed);
+            return seen.width == 161 && seen.height == 97 && seen.count == 161 * 97 &&
+                   std::abs(2 * seen.x + 161 - image.width) <= 1 && std::abs(2 * seen.y + 97 - image.height) <= 1;
+        });
+        if (!shown) {
+            std::fprintf(stderr, "%d x %d at %d, %d (%ld red) in %d x %d\n", seen.width, seen.height, seen.x,
+                         seen.y, seen.count, image.width, image.height);
+        }
+        return check(shown, "161 x 97 red pixels, centred in the view") +
+               check(image.width > 161, "the view wider than the picture");
     });
     EXPECT_EQ(failures, 0);
 }

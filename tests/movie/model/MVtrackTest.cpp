@@ -80,6 +80,45 @@ TEST_F(Track, MediaComeFromTheNewestHandler)
     EXPECT_EQ(imageCreations, before + 1);
 }
 
+TEST_F(Track, ARemovedHandlerGivesItsMediumBack)
+{
+    const MVtrackMediaCreator before = __mvT_FindMediaHandler(DM_AUDIO);
+    ASSERT_NE(before, nullptr);
+    ASSERT_EQ(__mvT_AddNewTrackMediaHandler(DM_AUDIO, bareCreate), 0);
+    ASSERT_EQ(__mvT_AddNewTrackMediaHandler(DM_AUDIO, bareCreate), 0);
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_AUDIO), bareCreate);
+    // Each removal takes one entry: the older of the two still serves.
+    EXPECT_EQ(__mvT_RemoveMediaHandler(DM_AUDIO, bareCreate), 0);
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_AUDIO), bareCreate);
+    EXPECT_EQ(__mvT_RemoveMediaHandler(DM_AUDIO, bareCreate), 0);
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_AUDIO), before);
+    EXPECT_EQ(__mvT_RemoveMediaHandler(DM_AUDIO, bareCreate), -1);
+    EXPECT_EQ(mvGetErrno(), MV_BAD_PARAM);
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_AUDIO), before);
+}
+
+TEST_F(Track, TheFakeMediaServeOnlyWhileTheirScopeLives)
+{
+    // What serves before the scope: the bare medium's creator for both.
+    ASSERT_EQ(__mvT_AddNewTrackMediaHandler(DM_IMAGE, bareCreate), 0);
+    ASSERT_EQ(__mvT_AddNewTrackMediaHandler(DM_AUDIO, bareCreate), 0);
+    MVtrack* made = nullptr;
+    {
+        MVfakeMediaScope fakes;
+        ASSERT_TRUE(fakes.registered());
+        EXPECT_NE(__mvT_FindMediaHandler(DM_IMAGE), bareCreate);
+        EXPECT_NE(__mvT_FindMediaHandler(DM_AUDIO), bareCreate);
+        made = addImage(movie);
+    }
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_IMAGE), bareCreate);
+    EXPECT_EQ(__mvT_FindMediaHandler(DM_AUDIO), bareCreate);
+    // A track made meanwhile keeps what made it.
+    EXPECT_EQ(__mvT_GetMedium(made), DM_IMAGE);
+    EXPECT_EQ(__mvT_GetPreferredTimeScale(made), __mvFake_ImageTimeScale(30.0));
+    EXPECT_EQ(__mvT_RemoveMediaHandler(DM_IMAGE, bareCreate), 0);
+    EXPECT_EQ(__mvT_RemoveMediaHandler(DM_AUDIO, bareCreate), 0);
+}
+
 TEST_F(Track, ANewTrack)
 {
     Params params;

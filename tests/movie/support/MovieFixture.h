@@ -65,13 +65,22 @@ protected:
     {
         std::string name = temp.file("movie" + std::to_string(++_files));
         writeBytes(name, {});
+        MVmovie* movie = movieNamed(name, flags, format);
+        _names.push_back({movie, name});
+        return movie;
+    }
+
+    //! A movie of `format` on a storage of the name, opened with `flags`;
+    //! the caller destroys it.
+    static MVmovie* movieNamed(const std::string& name, int flags,
+                               int format = MV_FORMAT_MAKER_3)
+    {
         MVstorage* storage = nullptr;
         EXPECT_EQ(__mvS_CreateWithFile(name.c_str(), flags, &storage), 0);
         Params params;
         mvSetMovieDefaults(params, format);
         MVmovie* movie = nullptr;
         EXPECT_EQ(__mvMV_Create(storage, params, nullptr, &movie), 0);
-        _names.push_back({movie, name});
         return movie;
     }
 

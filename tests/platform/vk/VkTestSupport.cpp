@@ -105,6 +105,11 @@ bool isViewable(Widget w)
 void realizeOffScreen(Widget shell)
 {
     XtRealizeWidget(shell);
+    keepOffScreen(shell);
+}
+
+void keepOffScreen(Widget shell)
+{
     int event = 0, error = 0;
     if (XCompositeQueryExtension(XtDisplay(shell), &event, &error))
         XCompositeRedirectWindow(XtDisplay(shell), XtWindow(shell), CompositeRedirectAutomatic);
@@ -128,6 +133,49 @@ void clickWidget(Widget w, unsigned button)
     XTestFakeButtonEvent(dpy, button, True, CurrentTime);
     XTestFakeButtonEvent(dpy, button, False, CurrentTime);
     XFlush(dpy);
+}
+
+namespace {
+
+// w's pixels and background; null when they cannot be read.
+XImage* imageOf(Widget w, Pixel* background, int* width, int* height)
+{
+    Dimension wide = 0, high = 0;
+    XtVaGetValues(w, XmNwidth, &wide, XmNheight, &high, XmNbackground, background, nullptr);
+    *width = wide;
+    *height = high;
+    return XGetImage(XtDisplay(w), XtWindow(w), 0, 0, wide, high, AllPlanes, ZPixmap);
+}
+
+}  // namespace
+
+std::string inkColumns(Widget w, int margin)
+{
+    Pixel background = 0;
+    int width = 0, height = 0;
+    XImage* image = imageOf(w, &background, &width, &height);
+    std::string columns;
+    if (!image) return columns;
+    for (int x = margin; x < width - margin; x++) {
+        bool ink = false;
+        for (int y = margin; y < height - margin && !ink; y++) ink = XGetPixel(image, x, y) != background;
+        columns += ink ? '#' : '.';
+    }
+    XDestroyImage(image);
+    return columns;
+}
+
+int inkInRows(Widget w, int top, int rows, int margin)
+{
+    Pixel background = 0;
+    int width = 0, height = 0;
+    XImage* image = imageOf(w, &background, &width, &height);
+    if (!image) return -1;
+    int ink = 0;
+    for (int y = top; y < top + rows && y < height; y++)
+        for (int x = margin; x < width - margin; x++) ink += XGetPixel(image, x, y) != background;
+    XDestroyImage(image);
+    return ink;
 }
 
 std::string compoundText(Widget w, const char* resource)

@@ -35,6 +35,16 @@ bool isViewable(Widget w);
 //! Realizes shell with its pixels kept off screen when the server can, so
 //! another test's window never covers what a test reads back.
 void realizeOffScreen(Widget shell);
+//! The same for a shell that is realized already (what it shows is drawn
+//! again off screen from its next exposure on).
+void keepOffScreen(Widget shell);
+//! One character per column of w's window, margin pixels in from its
+//! edges: '#' where a pixel of the column differs from w's background
+//! (text drawn there), else '.'.
+std::string inkColumns(Widget w, int margin);
+//! Pixels that differ from w's background in rows top to top + rows - 1,
+//! margin pixels in from the left and right edges.
+int inkInRows(Widget w, int top, int rows, int margin);
 //! The text of a compound-string resource of w.
 std::string compoundText(Widget w, const char* resource);
 

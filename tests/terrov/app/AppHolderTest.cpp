@@ -23,6 +23,7 @@
 #include "terrov/app/DebugInterface.h"
 #include "terrov/app/WindowApp.h"
 #include "terrov/geo/CfGeoHierarchy.h"
+#include "terrov/parser/Parser.h"
 #include "terrov/viewer/TerrovViewer.h"
 #include "tests/terrov/app/StderrCapture.h"
 #include "tests/terrov/support/TerrovTestSupport.h"
@@ -124,12 +125,64 @@ TEST_F(AppHolderTest, TitleIsTheFilesBaseNameWithoutItsLastExtension)
     }
 }
 
-TEST_F(AppHolderTest, FailedParseLeavesTheVersionLine)
+TEST_F(AppHolderTest, FailedOpenLeavesTheWindowAsItWas)
 {
-    ASSERT_TRUE(_holder->parseFile(_map->config("good.terrov", kView).c_str()));
-    EXPECT_FALSE(_holder->parseFile(_map->write("bad.terrov", "view map { nonsense }").c_str()));
-    EXPECT_STREQ(_holder->getTitle(), getVersionString());
-    EXPECT_TRUE(getTheErrorDialog()->isPosted());
+    const std::string dir = _map->dir();
+    const std::string viewMap = "view map {\n    map objects \"" + dir + "/map.hierarchy\";\n" + kView + "\n}\n";
+    auto input = [&](const std::string& data) {
+        return "input {\n    file \"" + dir + "/" + data + "\";\n    string name;\n    double h;\n"
+               "    double c;\n}\n";
+    };
+    _map->write("empty.data", "");
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"syntax error before the view map", "input { nonsense }"},
+        {"syntax error inside the view map", input("regions.data") + "view map { nonsense }"},
+        {"missing data file", input("absent.data") + viewMap},
+        {"empty data file", input("empty.data") + viewMap},
+        {"missing hierarchy file",
+         input("regions.data") + "view map {\n    map objects \"" + dir + "/absent.hierarchy\";\n" +
+             kView + "\n}\n"},
+    };
+    const std::string good = _map->config("good.terrov", kView);
+    ASSERT_TRUE(_holder->parseFile(good.c_str()));
+    TerrovViewer* shown = viewerOf(_holder);
+    ASSERT_TRUE(waitForFrame(shown->examinerViewer(), 0));
+    const unsigned long before = mapPixel(shown->examinerViewer(), 0.3, 0.5);
+    Parser* parser = _holder->parser();
+    const std::string title = _holder->getTitle();
+    for (const Case& c : cases) {
+        EXPECT_FALSE(_holder->parseFile(_map->write("bad.terrov", c.text).c_str())) << c.what;
+        EXPECT_TRUE(getTheErrorDialog()->isPosted()) << c.what;
+        getTheErrorDialog()->unpost();
+        EXPECT_EQ(_holder->getTitle(), title) << c.what;
+        EXPECT_EQ(_holder->child(), shown) << c.what;
+        EXPECT_EQ(_holder->parser(), parser) << c.what;
+        EXPECT_STREQ(_holder->lastFileParsed(), good.c_str()) << c.what;
+        EXPECT_FALSE(XtIsManaged(XtNameToWidget(_holder->form()->baseWidget(), "copyrightForm")))
+            << c.what;
+    }
+    // The map is still drawn, and its data can still be read again.
+    const unsigned long frames = shown->examinerViewer()->getRenderCount();
+    shown->examinerViewer()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(shown->examinerViewer(), frames));
+    EXPECT_EQ(mapPixel(shown->examinerViewer(), 0.3, 0.5), before);
+    _holder->parser()->rereadData();
+    EXPECT_EQ(_holder->child(), shown);
+    EXPECT_FALSE(getTheErrorDialog()->isPosted());
+    EXPECT_EQ(_holder->getTitle(), title);
+
+    // A window without a map keeps its logo and the version line.
+    AppHolder* empty = newHolder();
+    EXPECT_FALSE(empty->parseFile(_map->write("bad.terrov", cases[2].text).c_str()));
+    EXPECT_STREQ(empty->getTitle(), getVersionString());
+    EXPECT_FALSE(empty->child());
+    EXPECT_FALSE(empty->madeChild());
+    EXPECT_TRUE(XtIsManaged(XtNameToWidget(empty->form()->baseWidget(), "copyrightForm")));
+    EXPECT_FALSE(empty->lastFileParsed());
     getTheErrorDialog()->unpost();
 }
 

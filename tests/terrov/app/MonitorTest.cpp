@@ -141,7 +141,7 @@ void askerTick(XtPointer data, XtIntervalId*)
         a->rewrote = Clock::now();
         a->phase = 1;
     } else if (a->phase == 1 && secondsBetween(a->rewrote, Clock::now()) > 4.0) {
-        TerrovViewer* viewer = dynamic_cast<TerrovViewer*>(a->holder->parser()->getViewer());
+        TerrovViewer* viewer = dynamic_cast<TerrovViewer*>(a->holder->madeChild());
         a->buildsWhileAsked = viewer ? int(viewer->buildCount()) : -1;
         ovktest::clickWidget(XmMessageBoxGetChild(box, XmDIALOG_OK_BUTTON));
         a->phase = 2;

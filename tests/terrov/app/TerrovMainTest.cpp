@@ -154,6 +154,17 @@ TEST(TerrovMain, OneFileTitlesTheWindowAndExitEndsWithZero)
     EXPECT_EQ(viewer.exitFromMenu(window), 0);
 }
 
+// An example started from the project's folder finds its data, hierarchy
+// and outline files beside its configuration.
+TEST(TerrovMain, AnExampleRunsFromAnotherFolder)
+{
+    Viewer viewer(sharedDisplay(), {"examples/world/world.terrov"}, ORELANE_SOURCE_DIR);
+    const std::string window = viewer.window(titlePattern(": world"), 60);
+    ASSERT_FALSE(window.empty());
+    EXPECT_TRUE(viewer.window("^Error$", 1).empty());
+    EXPECT_EQ(viewer.exitFromMenu(window), 0);
+}
+
 TEST(TerrovMain, TwoFilesShowUsageAndAnEmptyWindow)
 {
     terrovtest::MapDir map{terrovtest::GridMap()};

@@ -36,13 +36,15 @@ private:
 };
 
 // A hierarchy of file read by a build without data (as the outlines
-// hierarchy is), searching dirs.
-GeoRef<CfGeoHierarchy> readOnly(const std::string& file, const std::vector<std::string>& dirs = {})
+// hierarchy is), searching dirs, then the working directory, then configDir.
+GeoRef<CfGeoHierarchy> readOnly(const std::string& file, const std::vector<std::string>& dirs = {},
+                                const char* configDir = nullptr)
 {
     GeoRef<CfGeoHierarchy> hierarchy = makeHierarchy(file, nullptr, nullptr);
     std::vector<const char*> paths;
     for (const std::string& d : dirs) paths.push_back(d.c_str());
     hierarchy->setFilePath(paths.data(), int(paths.size()));
+    hierarchy->setConfigDir(configDir);
     hierarchy->createGeoHierarchy();
     return hierarchy;
 }
@@ -155,6 +157,40 @@ TEST_F(CfGeoHierarchyFileTest, LookUpAndOutlineFolders)
     } catch (const GeoReport& report) {
         EXPECT_STREQ(report.what(), "Cannot find Hierarchy file 'none.hierarchy'");
     }
+}
+
+// A configuration run from another folder finds the files beside it, after
+// the search directories and the working directory.
+TEST_F(CfGeoHierarchyFileTest, TheConfigurationsFolderIsTriedLast)
+{
+    write("b/h.hierarchy", "fromB\n\n");
+    write("w/h.hierarchy", "fromW\n\n");
+    write("cfg/h.hierarchy", "fromCfg\n\n");
+    write("a/unrelated", "");
+    const std::string a = dir + "/a", b = dir + "/b", cfg = dir + "/cfg/";
+    struct Case {
+        const char* what;
+        std::string workingDir;
+        std::vector<std::string> dirs;
+        std::string levels;
+    } cases[] = {
+        {"a search directory first", dir + "/w", {a, b}, "fromB"},
+        {"then the working directory", dir + "/w", {a}, "fromW"},
+        {"then beside the configuration", a, {a}, "fromCfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingDirectory here(c.workingDir);
+        EXPECT_EQ(levelNames(readOnly("h.hierarchy", c.dirs, cfg.c_str()).get()), c.levels);
+    }
+
+    // Outline files beside the configuration, the hierarchy file elsewhere.
+    write("g/three.hierarchy", geoReadFile(geoFixture("three.hierarchy")));
+    for (const char* name : {"counties.gfx", "states.gfx"})
+        write(std::string("cfg/") + name, geoReadFile(geoFixture(name)));
+    WorkingDirectory here(a);
+    GeoRef<CfGeoHierarchy> outlined = readOnly("three.hierarchy", {dir + "/g"}, cfg.c_str());
+    EXPECT_EQ(outlineLevels(outlined.get()).substr(0, 2), "LL");
 }
 
 TEST_F(CfGeoHierarchyFileTest, OutlineFilesAreSharedByNameWhileTheyCoverTheExtent)

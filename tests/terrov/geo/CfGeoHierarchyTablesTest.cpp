@@ -179,12 +179,37 @@ TEST_F(CfGeoHierarchyTablesTest, FilterShowsRegionsWithPassingRowsAndTheirFullVa
     s = current(hierarchy.get());
     EXPECT_EQ(s.shown, s.table);
 
-    // Moving under a filter takes the level's filtered table.
+}
+
+// Moves under a filter take the whole levels, and the filter shows their
+// regions with passing rows, with the full values; removing the filter
+// after the moves shows the whole level.
+TEST_F(CfGeoHierarchyTablesTest, MovesUnderAFilterKeepTheWholeLevels)
+{
+    GeoRef<CfGeoHierarchy> hierarchy = build();
+    move(hierarchy.get(), 0);
+    const std::string wholeStates = geoTableText(current(hierarchy.get()).shown);
+    GeoRef<DvExp> filter(popAbove(15));
     hierarchy->setFilterExp(filter.get());
     current(hierarchy.get());
     Shown up = move(hierarchy.get(), 0);
-    EXPECT_EQ(up.table, hierarchy->getFilteredTableList()->getTable(2));
-    EXPECT_EQ(geoColumnText(up.shown, "pop"), "600 20");
+    EXPECT_EQ(up.table, hierarchy->getDataTableList()->getTable(2));
+    EXPECT_EQ(geoColumnText(up.shown, "name"), "#UNKNOWN# X");
+    EXPECT_EQ(geoColumnText(up.shown, "pop"), "600 36");  // not the passing rows' 600 20
+    // Down into the unknown country and up again with nothing picked, as
+    // a click on the sea does.
+    Shown down = move(hierarchy.get(), 1, "#UNKNOWN#");
+    ASSERT_EQ(down.result, 0);
+    EXPECT_EQ(geoColumnText(down.shown, "name"), "#UNKNOWN#");
+    EXPECT_EQ(geoColumnText(down.shown, "pop"), "600");
+    Shown back = move(hierarchy.get(), 0);
+    ASSERT_EQ(back.result, 0);
+    EXPECT_EQ(back.table, hierarchy->getDataTableList()->getTable(2));
+    hierarchy->setFilterExp(nullptr);
+    Shown whole = current(hierarchy.get());
+    EXPECT_EQ(whole.shown, hierarchy->getDataTableList()->getTable(2));
+    move(hierarchy.get(), 1);
+    EXPECT_EQ(geoTableText(current(hierarchy.get()).shown), wholeStates);
 }
 
 TEST_F(CfGeoHierarchyTablesTest, FilterThatNoRowPassesGivesEmptyTablesAtEveryLevel)

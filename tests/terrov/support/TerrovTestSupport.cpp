@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -133,11 +134,12 @@ void MapDir::writeData(const std::vector<double>& h, const std::vector<double>& 
 }
 
 std::string MapDir::config(const std::string& name, const std::string& viewMap,
-                           const std::string& input) const
+                           const std::string& input, const std::string& expressions) const
 {
     return write(name, "input {\n    file \"" + _dir +
                            "/regions.data\";\n    string name;\n    double h;\n    double c;\n" +
-                           input + "\n}\n"
+                           input + "\n}\n" +
+                           (expressions.empty() ? "" : "expressions {\n" + expressions + "\n}\n") +
                            "view map {\n    map objects \"" + _dir + "/map.hierarchy\";\n" +
                            viewMap + "\n}\n");
 }
@@ -148,6 +150,24 @@ AppHolder* newHolder()
     AppHolder* holder = new AppHolder("appHolder");
     holder->show();
     ovktest::runUntil([holder] { return ovktest::isViewable(holder->baseWidget()); });
+    return holder;
+}
+
+AppHolder* openInFolder(const std::string& folder, const char* file)
+{
+    char* old = getcwd(nullptr, 0);
+    if (!old || chdir(folder.c_str()) != 0) {
+        std::free(old);
+        return nullptr;
+    }
+    AppHolder* holder = newHolder();
+    bool shown = holder->parseFile(file);
+    if (chdir(old) != 0) shown = false;
+    std::free(old);
+    if (!shown) {
+        delete holder;
+        return nullptr;
+    }
     return holder;
 }
 

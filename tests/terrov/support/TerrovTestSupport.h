@@ -46,9 +46,10 @@ public:
     //! Writes name in the folder; returns its path.
     std::string write(const std::string& name, const std::string& text) const;
     //! A configuration reading regions.data with the given view map body
-    //! (and statements added to the input section).
+    //! (and statements added to the input section, and an expressions
+    //! section when expressions is not empty).
     std::string config(const std::string& name, const std::string& viewMap,
-                       const std::string& input = "") const;
+                       const std::string& input = "", const std::string& expressions = "") const;
     //! Rewrites regions.data with new heights and colour values, in place
     //! or by writing a new file and renaming it over the old one.
     void writeData(const std::vector<double>& h, const std::vector<double>& c,
@@ -63,6 +64,9 @@ private:
 
 //! A new shown top-level window ("appHolder").
 AppHolder* newHolder();
+//! A new window with the configuration file opened as a user does in
+//! its folder (the working directory meanwhile); null when it shows no map.
+AppHolder* openInFolder(const std::string& folder, const char* file);
 //! The holder's viewer, or null.
 TerrovViewer* viewerOf(AppHolder* holder);
 //! Waits until the viewer's render area has drawn more than count frames

@@ -2,7 +2,9 @@
 #ifndef TESTS_TERROV_VIEWER_PICKTESTFIXTURE_H
 #define TESTS_TERROV_VIEWER_PICKTESTFIXTURE_H
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,14 @@ protected:
     }
 
     std::string path(const std::string& name) const { return _map->dir() + "/" + name; }
+    //! The file's text ("" when it cannot be read).
+    static std::string contents(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
     std::unique_ptr<terrovtest::MapUser> _user;
 };

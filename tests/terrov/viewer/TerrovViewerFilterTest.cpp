@@ -8,12 +8,17 @@
 #include <Xm/Protocols.h>
 
 #include <string>
+#include <vector>
 
+#include <Vk/VkWarningDialog.h>
+
+#include "lib/dv/columns/DvColumn.h"
 #include "lib/dv/exps/DvExp.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/ovk/filter/OvkFilterPanel.h"
 #include "lib/ovk/filter/OvkSearchCollection.h"
 #include "lib/ovk/filter/OvkVarSearch.h"
+#include "terrov/geo/CfGeoHierarchy.h"
 #include "terrov/viewer/FilterWindow.h"
 #include "tests/terrov/viewer/PickTestFixture.h"
 
@@ -74,6 +79,20 @@ protected:
         }));
     }
 
+    // Opens the window and types value into column's row under the
+    // operator item; the row, or null after a failure.
+    OvkVarSearch* typeCondition(const char* column, const char* operatorItem, const std::string& value)
+    {
+        openFilterWindow();
+        if (!_viewer->filterWindow()) return nullptr;
+        OvkVarSearch* row = rowOf(_viewer->filterWindow(), column);
+        if (!row) return nullptr;
+        ovktest::chooseOption(row->operatorMenu(), row->menuItem(operatorItem));
+        if (!clickToFocus(row->valueField())) return nullptr;
+        ovktest::typeText(value.c_str());
+        return ovktest::runUntil([&] { return ovktest::fieldText(row->valueField()) == value; }) ? row : nullptr;
+    }
+
     // Region i's pixel is not background.
     bool drawn(int i)
     {
@@ -132,13 +151,8 @@ TEST_F(FilterTest, AppliedConditionHidesRegionsAndAClearedPanelShowsThemAgain)
     ASSERT_TRUE(ovktest::runUntil([&] { return _user->selectedName() == "Region 0"; }));
     const void* selected = _viewer->selectedObject();
 
-    openFilterWindow();
-    OvkVarSearch* h = rowOf(_viewer->filterWindow(), "h");
+    OvkVarSearch* h = typeCondition("h", "ovkVarSearchGt", "1");
     ASSERT_TRUE(h);
-    ovktest::chooseOption(h->operatorMenu(), h->menuItem("ovkVarSearchGt"));
-    ASSERT_TRUE(clickToFocus(h->valueField()));
-    ovktest::typeText("1");
-    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(h->valueField()) == "1"; }));
     apply();
     ASSERT_TRUE(_viewer->filterExp());
     EXPECT_EQ(_viewer->activeDataTable()->nRows(), 2u);
@@ -190,4 +204,104 @@ TEST_F(FilterTest, WindowDeletedFirstIsNotDeletedAgain)
     delete _holder;
     _holder = nullptr;
     ovktest::runFor(20);
+}
+
+// At the world's continents: a filter, button 3 on Europe, button 2 on the
+// sea, then the cleared panel. The whole level comes back with its own
+// figures (it used to keep Europe alone, with its countries' densities
+// summed).
+TEST_F(FilterTest, ClearingTheFilterAfterMovesShowsTheWholeLevel)
+{
+    ASSERT_TRUE(openWorld());
+    _user.reset(new MapUser(_viewer));
+    ASSERT_TRUE(_user->pickMode());
+    const unsigned countries = _viewer->currentLevel();
+    auto upFromTheSea = [&] {
+        _user->pointTo(2, 2);
+        _user->click(2);
+        return ovktest::runUntil([&] { return _viewer->currentLevel() == countries + 1; });
+    };
+    ASSERT_TRUE(upFromTheSea());
+    const unsigned naming = _viewer->settings().getGeoHierarchy()->getDataGfxColumnIndex();
+    auto text = [](DvColumn* column, unsigned row) {
+        const char* t = column->type()->stringValue(column->datap(row), DV_STRING_PRECISE, nullptr);
+        return std::string(t ? t : "");
+    };
+    // The shown regions' names and densities, one a line.
+    auto figures = [&] {
+        DvTable* table = _viewer->activeDataTable();
+        DvColumn* density = table->column(table->findColumnIndex(DvName("density"), true));
+        std::string lines;
+        for (unsigned row = 0; row < table->nRows(); row++)
+            lines += text(table->column(naming), row) + " " + text(density, row) + "\n";
+        return lines;
+    };
+    // Which regions show at their middles (a region whose middle is sea
+    // never does).
+    auto drawnRegions = [&] {
+        std::vector<bool> shown;
+        for (unsigned i = 0; i < _viewer->unfilteredDataTable()->nRows(); i++) shown.push_back(drawn(int(i)));
+        return shown;
+    };
+    const std::string continents = figures();
+    const size_t at = continents.find("Europe ");
+    ASSERT_NE(at, std::string::npos) << continents;
+    const std::string europe = continents.substr(at, continents.find('\n', at) - at + 1);
+    const std::vector<bool> whole = drawnRegions();
+
+    OvkVarSearch* continent = typeCondition("continent", "ovkVarSearchContains", "Europe");
+    ASSERT_TRUE(continent);
+    apply();
+    ASSERT_EQ(figures(), europe);
+
+    // Button 3 on Europe, then button 2 on the sea.
+    DvTable* level = _viewer->unfilteredDataTable();
+    int row = -1;
+    for (unsigned r = 0; r < level->nRows(); r++)
+        if (text(level->column(naming), r) == "Europe") row = int(r);
+    ASSERT_TRUE(_user->pointAt(row));
+    _user->click(3);
+    ASSERT_TRUE(ovktest::runUntil([&] { return _viewer->currentLevel() == countries; }));
+    ASSERT_TRUE(upFromTheSea());
+    EXPECT_EQ(figures(), europe);
+    std::vector<bool> europeOnly(whole.size(), false);
+    europeOnly[row] = true;
+    EXPECT_EQ(drawnRegions(), europeOnly);
+
+    openFilterWindow();
+    ASSERT_TRUE(clickToFocus(continent->valueField()));
+    for (int i = 0; i < 6; i++) ovktest::typeKey(XK_BackSpace);
+    ASSERT_TRUE(ovktest::runUntil([&] { return ovktest::fieldText(continent->valueField()).empty(); }));
+    apply();
+    EXPECT_FALSE(_viewer->filterExp());
+    EXPECT_EQ(figures(), continents);
+    EXPECT_EQ(drawnRegions(), whole);
+}
+
+// A pattern that cannot work is not applied in silence: the warning names
+// the row and the reason, and the map stays unfiltered.
+TEST_F(FilterTest, PatternThatDoesNotCompileIsReportedAndNotApplied)
+{
+    GridMap map;
+    map.nFine = 3;
+    map.columns = 3;
+    ASSERT_TRUE(openInPickMode(map, kView));
+    ASSERT_TRUE(typeCondition("name", "ovkVarSearchMatches", "[(a"));
+    getTheWarningDialog()->unpost();
+    ovktest::clickWidget(_viewer->filterWindow()->filterPanel()->applyButton());
+    ASSERT_TRUE(ovktest::runUntil([] { return getTheWarningDialog()->isPosted(); }));
+    const std::string shown = getTheWarningDialog()->lastMessage();
+    getTheWarningDialog()->unpost();
+    EXPECT_EQ(shown.rfind("The name row's pattern \"[(a\" cannot be used (Unmatched [", 0), 0u) << shown;
+    EXPECT_NE(shown.find("): nothing of that row is applied."), std::string::npos) << shown;
+    EXPECT_FALSE(_viewer->filterExp());
+    EXPECT_EQ(_viewer->activeDataTable()->nRows(), 3u);
+    // The window covers the map: closed, every region shows.
+    FilterWindow* window = _viewer->filterWindow();
+    ovktest::clickWidget(window->filterPanel()->closeButton());
+    ASSERT_TRUE(ovktest::runUntil([&] { return !window->visible(); }));
+    const unsigned long frames = ex()->getRenderCount();
+    ex()->scheduleRedraw();
+    ASSERT_TRUE(waitForFrame(ex(), frames));
+    EXPECT_TRUE(drawn(0) && drawn(1) && drawn(2));
 }

@@ -3,6 +3,7 @@
 // leaves the window showing its map over its own tables.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -214,4 +215,54 @@ TEST_F(OwnStateTest, ARereadCancelledAtTheQuestionLeavesTheMapAndItsTables)
     EXPECT_TRUE(Shown(_viewer) == before);
     EXPECT_EQ(_viewer->activeDataTable()->nRows(), 800u);
     EXPECT_EQ(_viewer->viewedDataTable()->nRows(), 800u);
+}
+
+// A map outlives the configuration that described it: after a failed Open
+// in its window, or as the copy of a window that was closed, the first
+// pointing and double click read the messages' columns with nothing of the
+// parser left. A computed column's cells have another type object than the
+// one its variable declared, which the message's reference adopts then: it
+// used to read the declared one, freed with the parser, once more.
+TEST_F(OwnStateTest, PointingAndCommandsOutliveTheConfiguration)
+{
+    const std::string expressions = "double twice = h * 2;";
+    const std::string view = "message \"name %s\\ntwice %g\", name, twice;\n"
+                             "execute \"echo %s %g >> $DIR/log\", name, twice;";
+    struct Route {
+        const char* what;
+        std::function<TerrovViewer*()> letGo;
+    } routes[] = {
+        {"failed Open",
+         [&] {
+             EXPECT_FALSE(_holder->parseFile(_map->write("broken.terrov", "input {").c_str()));
+             const std::string error = errorShown();
+             EXPECT_NE(error.find("syntax error"), std::string::npos) << error;
+             return _viewer;
+         }},
+        {"copy of a closed window",
+         [&] {
+             TerrovViewer* copy = copyOther();
+             if (!copy) return copy;
+             chooseMenuItem(_holder, "filePane2", "closeButton2");
+             const bool closed = ovktest::runUntil([&] { return !otherHolder(_copyHolder); });
+             if (!closed) return static_cast<TerrovViewer*>(nullptr);
+             _holder = _copyHolder;
+             _copyHolder = nullptr;
+             return copy;
+         }},
+    };
+    for (const Route& route : routes) {
+        ASSERT_TRUE(open(GridMap(), view, expressions)) << route.what;
+        _viewer = route.letGo();
+        ASSERT_TRUE(_viewer) << route.what;
+        MapUser user(_viewer);
+        ASSERT_TRUE(user.pickMode()) << route.what;
+        ASSERT_TRUE(user.pointAt(1, "Pointer is over:  Region 1")) << route.what;
+        EXPECT_EQ(user.overlay(),
+                  (std::vector<std::string>{"Pointer is over:  Region 1", "name r1", "twice 4"}))
+            << route.what;
+        user.click(1, 2);
+        EXPECT_TRUE(ovktest::runUntil([&] { return contents(path("log")) == "r1 4\n"; }, 20000))
+            << route.what << ": " << contents(path("log"));
+    }
 }

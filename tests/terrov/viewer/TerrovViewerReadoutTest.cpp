@@ -3,9 +3,10 @@
 // for, what the readout turns off, and what switching it off restores.
 #include <gtest/gtest.h>
 
+#include <regex.h>
+
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -86,6 +87,20 @@ protected:
     }
 };
 
+namespace {
+
+// True when the extended regular expression matches the whole text.
+bool wholeMatch(const std::string& text, const std::string& pattern)
+{
+    regex_t re;
+    if (regcomp(&re, ("^" + pattern + "$").c_str(), REG_EXTENDED | REG_NOSUB) != 0) return false;
+    bool match = regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
+    regfree(&re);
+    return match;
+}
+
+}  // namespace
+
 TEST_F(ReadoutTest, PrecisionFollowsTheSizeOfTheCoordinates)
 {
     struct Case {
@@ -118,8 +133,7 @@ TEST_F(ReadoutTest, PrecisionFollowsTheSizeOfTheCoordinates)
         lines = _user->overlay();
         EXPECT_EQ(lines[0], "Region 0");
         const std::string number = c.clickPattern;
-        EXPECT_TRUE(std::regex_match(lines[1], std::regex("X,Y:  " + number + " " + number)))
-            << lines[1];
+        EXPECT_TRUE(wholeMatch(lines[1], "X,Y:  " + number + " " + number)) << lines[1];
         double px = 0, py = 0;
         ASSERT_EQ(std::sscanf(lines[1].c_str(), "X,Y:  %lf %lf", &px, &py), 2);
         EXPECT_NEAR(px, c.offset + 0.5 * c.scale, 0.1 * c.scale);

@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoText2.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Vk/VkErrorDialog.h>
+#include <Vk/VkMenuBar.h>
 #include <Vk/VkQuestionDialog.h>
 
 #include <cmath>
@@ -148,8 +149,9 @@ TEST_F(ViewerTest, TooManyObjectsAtTheCoarsestLevelAsk)
               "The initial scene contains 800 graphical objects, making it slow to visualize and "
               "manipulate.\nDo you wish to continue?");
     EXPECT_FALSE(viewerOf(_holder));
-    // The viewer made but never shown keeps its menus out of the menu bar.
-    EXPECT_FALSE(XtIsManaged(menuItemWidget(_holder, "adjustPane")));
+    // The viewer made but never shown goes, and its menus with it.
+    EXPECT_FALSE(_holder->madeChild());
+    EXPECT_FALSE(_holder->menu()->findNamedItem("adjustPane"));
     ASSERT_TRUE(getTheErrorDialog()->lastMessage());
     EXPECT_NE(std::string(getTheErrorDialog()->lastMessage())
                   .find("Consider adding 'map level <level-name>', with an appropriate "

@@ -26,15 +26,17 @@ protected:
     }
 
     //! Opens map with the view map body ("$DIR" stands for the map's
-    //! folder); true when the map was shown.
-    bool open(const terrovtest::GridMap& map, std::string viewMap)
+    //! folder) and computed columns; true when the map was shown.
+    bool open(const terrovtest::GridMap& map, std::string viewMap,
+              const std::string& expressions = "")
     {
         _map.reset(new terrovtest::MapDir(map));
         for (size_t at; (at = viewMap.find("$DIR")) != std::string::npos;)
             viewMap.replace(at, 4, _map->dir());
         if (!_holder) _holder = terrovtest::newHolder();
         _viewer = nullptr;
-        if (!_holder->parseFile(_map->config("test.terrov", viewMap).c_str())) return false;
+        if (!_holder->parseFile(_map->config("test.terrov", viewMap, "", expressions).c_str()))
+            return false;
         _viewer = terrovtest::viewerOf(_holder);
         return _viewer && terrovtest::waitForFrame(ex(), 0);
     }

@@ -155,7 +155,6 @@ TEST_F(SearchRowTest, StringRowsCompareInLowerCase)
          "(lower(name) matches '^.*$') AND (NOT ISNULL(lower(name)))", {0, 1, 2, 3, 5, 6, 7}},
         {&OvkVarSearch::setContains, "?", "(lower(name) contains '?') AND (NOT ISNULL(lower(name)))", {7}},
         {&OvkVarSearch::setContains, "x?", "lower(name) contains 'x?'", {7}},
-        {&OvkVarSearch::setMatches, "a[", "-", {0, 1, 2, 3, 4, 5, 6, 7}},  // does not compile
         {&OvkVarSearch::setIsNull, "", "ISNULL(name)", {4}},
     };
     OvkVarSearch* name = row("name");
@@ -167,13 +166,63 @@ TEST_F(SearchRowTest, StringRowsCompareInLowerCase)
         DvExp* exp = name->getExp();
         EXPECT_EQ(describe(exp), c.tree);
         EXPECT_EQ(keptRows(table, exp), c.kept);
-        EXPECT_EQ(warning(), "");  // a bad pattern says nothing
+        EXPECT_EQ(warning(), "");
     }
     // Case kept when asked: "Ab" then misses both rows.
     state.ignoreCase = False;
     name->setContains(nullptr, nullptr);
     setText(name, "Ab");
     EXPECT_EQ(keptRows(table, name->getExp()), Rows{0});
+}
+
+// A pattern that does not compile is named with its row and the reason,
+// and nothing of its line applies, whichever part of the line it is.
+TEST_F(SearchRowTest, BadPatternIsReportedAndItsLineGivesNothing)
+{
+    OvkVarSearch* name = row("name");
+    OvkVarSearch* next = nullptr;
+    struct Case {
+        const char* what;
+        const char* first;
+        const char* second;  // null: no continuation
+        bool matchesFirst;
+    } cases[] = {
+        {"alone", "[(a", nullptr, true},
+        {"before a continuation", "[(a", "b", true},
+        {"in the continuation", "b", "[(a", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        name->clear();
+        if (c.matchesFirst) name->setMatches(nullptr, nullptr);
+        else name->setContains(nullptr, nullptr);
+        setText(name, c.first);
+        if (c.second) {
+            name->setOr(nullptr, nullptr);
+            next = name->subSearch();
+            ASSERT_TRUE(next);
+            if (c.matchesFirst) next->setContains(nullptr, nullptr);
+            else next->setMatches(nullptr, nullptr);
+            setText(next, c.second);
+        }
+        EXPECT_EQ(name->getExp(), nullptr);
+        const std::string shown = warning();
+        EXPECT_NE(shown.find("The name row's pattern \"[(a\" cannot be used ("), std::string::npos) << shown;
+        EXPECT_NE(shown.find("(Unmatched ["), std::string::npos) << shown;  // the library's reason
+        EXPECT_NE(shown.find("): nothing of that row is applied."), std::string::npos) << shown;
+    }
+    // The resource text is a template too.
+    name->clear();
+    name->setMatches(nullptr, nullptr);
+    setText(name, "[(a");
+    XrmDatabase db = XtScreenDatabase(XtScreen(name->baseWidget()));
+    XrmPutLineResource(&db, "OvkTest.ovkVarSearchBadPattern: %n%d %s|%s");
+    EXPECT_EQ(name->getExp(), nullptr);
+    EXPECT_EQ(warning(), "%n%d name|[(a");
+    // A pattern that compiles again gives its condition and no warning.
+    setText(name, "a*");
+    EXPECT_EQ(describeOnce(name->getExp()), "lower(name) matches '^a.*$'");
+    EXPECT_EQ(warning(), "");
 }
 
 TEST(OvkVarSearch, PatternTranslation)

@@ -146,6 +146,15 @@ TEST_F(SelectionViewTest, LongNameShowsItsEnd)
     EXPECT_LT(x, 0);  // the beginning scrolled out of sight
 }
 
+TEST_F(SelectionViewTest, ALongMessageIsCutBetweenCharacters)
+{
+    // The limit falls inside the two bytes of the o circumflex: it goes.
+    const std::string start(OvkSelectionView::kMaxText - 1, 'a');
+    view->setLabels("C\xC3\xB4te d'Ivoire", (start + "\xC3\xB4te").c_str());
+    EXPECT_EQ(name(), "C\xC3\xB4te d'Ivoire");
+    EXPECT_EQ(message(), start);
+}
+
 TEST_F(SelectionViewTest, ComposesNameAndMessageFromAPath)
 {
     WorldFixture world;

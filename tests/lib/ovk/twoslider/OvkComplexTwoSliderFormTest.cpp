@@ -236,6 +236,11 @@ TEST(TwoSliderForm, ValueLinesShowNameAndValueCentredInTheirField)
     }
     EXPECT_EQ(fieldText(field).find_first_not_of(' '), 0u);  // no room left for blanks
 
+    // A name is cut by characters, to four at the shortest.
+    form->setDimensionName(1, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
+    form->setDimensionValue(1, (tooLong + "2").c_str());
+    EXPECT_EQ(fieldText(field), "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9: " + tooLong + "2");
+
     // The same value again changes nothing, not even a text set meanwhile.
     form->setDimensionName(2, "Month");
     form->setDimensionValue(2, "March");

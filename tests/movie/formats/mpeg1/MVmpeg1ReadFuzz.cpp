@@ -1,5 +1,5 @@
 // Fuzz target of the MPEG-1 reader, the stream parser and both decoders:
-// any bytes open as a movie (the prescan decoding every picture and sound
+// any bytes open as a movie (the prescan indexing every picture and sound
 // frame) or fail with an error; an opened movie's frames read back in and
 // out of order, and its sound reads, or fail.
 #include <cstdint>

@@ -175,9 +175,11 @@ private:
 
     // Tables of the levels (CfGeoHierarchyAggregate.cpp, ...Tables, ...Drill).
     //! The table of level + 1 aggregated from table of level (table itself
-    //! when it has no rows), sorted by the naming column (count 0).
+    //! when it has no rows), sorted by the naming column (count 0). With
+    //! knownRows, a row's entry other than DV_SEARCH_NO_MATCH is the only
+    //! row of sorted[level] holding its name.
     DvTable* aggregateDataTable(DvTable* table, unsigned level, unsigned namingColumn,
-                                const Tables& sorted) const;
+                                const Tables& sorted, const unsigned* knownRows = nullptr) const;
     DvTable* filterTable(DvTable* table, DvTable* filteredTable) const;
     GeoRef<DvTableList> makeFilteredTableList() const;
     void dropFilteredTables();

@@ -142,7 +142,7 @@ private:
 }  // namespace
 
 DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsigned namingColumn,
-                                            const Tables& sorted) const
+                                            const Tables& sorted, const unsigned* knownRows) const
 {
     if (!(level + 1 < sorted.size())) FATAL_ASSERT_TEXT("nextHierarchyLevel < _geoHierarchyTable->nColumns()");
     const unsigned nRows = table->nRows();
@@ -164,7 +164,14 @@ DvTable* CfGeoHierarchy::aggregateDataTable(DvTable* table, unsigned level, unsi
     for (unsigned r = 0; r < nRows; r++) {
         const void* name = nameCells[r];
         if (nameType->isNull(name)) continue;
-        unsigned hierarchyRow = finder.find(name);
+        // A name on one row only: the search would find that row and leave it as the last hit.
+        unsigned hierarchyRow;
+        if (knownRows && knownRows[r] != DV_SEARCH_NO_MATCH) {
+            hierarchyRow = knownRows[r];
+            hierarchy->setLastHit(hierarchyRow);
+        } else {
+            hierarchyRow = finder.find(name);
+        }
         FATAL_ASSERT(hierarchyRow != DV_SEARCH_NO_MATCH);
         const char* parent = geo::cellText(parentCells[hierarchyRow]);
         // Rows of one parent often follow each other.

@@ -47,7 +47,9 @@ void CfGeoHierarchy::createGeoHierarchy()
         checkSingleParents(build);
         for (unsigned level = build.dataLevel; level + 1 < build.nLevels(); level++) {
             DvTable* below = build.dataTables->getTable(level);
-            build.dataTables->addTable(aggregateDataTable(below, level, build.dataColumn, build.sorted));
+            const bool known = below == build.data.get() && !build.dataRows.empty();
+            build.dataTables->addTable(aggregateDataTable(below, level, build.dataColumn, build.sorted,
+                                                          known ? build.dataRows.data() : nullptr));
         }
         build.drillTables.assign(build.nLevels(), GeoRef<DvTable>());
         busy.end();

@@ -21,8 +21,18 @@ struct CfGeoHierarchy::Build {
     //! Outline keyword index per level, made on first use (or kept from
     //! the last build while it indexes the same tables); null until then
     std::vector<std::shared_ptr<GfxKeywordIndex>> keywords;
+    //! The naming column's distinct names (by address, in row order) and
+    //! their places in placedIndex, the data level's keyword index, as
+    //! choosing the column found them; empty when not made
+    std::vector<const char*> placedTexts;
+    std::vector<GfxKeywordIndex::Place> places;
+    std::shared_ptr<GfxKeywordIndex> placedIndex;
     GeoRef<DvTableListList> gfxLists;  //!< outline list per level
     GeoRef<DvTable> data;              //!< the data, sorted by names once chosen
+    //! Per data row, the row of sorted[dataLevel] holding its name when
+    //! that is the only one (else DV_SEARCH_NO_MATCH), as compressing found
+    //! it; empty when not known
+    std::vector<unsigned> dataRows;
     unsigned dataColumn = DV_SEARCH_NO_MATCH;  //!< the naming column
     unsigned dataLevel = 0;                    //!< the data level
     GeoRef<CfVar> levelVar;            //!< the level variable

@@ -1,5 +1,7 @@
 // Compressing the hierarchy table to the rows of the objects the data
 // names, and the check that no region lies in two parents.
+#include <vector>
+
 #include "lib/dv/tables/DvIndexList.h"
 #include "terrov/geo/CfGeoHierarchyBuild.h"
 #include "terrov/geo/GeoTables.h"
@@ -19,21 +21,30 @@ void CfGeoHierarchy::compressHierarchyTable(Build& build) const
     const void* previous = nullptr;
     const geo::Cells nameCells(names);
     geo::SortedRowFinder finder(sorted, level);
+    std::vector<unsigned>& dataRows = build.dataRows;
+    dataRows.assign(names->nItems(), DV_SEARCH_NO_MATCH);
+    unsigned first = DV_SEARCH_NO_MATCH, last = DV_SEARCH_NO_MATCH;
     for (unsigned r = 0; r < names->nItems(); r++) {
         const void* cell = nameCells[r];
-        if (type->isNull(cell) || (previous && geo::sameText(cell, previous))) continue;
+        if (type->isNull(cell)) continue;
+        if (previous && geo::sameText(cell, previous)) {
+            if (first == last) dataRows[r] = first;
+            continue;
+        }
         previous = cell;
-        unsigned first, last;
-        finder.findRange(cell, &first, &last);
+        finder.findNextRange(cell, &first, &last);
         if (first == DV_SEARCH_NO_MATCH)
             geo::report("Data Table uses graphics object '%s' which\n"
                         "cannot be found in column %d of Hierarchy Table",
                         geo::cellText(cell), int(level));
+        if (first == last) dataRows[r] = first;
         const unsigned count = rows->count();
         rows->setIndices(count + (last - first + 1), 0);
         for (unsigned h = first; h <= last; h++) rows->indices()[count + h - first] = h;
     }
     if (rows->count() == build.hierarchy->nRows()) return;
+    // The rows found are those of a table about to be replaced.
+    dataRows.clear();
     rows->setIndices(rows->count(), 1);
     build.hierarchy.reset(geo::viewTable(sorted, rows.get()));
     build.ownHierarchy = false;

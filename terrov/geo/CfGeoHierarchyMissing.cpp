@@ -64,7 +64,12 @@ void CfGeoHierarchy::guaranteeDataGfxInGfxHierarchy(Build& build) const
         if (!texts.empty()) {
             FATAL_ASSERT(_gfxKeywordsColumnIndex != DV_SEARCH_NO_MATCH);
             lookups.resize(texts.size());
-            build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex).findAll(texts.data(), texts.size(), lookups.data());
+            GfxKeywordIndex& index = build.keywordIndex(dataLevel, _gfxKeywordsColumnIndex);
+            if (build.placedIndex.get() == &index)
+                index.findAllPlaced(texts.data(), texts.size(), build.placedTexts.data(), build.places.data(),
+                                    build.places.size(), lookups.data());
+            else
+                index.findAll(texts.data(), texts.size(), lookups.data());
         }
     }
 

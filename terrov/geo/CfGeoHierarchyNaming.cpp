@@ -17,6 +17,9 @@ namespace {
 // What the walk of one data column found.
 struct ColumnScan {
     GeoRef<DvTable> sorted;   // the data sorted by the column; null when not examined
+    std::vector<const char*> texts;  // the distinct names in order
+    // per level with outlines, where its keyword index places texts
+    std::vector<std::vector<GfxKeywordIndex::Place>> places;
     unsigned distinct = 0;    // distinct non-null names
     unsigned repeats = 0;     // rows repeating the name before them
     unsigned bestCount = 0;   // matches at the best level
@@ -40,7 +43,8 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
     // no outline table's last hit moves). Each level's searches run over
     // all names in turn, so a level's table sees them in name order.
     auto countMatches = [&](unsigned level, const std::vector<const void*>& cells,
-                            const std::vector<const char*>& texts, std::vector<size_t>& hashes) {
+                            const std::vector<const char*>& texts, std::vector<GfxKeywordIndex::Key>& keys,
+                            std::vector<GfxKeywordIndex::Place>& places) {
         unsigned count = 0;
         if (!build.gfxLists->getTableList(level)) {
             FATAL_ASSERT(build.hierarchy);
@@ -50,12 +54,13 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
                 if (finder.find(cell) != DV_SEARCH_NO_MATCH) count++;
             return count;
         }
-        if (hashes.empty())
-            for (const char* text : texts) hashes.push_back(GfxKeywordIndex::hashOf(text));
-        std::unique_ptr<bool[]> held(new bool[texts.size()]);
-        build.keywordIndex(level, _gfxKeywordsColumnIndex)
-            .holdsAll(texts.data(), hashes.data(), texts.size(), held.get());
-        for (size_t i = 0; i < texts.size(); i++) count += held[i];
+        if (keys.empty()) {
+            keys.reserve(texts.size());
+            for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
+        }
+        places.resize(texts.size());
+        build.keywordIndex(level, _gfxKeywordsColumnIndex).placeAll(texts.data(), keys.data(), texts.size(), places.data());
+        for (const GfxKeywordIndex::Place& place : places) count += place.table != GfxKeywordIndex::kNowhere;
         return count;
     };
 
@@ -71,7 +76,9 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
         const DvDataType* type = column->type();
         // The distinct names in order, each with its first cell.
         std::vector<const void*> cells;
-        std::vector<const char*> texts;
+        std::vector<const char*>& texts = scan.texts;
+        cells.reserve(nRows);
+        texts.reserve(nRows);
         const char* remembered = "";
         const geo::Cells columnCells(column);
         for (unsigned r = 0; r < nRows; r++) {
@@ -87,10 +94,11 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
             cells.push_back(cell);
             texts.push_back(text);
         }
-        std::vector<size_t> hashes;  // of texts, made for the first level with outlines
+        std::vector<GfxKeywordIndex::Key> keys;  // of texts, made for the first level with outlines
+        scan.places.resize(nLevels);
         if (!texts.empty())
             for (unsigned level = 0; level < nLevels; level++)
-                counts[level] = countMatches(level, cells, texts, hashes);
+                counts[level] = countMatches(level, cells, texts, keys, scan.places[level]);
         for (unsigned level = 0; level < nLevels; level++) {
             if (counts[level] > scan.bestCount) {
                 scan.bestCount = counts[level];
@@ -122,6 +130,13 @@ void CfGeoHierarchy::determineDataGfxObjects(Build& build, unsigned* dataGfxColu
     *dataGfxColumnIndex = chosen;
     *dataGfxListIndex = scans[chosen].bestLevel;
     build.data = scans[chosen].sorted;
+    // The data level's lookups of the names come next: they start from here.
+    ColumnScan& named = scans[chosen];
+    if (*dataGfxListIndex < named.places.size() && !named.places[*dataGfxListIndex].empty()) {
+        build.placedTexts = std::move(named.texts);
+        build.places = std::move(named.places[*dataGfxListIndex]);
+        build.placedIndex = build.keywords[*dataGfxListIndex];
+    }
     const unsigned repeats = scans[chosen].repeats;
     scans.clear();
     if (repeats > 0) {

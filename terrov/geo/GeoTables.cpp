@@ -103,13 +103,20 @@ SortedRowFinder::SortedRowFinder(DvTable* table, unsigned column)
 
 unsigned SortedRowFinder::find(const void* value)
 {
+    return findOutside(value, 1, 0);
+}
+
+unsigned SortedRowFinder::findOutside(const void* value, unsigned skipFirst, unsigned skipLast)
+{
     // The steps of the table's own sorted search: the last hit and the row
-    // after it, then a binary search probing the same rows.
+    // after it (but for rows skipFirst..skipLast, which do not match), then
+    // a binary search probing the same rows.
     if (!_compare || _n == 0) return DV_SEARCH_NO_MATCH;
     const unsigned lastHit = _table->getLastHit();
     const unsigned start = lastHit < _n ? lastHit : 0;
     const unsigned stop = start + 1 < _n ? start + 1 : _n - 1;
     for (unsigned row = start; row <= stop; row++) {
+        if (row >= skipFirst && row <= skipLast) continue;
         if (_compare(value, _cells[row]) == 0) {
             _table->setLastHit(row);
             return row;
@@ -133,11 +140,32 @@ void SortedRowFinder::findRange(const void* value, unsigned* first, unsigned* la
 {
     const unsigned row = find(value);
     *first = row;
-    if (row == DV_SEARCH_NO_MATCH) return;
+    if (row != DV_SEARCH_NO_MATCH) rangeAround(row, 1, 0, first, last);
+}
+
+void SortedRowFinder::findNextRange(const void* value, unsigned* first, unsigned* last)
+{
+    const unsigned row = findOutside(value, _foundFirst, _foundLast);
+    *first = row;
+    if (row == DV_SEARCH_NO_MATCH) {
+        _foundFirst = 1;
+        _foundLast = 0;
+        return;
+    }
+    rangeAround(row, _foundFirst, _foundLast, first, last);
+    _foundFirst = *first;
+    _foundLast = *last;
+}
+
+void SortedRowFinder::rangeAround(unsigned row, unsigned skipFirst, unsigned skipLast, unsigned* first,
+                                  unsigned* last) const
+{
+    // Rows skipFirst..skipLast hold another text: the run stops there.
     const void* found = _cells[row];
+    auto outside = [&](unsigned r) { return r < skipFirst || r > skipLast; };
     unsigned begin = row, end = row;
-    while (begin > 0 && sameText(_cells[begin - 1], found)) begin--;
-    while (end + 1 < _n && sameText(_cells[end + 1], found)) end++;
+    while (begin > 0 && outside(begin - 1) && sameText(_cells[begin - 1], found)) begin--;
+    while (end + 1 < _n && outside(end + 1) && sameText(_cells[end + 1], found)) end++;
     *first = begin;
     *last = end;
 }

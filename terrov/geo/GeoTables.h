@@ -65,12 +65,20 @@ public:
     unsigned find(const void* value);
     //! findTableRowRange through find.
     void findRange(const void* value, unsigned* first, unsigned* last);
+    //! findRange for a value (not null) whose text differs from that of
+    //! the range the last findNextRange found: the rows of that range are
+    //! known not to match and are not compared again (a walk of sorted
+    //! distinct values compares about half as often).
+    void findNextRange(const void* value, unsigned* first, unsigned* last);
 
 private:
+    unsigned findOutside(const void* value, unsigned skipFirst, unsigned skipLast);
+    void rangeAround(unsigned row, unsigned skipFirst, unsigned skipLast, unsigned* first, unsigned* last) const;
     DvTable* _table;
     Cells _cells;
     dvCompareFunc _compare;  // null: nothing matches
     unsigned _n;
+    unsigned _foundFirst = 1, _foundLast = 0;  // findNextRange's last range; empty at first
 };
 
 //! table sorted by column, a row view named name (count 0).

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "lib/dv/misc/DvTextPrefix.h"
 #include "lib/dv/tables/DvTable.h"
 #include "lib/dv/tables/DvTableList.h"
 #include "platform/base/FatalAssert.h"
@@ -16,17 +17,17 @@ namespace {
 // so that a large index costs no cache miss per lookup.
 constexpr size_t kAhead = 16;
 
-// The hashes of n texts.
-std::vector<size_t> hashesOf(const char* const* texts, size_t n)
+// The keys of n texts.
+std::vector<GfxKeywordIndex::Key> keysOf(const char* const* texts, size_t n)
 {
-    std::vector<size_t> hashes(n);
-    for (size_t i = 0; i < n; i++) hashes[i] = GfxKeywordIndex::hashOf(texts[i]);
-    return hashes;
+    std::vector<GfxKeywordIndex::Key> keys(n);
+    for (size_t i = 0; i < n; i++) keys[i] = GfxKeywordIndex::keyOf(texts[i]);
+    return keys;
 }
 
 }  // namespace
 
-size_t GfxKeywordIndex::hashOf(const char* text)
+GfxKeywordIndex::Key GfxKeywordIndex::keyOf(const char* text)
 {
     // Byte-wise FNV-1a, mixed so that the low bits the slots use depend on
     // every byte.
@@ -36,7 +37,7 @@ size_t GfxKeywordIndex::hashOf(const char* text)
     h ^= h >> 33;
     h *= 0xff51afd7ed558ccdull;
     h ^= h >> 33;
-    return size_t(h);
+    return Key{size_t(h), dvTextPrefix(text)};
 }
 
 GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(list), _keywords(keywords)
@@ -46,25 +47,45 @@ GfxKeywordIndex::GfxKeywordIndex(DvTableList* list, unsigned keywords) : _list(l
         _tables[i].table = list->getTable(i);
         _tables[i].held.reset(_tables[i].table);
         index(_tables[i], keywords);
+        Table& entry = _tables[i];
+        for (const Slot& slot : entry.slots)
+            if (slot.text) entry.ordered.push_back(slot);
+        std::sort(entry.ordered.begin(), entry.ordered.end(), [](const Slot& a, const Slot& b) {
+            return order(a.prefix, a.text, b.prefix, b.text) < 0;
+        });
     }
 }
 
-size_t GfxKeywordIndex::Table::slotOf(const char* text, size_t hash) const
+int GfxKeywordIndex::order(uint64_t prefixA, const char* a, uint64_t prefixB, const char* b)
+{
+    if (prefixA != prefixB) return prefixA < prefixB ? -1 : 1;
+    if (dvPrefixIsWholeText(prefixA) || a == b) return 0;
+    return std::strcmp(a, b);
+}
+
+size_t GfxKeywordIndex::Table::slotOf(const char* text, const Key& key) const
 {
     const size_t mask = slots.size() - 1;
-    size_t s = hash & mask;
-    while (slots[s].text && slots[s].text != text && std::strcmp(slots[s].text, text) != 0) s = (s + 1) & mask;
+    const bool whole = dvPrefixIsWholeText(key.prefix);
+    size_t s = key.hash & mask;
+    for (;; s = (s + 1) & mask) {
+        const Slot& slot = slots[s];
+        if (!slot.text) break;
+        if (slot.prefix != key.prefix) continue;
+        if (whole || slot.text == text || std::strcmp(slot.text, text) == 0) break;
+    }
     return s;
 }
 
-void GfxKeywordIndex::Table::prefetchSlot(size_t hash) const
+void GfxKeywordIndex::Table::prefetchSlot(const Key& key) const
 {
-    __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
+    __builtin_prefetch(&slots[key.hash & (slots.size() - 1)]);
 }
 
-void GfxKeywordIndex::Table::prefetchText(size_t hash) const
+void GfxKeywordIndex::Table::prefetchText(const Key& key) const
 {
-    if (const char* text = slots[hash & (slots.size() - 1)].text) __builtin_prefetch(text);
+    const Slot& slot = slots[key.hash & (slots.size() - 1)];
+    if (slot.text && slot.prefix == key.prefix && !dvPrefixIsWholeText(key.prefix)) __builtin_prefetch(slot.text);
 }
 
 void GfxKeywordIndex::index(Table& entry, unsigned keywords)
@@ -77,20 +98,20 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     entry.nRows = n;
     size_t size = 16;
     while (size < 2 * size_t(n)) size *= 2;
-    entry.slots.assign(size, Slot{nullptr, 0, 0});
+    entry.slots.assign(size, Slot{nullptr, 0, 0, 0});
     std::vector<const char*> texts(n);
     for (unsigned r = 0; r < n; r++) texts[r] = geo::cellText(column->datap(r));
-    const std::vector<size_t> hashes = hashesOf(texts.data(), n);
+    const std::vector<Key> keys = keysOf(texts.data(), n);
 
     // Texts on several rows get a range each, numbered in order of their
     // first row; count holds their row counts until the ranges are laid out.
     std::vector<unsigned> count;
     for (unsigned r = 0; r < n; r++) {
-        if (r + kAhead < n) entry.prefetchSlot(hashes[r + kAhead]);
-        if (r + kAhead / 2 < n) entry.prefetchText(hashes[r + kAhead / 2]);
-        Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        if (r + kAhead < n) entry.prefetchSlot(keys[r + kAhead]);
+        if (r + kAhead / 2 < n) entry.prefetchText(keys[r + kAhead / 2]);
+        Slot& slot = entry.slots[entry.slotOf(texts[r], keys[r])];
         if (!slot.text) {
-            slot = Slot{texts[r], r, 0};
+            slot = Slot{texts[r], keys[r].prefix, r, 0};
         } else {
             if (slot.range == 0) {
                 count.push_back(1);
@@ -106,82 +127,118 @@ void GfxKeywordIndex::index(Table& entry, unsigned keywords)
     // Rows are placed in ascending order, so each range comes out ascending.
     std::vector<unsigned> next(entry.rangeStart.begin(), entry.rangeStart.end() - 1);
     for (unsigned r = 0; r < n; r++) {
-        const Slot& slot = entry.slots[entry.slotOf(texts[r], hashes[r])];
+        const Slot& slot = entry.slots[entry.slotOf(texts[r], keys[r])];
         if (slot.range) entry.rows[next[slot.range - 1]++] = r;
     }
 }
 
 bool GfxKeywordIndex::find(const char* text, unsigned* listIndex, unsigned* row)
 {
-    return find(text, hashOf(text), listIndex, row);
+    return find(text, keyOf(text), listIndex, row);
 }
 
-bool GfxKeywordIndex::find(const char* text, size_t hash, unsigned* listIndex, unsigned* row)
+bool GfxKeywordIndex::find(const char* text, const Key& key, unsigned* listIndex, unsigned* row)
+{
+    return findPlaced(place(text, key), listIndex, row);
+}
+
+GfxKeywordIndex::Place GfxKeywordIndex::place(const char* text, const Key& key) const
 {
     for (size_t i = 0; i < _tables.size(); i++) {
-        Table& entry = _tables[i];
-        const Slot& slot = entry.slots[entry.slotOf(text, hash)];
-        if (!slot.text) continue;
-        *listIndex = unsigned(i);
-        if (slot.range == 0) {
-            *row = slot.first;
-        } else {
-            auto begin = entry.rows.begin() + entry.rangeStart[slot.range - 1];
-            auto end = entry.rows.begin() + entry.rangeStart[slot.range];
-            auto at = std::lower_bound(begin, end, entry.table->getLastHit());
-            *row = at != end ? *at : *begin;
-        }
-        entry.table->setLastHit(*row);
-        return true;
+        const Table& entry = _tables[i];
+        const Slot& slot = entry.slots[entry.slotOf(text, key)];
+        if (slot.text) return Place{unsigned(i), slot.first, slot.range};
     }
-    return false;
+    return Place{kNowhere, 0, 0};
+}
+
+void GfxKeywordIndex::placeAscending(const char* const* texts, const Key* keys, size_t n, Place* places) const
+{
+    std::vector<size_t> at(_tables.size(), 0);  // per table, its first slot not below the texts so far
+    for (size_t i = 0; i < n; i++) {
+        places[i] = Place{kNowhere, 0, 0};
+        for (size_t t = 0; t < _tables.size(); t++) {
+            const std::vector<Slot>& ordered = _tables[t].ordered;
+            size_t& j = at[t];
+            int c = 1;
+            while (j < ordered.size() && (c = order(ordered[j].prefix, ordered[j].text, keys[i].prefix, texts[i])) < 0)
+                j++;
+            if (j < ordered.size() && c == 0) {
+                places[i] = Place{unsigned(t), ordered[j].first, ordered[j].range};
+                break;
+            }
+        }
+    }
+}
+
+bool GfxKeywordIndex::findPlaced(const Place& place, unsigned* listIndex, unsigned* row)
+{
+    if (place.table == kNowhere) return false;
+    Table& entry = _tables[place.table];
+    *listIndex = place.table;
+    if (place.range == 0) {
+        *row = place.first;
+    } else {
+        auto begin = entry.rows.begin() + entry.rangeStart[place.range - 1];
+        auto end = entry.rows.begin() + entry.rangeStart[place.range];
+        auto at = std::lower_bound(begin, end, entry.table->getLastHit());
+        *row = at != end ? *at : *begin;
+    }
+    entry.table->setLastHit(*row);
+    return true;
 }
 
 void GfxKeywordIndex::findAll(const char* const* texts, size_t n, Found* found)
 {
-    findAll(texts, hashesOf(texts, n).data(), n, found);
+    findAll(texts, keysOf(texts, n).data(), n, found);
 }
 
-void GfxKeywordIndex::findAll(const char* const* texts, const size_t* hashes, size_t n, Found* found)
+void GfxKeywordIndex::findAll(const char* const* texts, const Key* keys, size_t n, Found* found)
 {
     for (size_t i = 0; i < n; i++) {
         for (const Table& entry : _tables) {
-            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
-            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+            if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(keys[i + kAhead / 2]);
         }
         Found& f = found[i];
         f.listIndex = f.row = 0;
-        f.found = find(texts[i], hashes[i], &f.listIndex, &f.row);
+        f.found = find(texts[i], keys[i], &f.listIndex, &f.row);
+    }
+}
+
+void GfxKeywordIndex::findAllPlaced(const char* const* texts, size_t n, const char* const* placedTexts,
+                                    const Place* places, size_t nPlaced, Found* found)
+{
+    size_t next = 0;
+    for (size_t i = 0; i < n; i++) {
+        Found& f = found[i];
+        f.listIndex = f.row = 0;
+        if (next < nPlaced && texts[i] == placedTexts[next])
+            f.found = findPlaced(places[next++], &f.listIndex, &f.row);
+        else if (next > 0 && texts[i] == placedTexts[next - 1])
+            f.found = findPlaced(places[next - 1], &f.listIndex, &f.row);
+        else
+            f.found = find(texts[i], &f.listIndex, &f.row);
     }
 }
 
 bool GfxKeywordIndex::holds(const char* text) const
 {
-    const size_t hash = hashOf(text);
-    for (const Table& entry : _tables)
-        if (entry.slots[entry.slotOf(text, hash)].text) return true;
-    return false;
+    return place(text, keyOf(text)).table != kNowhere;
 }
 
-void GfxKeywordIndex::holdsAll(const char* const* texts, size_t n, bool* held) const
+void GfxKeywordIndex::placeAll(const char* const* texts, const Key* keys, size_t n, Place* places) const
 {
-    holdsAll(texts, hashesOf(texts, n).data(), n, held);
-}
-
-void GfxKeywordIndex::holdsAll(const char* const* texts, const size_t* hashes, size_t n, bool* held) const
-{
+    bool ascending = true;
+    for (size_t i = 1; i < n && ascending; i++)
+        ascending = order(keys[i - 1].prefix, texts[i - 1], keys[i].prefix, texts[i]) < 0;
+    if (ascending) return placeAscending(texts, keys, n, places);
     for (size_t i = 0; i < n; i++) {
-        held[i] = false;
         for (const Table& entry : _tables) {
-            if (i + kAhead < n) entry.prefetchSlot(hashes[i + kAhead]);
-            if (i + kAhead / 2 < n) entry.prefetchText(hashes[i + kAhead / 2]);
+            if (i + kAhead < n) entry.prefetchSlot(keys[i + kAhead]);
+            if (i + kAhead / 2 < n) entry.prefetchText(keys[i + kAhead / 2]);
         }
-        for (const Table& entry : _tables) {
-            if (entry.slots[entry.slotOf(texts[i], hashes[i])].text) {
-                held[i] = true;
-                break;
-            }
-        }
+        places[i] = place(texts[i], keys[i]);
     }
 }
 

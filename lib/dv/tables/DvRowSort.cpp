@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "lib/dv/misc/DvLargeBlock.h"
+#include "lib/dv/misc/DvTextPrefix.h"
 #include "lib/dv/tables/DvRadixKeys.h"
 #include "lib/dv/types/DvFloatingType.h"
 #include "lib/dv/types/DvIntType.h"
@@ -52,8 +53,10 @@ private:
 template <typename K>
 using Keys = std::unique_ptr<K[], DvLargeBlockFree>;
 
+// With sortedKeys, keys ends up in the rows' order too.
 template <typename K>
-void radixPasses(RowBuffers& rows, unsigned n, Keys<K>& keys, const dvradix::Digits& digits)
+void radixPasses(RowBuffers& rows, unsigned n, Keys<K>& keys, const dvradix::Digits& digits,
+                 bool sortedKeys = false)
 {
     Keys<K> spareKeys;
     const unsigned buckets = 1u << digits.bits;
@@ -76,7 +79,7 @@ void radixPasses(RowBuffers& rows, unsigned n, Keys<K>& keys, const dvradix::Dig
         const unsigned* from = rows.current();
         unsigned* to = rows.spare();
         const unsigned shift = p * digits.bits;
-        const bool last = p + 1 == digits.passes;
+        const bool last = p + 1 == digits.passes && !sortedKeys;
         for (unsigned i = 0; i < n; i++) {
             K k = keys[i];
             unsigned at = count[(k >> shift) & (buckets - 1)]++;
@@ -137,20 +140,44 @@ struct PrefixedRow {
 uint64_t textPrefix(const char* text)
 {
     if (text == nullptr || (text[0] == '?' && text[1] == '\0')) return 0;
-    uint64_t prefix = 0;
-    for (int i = 0; i < 8 && text[i] != '\0'; i++)
-        prefix |= uint64_t(static_cast<unsigned char>(text[i])) << (56 - 8 * i);
-    return prefix;
+    return dvTextPrefix(text);
 }
+
+// Sorts rows by the prefixes of keyed (in the same order) when no two are
+// equal, which makes the order of the texts unique; false, rows left in
+// some order, when two are.
+bool radixByDistinctPrefixes(unsigned*& rows, unsigned n, const std::vector<PrefixedRow>& keyed,
+                             bool descending)
+{
+    uint64_t low = UINT64_MAX, high = 0;
+    for (const PrefixedRow& k : keyed) {
+        low = std::min(low, k.prefix);
+        high = std::max(high, k.prefix);
+    }
+    if (low == high) return false;
+    Keys<uint64_t> keys = dvLargeArray<uint64_t>(n);
+    for (unsigned i = 0; i < n; i++) keys[i] = descending ? high - keyed[i].prefix : keyed[i].prefix - low;
+    RowBuffers buffers(rows, n);
+    radixPasses(buffers, n, keys, dvradix::digitsFor(high - low), true);
+    for (unsigned i = 1; i < n; i++)
+        if (keys[i] == keys[i - 1]) return false;
+    return true;
+}
+
+// Below this many rows a comparison sort costs less than the radix passes.
+constexpr unsigned kRadixTextRows = 1024;
 
 // Byte-wise text order. Every comparison answers as the plain comparison
 // of the texts would, so the sort leaves equal texts in the same order as
-// a sort of the bare rows: only the work per comparison is less.
-void sortBytewiseTexts(unsigned* rows, unsigned n, const char* cells, bool descending)
+// a sort of the bare rows: only the work per comparison is less. When the
+// prefixes alone order every row, the order is the only one and a radix
+// sort of the prefixes gives it.
+void sortBytewiseTexts(unsigned*& rows, unsigned n, const char* cells, bool descending)
 {
     std::vector<PrefixedRow> keyed(n);
     for (unsigned i = 0; i < n; i++)
         keyed[i] = {textPrefix(DvStringType::text(cells + size_t(rows[i]) * sizeof(char*))), rows[i]};
+    if (n >= kRadixTextRows && radixByDistinctPrefixes(rows, n, keyed, descending)) return;
     if (descending)
         std::sort(keyed.begin(), keyed.end(), [cells](const PrefixedRow& a, const PrefixedRow& b) {
             return a.prefix != b.prefix ? a.prefix > b.prefix : compareTexts<false>(cells, a.row, b.row) > 0;

@@ -281,4 +281,31 @@ TEST_F(CfGeoHierarchyBuildTest, HierarchyWhoseRowsAllOccurIsKeptAsRead)
     EXPECT_EQ(missingReport(), "(absent)");
 }
 
+// Every hierarchy row occurs, so the completed table is kept as it is; the
+// names of one row each and cZ (on three) aggregate as in the golden build.
+TEST_F(CfGeoHierarchyBuildTest, KeptHierarchyAggregatesNamesOfOneAndOfSeveralRows)
+{
+    std::vector<std::vector<std::string>> rows = threeLevelRows();
+    rows.push_back({"c6", "f", "60", "6", "6", "6 6"});
+    GeoRef<DvTable> data(geoTable(threeLevelColumns(), rows));
+    GeoRef<CfGeoHierarchy> hierarchy = makeHierarchy(copyThreeLevels(), data.get(), "county");
+    hierarchy->createGeoHierarchy();
+    DvTable* table = hierarchy->getGeoHierarchyTable();
+    ASSERT_EQ(table->nRows(), 9u);
+    EXPECT_FALSE(table->column(0)->getColumnStorage()->isSubClass(DvIndexColumnStorage::getClassTypeId()));
+    DvTableList* levels = hierarchy->getDataTableList();
+    ASSERT_EQ(levels->getLength(), 3u);
+    EXPECT_EQ(geoTableText(levels->getTable(1)),
+              "name\tlabel\tpop\tarea\tcode\tv\n"
+              "#UNKNOWN#\t\t600\t3\t9\t1 ?\n"
+              "sA\t\t31\t4\t2\t1 6\n"
+              "sB\t\t5\t4\t3\t3 3\n"
+              "sC\t\t60\t6\t6\t6 6\n");
+    EXPECT_EQ(geoTableText(levels->getTable(2)),
+              "name\tlabel\tpop\tarea\tcode\tv\n"
+              "#UNKNOWN#\t\t600\t3\t9\t1 ?\n"
+              "X\t\t36\t8\t3\t4 9\n"
+              "Y\t\t60\t6\t6\t6 6\n");
+}
+
 }  // namespace

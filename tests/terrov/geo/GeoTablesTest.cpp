@@ -33,34 +33,68 @@ protected:
         GeoRef<DvTable> table(geoTable({{"name", GeoKind::String}, {"n", GeoKind::Double}}, names()));
         return geo::sortTable(table.get(), 0, "sorted");
     }
+
+    // Each lookup from each last hit (one past the rows too), through a
+    // finder over one copy of the sorted names and the table's own search
+    // of another: check(searched, found, finder, cell, trace).
+    template <typename Check>
+    void fromEachLastHit(const std::vector<std::string>& lookups, Check check)
+    {
+        for (unsigned start = 0; start <= 12; start++) {
+            GeoRef<DvTable> searched(sortedNames());
+            GeoRef<DvTable> found(sortedNames());
+            searched->setLastHit(start);
+            found->setLastHit(start);
+            geo::SortedRowFinder finder(found.get(), 0);
+            DvStringType type;
+            for (const std::string& lookup : lookups) {
+                char cell[sizeof(char*)] = {};
+                type.setFromString(cell, lookup.c_str(), 0);
+                check(searched.get(), found.get(), finder, cell, "from " + std::to_string(start) + " " + lookup);
+                type.freeData(cell);
+            }
+        }
+    }
 };
 
-// Each lookup from each last hit (one past the rows too): the row found
-// and the last hit after it, through the finder and through findRow.
+// The row found and the last hit after it, through the finder and through
+// findRow; the same for the range.
 TEST_F(GeoTablesTest, SortedFinderAnswersAsTheTableSearch)
 {
-    for (unsigned start = 0; start <= 12; start++) {
-        GeoRef<DvTable> searched(sortedNames());
-        GeoRef<DvTable> found(sortedNames());
-        searched->setLastHit(start);
-        found->setLastHit(start);
-        geo::SortedRowFinder finder(found.get(), 0);
-        DvStringType type;
-        for (const std::string& lookup : kLookups) {
-            char cell[sizeof(char*)] = {};
-            type.setFromString(cell, lookup.c_str(), 0);
-            const unsigned expected = geo::findRow(searched.get(), 0, cell, 1);
-            EXPECT_EQ(finder.find(cell), expected) << "from " << start << " " << lookup;
-            EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << "from " << start << " " << lookup;
+    fromEachLastHit(kLookups, [](DvTable* searched, DvTable* found, geo::SortedRowFinder& finder,
+                                 const void* cell, const std::string& trace) {
+        const unsigned expected = geo::findRow(searched, 0, cell, 1);
+        EXPECT_EQ(finder.find(cell), expected) << trace;
+        EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << trace;
 
+        unsigned first = 77, last = 77, expectedFirst = 77, expectedLast = 77;
+        geo::findTableRowRange(searched, 0, cell, &expectedFirst, &expectedLast);
+        finder.findRange(cell, &first, &last);
+        EXPECT_EQ(first, expectedFirst) << trace;
+        EXPECT_EQ(last, expectedLast) << trace;
+        EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << trace;
+    });
+}
+
+// A walk of values each unlike the one before (as compressing walks the
+// data's names) finds through findNextRange the ranges and last hits of
+// the table's own search.
+TEST_F(GeoTablesTest, NextRangesAnswerAsTheTableSearch)
+{
+    const std::vector<std::vector<std::string>> walks = {
+        {"a", "b", "c", "d", "e"}, {"", "a", "b", "d", "e", "z"}, {"b", "a", "b", "z", "c", "a", "d", "e", "b", "0", "e"}};
+    for (const std::vector<std::string>& walk : walks) {
+        fromEachLastHit(walk, [](DvTable* searched, DvTable* found, geo::SortedRowFinder& finder,
+                                 const void* cell, const std::string& trace) {
             unsigned first = 77, last = 77, expectedFirst = 77, expectedLast = 77;
-            geo::findTableRowRange(searched.get(), 0, cell, &expectedFirst, &expectedLast);
-            finder.findRange(cell, &first, &last);
-            EXPECT_EQ(first, expectedFirst) << "from " << start << " " << lookup;
-            EXPECT_EQ(last, expectedLast) << "from " << start << " " << lookup;
-            EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << "from " << start << " " << lookup;
-            type.freeData(cell);
-        }
+            geo::findTableRowRange(searched, 0, cell, &expectedFirst, &expectedLast);
+            finder.findNextRange(cell, &first, &last);
+            EXPECT_EQ(first, expectedFirst) << trace;
+            if (expectedFirst != DV_SEARCH_NO_MATCH) {
+                EXPECT_EQ(last, expectedLast) << trace;
+            }
+            EXPECT_EQ(found->getLastHit(), searched->getLastHit()) << trace;
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,18 @@ GeoRef<DvTableList> keywordList(const Keywords& tables)
         list->addTable(table.get());
     }
     return list;
+}
+
+// Whether index holds each text, through placeAll.
+std::vector<bool> heldBy(const GfxKeywordIndex& index, const std::vector<const char*>& texts)
+{
+    std::vector<GfxKeywordIndex::Key> keys;
+    for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
+    std::vector<GfxKeywordIndex::Place> places(texts.size());
+    index.placeAll(texts.data(), keys.data(), texts.size(), places.data());
+    std::vector<bool> held;
+    for (const GfxKeywordIndex::Place& place : places) held.push_back(place.table != GfxKeywordIndex::kNowhere);
+    return held;
 }
 
 // "list:row" of a lookup, or "none"; then each table's last hit.
@@ -101,8 +114,7 @@ TEST_P(GfxKeywordIndexTest, BatchesAnswerAsSingleLookups)
     std::vector<const char*> texts;
     for (const std::string& lookup : c.lookups) texts.push_back(lookup.c_str());
 
-    std::unique_ptr<bool[]> held(new bool[texts.size() + 1]);
-    batchIndex.holdsAll(texts.data(), texts.size(), held.get());
+    const std::vector<bool> held = heldBy(batchIndex, texts);
     std::vector<GfxKeywordIndex::Found> found(texts.size());
     batchIndex.findAll(texts.data(), texts.size(), found.data());
     for (size_t q = 0; q < texts.size(); q++) {
@@ -115,6 +127,89 @@ TEST_P(GfxKeywordIndexTest, BatchesAnswerAsSingleLookups)
         EXPECT_EQ(found[q].row, row) << "lookup " << q << " " << texts[q];
     }
     EXPECT_EQ(answer(false, 0, 0, batched.get()), answer(false, 0, 0, single.get()));
+}
+
+// Lookups of texts placed beforehand (the distinct texts in lookup order,
+// all but every third) answer and move the last hits as findAll does.
+void expectPlacedAnswerAsFindAll(const Keywords& tables, const std::vector<std::string>& lookups)
+{
+    GeoRef<DvTableList> placedList = keywordList(tables);
+    GeoRef<DvTableList> plainList = keywordList(tables);
+    GfxKeywordIndex placedIndex(placedList.get(), 0);
+    GfxKeywordIndex plainIndex(plainList.get(), 0);
+    std::set<std::string> interned(lookups.begin(), lookups.end());  // one address per text
+    std::vector<const char*> texts, placed;
+    for (const std::string& lookup : lookups) {
+        texts.push_back(interned.find(lookup)->c_str());
+        if (texts.size() == 1 || texts.back() != texts[texts.size() - 2]) placed.push_back(texts.back());
+    }
+    std::vector<const char*> kept;
+    for (size_t i = 0; i < placed.size(); i++)
+        if (i % 3 != 2) kept.push_back(placed[i]);
+    std::vector<GfxKeywordIndex::Key> keys;
+    for (const char* text : kept) keys.push_back(GfxKeywordIndex::keyOf(text));
+    std::vector<GfxKeywordIndex::Place> places(kept.size());
+    placedIndex.placeAll(kept.data(), keys.data(), kept.size(), places.data());
+
+    std::vector<GfxKeywordIndex::Found> got(texts.size()), expected(texts.size());
+    placedIndex.findAllPlaced(texts.data(), texts.size(), kept.data(), places.data(), kept.size(), got.data());
+    plainIndex.findAll(texts.data(), texts.size(), expected.data());
+    for (size_t q = 0; q < texts.size(); q++) {
+        ASSERT_EQ(got[q].found, expected[q].found) << "lookup " << q << " " << texts[q];
+        if (!expected[q].found) continue;
+        ASSERT_EQ(got[q].listIndex, expected[q].listIndex) << "lookup " << q << " " << texts[q];
+        ASSERT_EQ(got[q].row, expected[q].row) << "lookup " << q << " " << texts[q];
+    }
+    EXPECT_EQ(answer(false, 0, 0, placedList.get()), answer(false, 0, 0, plainList.get()));
+}
+
+// Texts in ascending byte order are placed by a walk of the keywords in
+// order; the places are those of the lookups one by one (the same texts
+// in descending order).
+void expectAscendingPlacedAsLookedUp(const Keywords& tables, const std::vector<std::string>& lookups)
+{
+    GeoRef<DvTableList> list = keywordList(tables);
+    GfxKeywordIndex index(list.get(), 0);
+    const std::set<std::string> ordered(lookups.begin(), lookups.end());
+    std::vector<const char*> up;
+    for (const std::string& text : ordered) up.push_back(text.c_str());
+    std::vector<const char*> down(up.rbegin(), up.rend());
+    auto placesOf = [&](const std::vector<const char*>& texts) {
+        std::vector<GfxKeywordIndex::Key> keys;
+        for (const char* text : texts) keys.push_back(GfxKeywordIndex::keyOf(text));
+        std::vector<GfxKeywordIndex::Place> places(texts.size());
+        index.placeAll(texts.data(), keys.data(), texts.size(), places.data());
+        return places;
+    };
+    const std::vector<GfxKeywordIndex::Place> walked = placesOf(up), looked = placesOf(down);
+    for (size_t i = 0; i < up.size(); i++) {
+        const GfxKeywordIndex::Place& w = walked[i];
+        const GfxKeywordIndex::Place& l = looked[up.size() - 1 - i];
+        EXPECT_EQ(w.table, l.table) << up[i];
+        if (l.table == GfxKeywordIndex::kNowhere) continue;
+        EXPECT_EQ(w.first, l.first) << up[i];
+        EXPECT_EQ(w.range, l.range) << up[i];
+    }
+}
+
+TEST_P(GfxKeywordIndexTest, AscendingTextsArePlacedAsLookedUp)
+{
+    const Case& c = GetParam();
+    expectAscendingPlacedAsLookedUp(c.tables, c.lookups);
+    // With every keyword asked for as well.
+    std::vector<std::string> all = c.lookups;
+    for (const std::vector<std::string>& table : c.tables) all.insert(all.end(), table.begin(), table.end());
+    expectAscendingPlacedAsLookedUp(c.tables, all);
+}
+
+TEST_P(GfxKeywordIndexTest, PlacedLookupsAnswerAsFindAll)
+{
+    const Case& c = GetParam();
+    // Each lookup twice in a row as well, as a sorted column repeats a name.
+    std::vector<std::string> twice;
+    for (const std::string& lookup : c.lookups) twice.insert(twice.end(), {lookup, lookup});
+    expectPlacedAnswerAsFindAll(c.tables, c.lookups);
+    expectPlacedAnswerAsFindAll(c.tables, twice);
 }
 
 // Many keywords (so that the lookups run ahead of themselves) with some on
@@ -134,8 +229,7 @@ TEST_F(GfxKeywordIndexLarge, BatchesAnswerAsSingleLookups)
     for (int i = 0; i < 4000; i++) lookups.push_back("k" + std::to_string((i * 7919) % 4000));
     std::vector<const char*> texts;
     for (const std::string& lookup : lookups) texts.push_back(lookup.c_str());
-    std::unique_ptr<bool[]> held(new bool[texts.size()]);
-    batchIndex.holdsAll(texts.data(), texts.size(), held.get());
+    const std::vector<bool> held = heldBy(batchIndex, texts);
     std::vector<GfxKeywordIndex::Found> found(texts.size());
     batchIndex.findAll(texts.data(), texts.size(), found.data());
     unsigned hits = 0;
@@ -151,6 +245,8 @@ TEST_F(GfxKeywordIndexLarge, BatchesAnswerAsSingleLookups)
     }
     EXPECT_EQ(hits, 2500u + 500u - 167u);  // k0..k2499, and the second table's beyond them
     EXPECT_EQ(answer(false, 0, 0, batched.get()), answer(false, 0, 0, single.get()));
+    expectPlacedAnswerAsFindAll(tables, lookups);
+    expectAscendingPlacedAsLookedUp(tables, lookups);
 }
 
 // An index kept from an earlier build serves only the tables it indexed as
@@ -204,7 +300,13 @@ INSTANTIATE_TEST_SUITE_P(
              {{"a", "a", "a", "a"}, {}},
              {"a", "a", "b"},
              {"0:0 0 0", "0:0 0 0", "none 0 0"}},
-        Case{"EmptyText", {{"", "a", ""}}, {"a", "", "", "a"}, {"0:1 1", "0:2 2", "0:2 2", "0:1 1"}}),
+        Case{"EmptyText", {{"", "a", ""}}, {"a", "", "", "a"}, {"0:1 1", "0:2 2", "0:2 2", "0:1 1"}},
+        // Texts of eight bytes and more share their first eight: only the
+        // whole texts tell them apart.
+        Case{"LongTextsShareTheirFirstBytes",
+             {{"abcdefg", "abcdefgh", "abcdefghi", "abcdefgx", "abcdefghij"}},
+             {"abcdefghij", "abcdefghk", "abcdefgh", "abcdefg", "abcdef", "abcdefgx", "abcdefghi"},
+             {"0:4 4", "none 4", "0:1 1", "0:0 0", "none 0", "0:3 3", "0:2 2"}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,19 @@ std::vector<unsigned> sorted(const std::vector<DvRowSort::Key>& keys, bool desce
     return result;
 }
 
+// Rows of text cells sorted by std::sort through compare, whose order of
+// equal texts a text sort keeps (it makes the same comparisons).
+std::vector<unsigned> textsSorted(dvCompareFunc compare, const std::vector<char>& cells, bool descending)
+{
+    std::vector<unsigned> rows(ROWS);
+    std::iota(rows.begin(), rows.end(), 0u);
+    std::sort(rows.begin(), rows.end(), [&](unsigned a, unsigned b) {
+        int r = compare(&cells[a * sizeof(char*)], &cells[b * sizeof(char*)]);
+        return descending ? r > 0 : r < 0;
+    });
+    return rows;
+}
+
 TEST(DvRowSort, RadixKeysOrderAsTheCompareFunctionsStably)
 {
     struct Case {
@@ -145,18 +159,49 @@ TEST(DvRowSort, TextKeysOrderAsTheirCompareFunctions)
     for (unsigned i = 0; i < ROWS; i++) type.setFromString(&cells[i * sizeof(char*)], texts[rng() % nTexts], 0);
     for (dvCompareFunc compare : {&DvStringType::compareStringsNullsLT, &DvStringType::equalCompareStringsNullsLT}) {
         std::vector<DvRowSort::Key> keys = {{compare, cells.data(), sizeof(char*)}};
-        for (bool descending : {false, true}) {
-            // std::sort through the function gives the same order: same comparisons.
-            std::vector<unsigned> rows(ROWS);
-            std::iota(rows.begin(), rows.end(), 0u);
-            std::sort(rows.begin(), rows.end(), [&](unsigned a, unsigned b) {
-                int r = compare(&cells[a * sizeof(char*)], &cells[b * sizeof(char*)]);
-                return descending ? r > 0 : r < 0;
-            });
-            EXPECT_EQ(sorted(keys, descending), rows);
-        }
+        for (bool descending : {false, true}) EXPECT_EQ(sorted(keys, descending), textsSorted(compare, cells, descending));
     }
     type.releaseValues(cells.data(), ROWS);
+}
+
+// Texts told apart by their first eight bytes have one order only, which
+// the sort reaches without comparing them: short and long texts, bytes
+// above 127, one null; then the same with one text twice, or the null and
+// the empty text (equal first bytes), where equal texts keep the order of
+// the comparison sort.
+TEST(DvRowSort, TextsWithDistinctFirstBytesOrderAsTheirCompareFunction)
+{
+    std::vector<std::string> distinct;
+    for (unsigned i = 0; i + 1 < ROWS; i++) {
+        const unsigned v = (i * 7919u) % 100000u;
+        switch (i % 4) {
+        case 0: distinct.push_back("r" + std::to_string(v)); break;
+        case 1: distinct.push_back("\xe9" + std::to_string(v)); break;
+        case 2: distinct.push_back(std::to_string(100000000u + v) + "tail" + std::to_string(i)); break;
+        default: distinct.push_back("g" + std::to_string(v) + "-" + std::to_string(i)); break;
+        }
+    }
+    distinct.push_back("?");
+    struct Case {
+        const char* name;
+        const char* extra;  // replaces the last but one text
+    };
+    const Case cases[] = {{"distinct", nullptr}, {"a repeat", "r0"}, {"the empty text", ""}};
+    for (const Case& c : cases) {
+        std::vector<std::string> texts = distinct;
+        if (c.extra) texts[ROWS - 2] = c.extra;
+        std::shuffle(texts.begin(), texts.end(), std::mt19937(3));
+        std::vector<char> cells(ROWS * sizeof(char*));
+        DvStringType type;
+        for (unsigned i = 0; i < ROWS; i++) type.setFromString(&cells[i * sizeof(char*)], texts[i].c_str(), 0);
+        const dvCompareFunc compare = &DvStringType::equalCompareStringsNullsLT;
+        std::vector<DvRowSort::Key> keys = {{compare, cells.data(), sizeof(char*)}};
+        for (bool descending : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (descending ? " descending" : ""));
+            EXPECT_EQ(sorted(keys, descending), textsSorted(compare, cells, descending));
+        }
+        type.releaseValues(cells.data(), ROWS);
+    }
 }
 
 }  // namespace
